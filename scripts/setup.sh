@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing need, once.
+# Quick when everything is there already: apt is touched only for what is missing.
+set -euo pipefail
+
+packages=(
+  qt6-base-dev cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xclip xdotool x11-utils imagemagick fonts-ipafont-gothic
+  xdg-utils dbus-daemon dbus-bin file libglib2.0-bin
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}" >&2
+  sudo_cmd=()
+  if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  # Without --no-install-recommends xdg-utils pulls in a MIME helper that
+  # changes what xdg-open does, and Qt drags in GTK.
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
