@@ -1,0 +1,10 @@
+#pragma once
+// Narrow texts are bytes in the locale's code set; Qt shows QStrings. These two
+// are the only crossings. A control that is handed bytes keeps those bytes and
+// shows the decoded form, so names that do not decode cleanly still round-trip.
+
+#include <QString>
+#include <string>
+
+QString DisplayText(const std::string& bytes);
+std::string BytesFromDisplay(const QString& text);
