@@ -1,0 +1,205 @@
+#include "platform/FolderBrowser.h"
+#include "platform/WidgetHandle.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+int argc = 1;
+char arg0[] = "folder_browser_test";
+char* argv[] = {arg0, nullptr};
+
+QApplication& App() {
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// What the callback saw, and the folder text it asks the chooser to select.
+struct CallbackLog {
+    int nInitialized = 0;
+    int nOther = 0;
+    HWND hWndBrowser = nullptr;
+    std::string strSelect;
+    std::function<void()> onInitialized;
+};
+
+int RecordingCallback(HWND hWnd, UINT uMsg, LPARAM, LPARAM lpData) {
+    auto* log = reinterpret_cast<CallbackLog*>(lpData);
+    if (uMsg != BFFM_INITIALIZED) {
+        ++log->nOther;
+        return 0;
+    }
+    ++log->nInitialized;
+    log->hWndBrowser = hWnd;
+    SendMessageA(hWnd, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(log->strSelect.c_str()));
+    if (log->onInitialized)
+        log->onInitialized();
+    return 0;
+}
+
+// Answers the chooser once it runs modally: `answer` gets the open chooser.
+void AnswerChooser(std::function<void(QFileDialog&)> answer) {
+    QTimer::singleShot(0, [answer] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "no modal folder chooser is open";
+        answer(*dialog);
+    });
+}
+
+struct Owner {
+    QWidget widget;
+    CWidgetHandle handle{&widget, [](UINT, WPARAM, LPARAM) {}};
+};
+
+BROWSEINFOA Record(HWND hwndOwner, CallbackLog& log, std::string* pstrName = nullptr) {
+    return BROWSEINFOA{hwndOwner,
+                       nullptr,
+                       pstrName,
+                       "フォルダの選択",
+                       BIF_RETURNONLYFSDIRS,
+                       RecordingCallback,
+                       reinterpret_cast<LPARAM>(&log),
+                       -1};
+}
+
+TEST(folder_browser_test, cancel_returns_nothing_from_a_folders_only_chooser_owned_by_the_window) {
+    App();
+    Owner owner;
+    CallbackLog log;
+    BROWSEINFOA bi = Record(owner.handle.Handle(), log);
+    bool bChecked = false;
+    AnswerChooser([&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("フォルダの選択"));
+        EXPECT_EQ(dialog.parentWidget(), &owner.widget);
+        EXPECT_EQ(dialog.fileMode(), QFileDialog::Directory);
+        EXPECT_TRUE(dialog.testOption(QFileDialog::ShowDirsOnly));
+        EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+        EXPECT_EQ(WidgetFromHandle(log.hWndBrowser), &dialog) << "callback got another handle";
+        bChecked = true;
+        dialog.reject();
+    });
+    LPITEMIDLIST pidl = SHBrowseForFolderA(&bi);
+    EXPECT_EQ(pidl, nullptr);
+    EXPECT_TRUE(bChecked);
+    EXPECT_EQ(log.nInitialized, 1);
+    EXPECT_EQ(log.nOther, 0);
+    EXPECT_EQ(WidgetFromHandle(log.hWndBrowser), nullptr) << "handle outlived the chooser";
+
+    std::string strPath = "unchanged";
+    EXPECT_FALSE(SHGetPathFromIDListA(nullptr, &strPath));
+    EXPECT_EQ(strPath, "unchanged");
+    CoTaskMemFree(nullptr);
+}
+
+// Runs the chooser with a callback that asks it to select `strSelect`, confirms
+// it at once and gives back the folder it returned.
+std::string BrowseAndConfirm(const std::string& strSelect) {
+    Owner owner;
+    CallbackLog log;
+    log.strSelect = strSelect;
+    std::string strName = "unset";
+    BROWSEINFOA bi = Record(owner.handle.Handle(), log, &strName);
+    // As the Choose button does: QFileDialog checks what is selected first, and
+    // stays open when that is no folder.
+    AnswerChooser([](QFileDialog& dialog) {
+        static_cast<QDialog&>(dialog).accept();
+        if (dialog.isVisible()) {
+            ADD_FAILURE() << "the chooser refused to confirm its selection";
+            dialog.reject();
+        }
+    });
+    LPITEMIDLIST pidl = SHBrowseForFolderA(&bi);
+    EXPECT_NE(pidl, nullptr);
+    std::string strPath = "none";
+    EXPECT_TRUE(SHGetPathFromIDListA(pidl, &strPath));
+    EXPECT_NE(strName, "unset");
+    EXPECT_EQ(bi.iImage, 0);
+    CoTaskMemFree(pidl);
+    return strPath;
+}
+
+// What the chooser gives back when confirmed at once, for each folder text that
+// the callback asks it to select. A text that names no folder leaves the
+// chooser at its own default: the folder that it last showed, which is the
+// parent of the one last confirmed (`start` here, confirmed just before).
+TEST(folder_browser_test, confirming_at_once_gives_the_selected_folder_or_the_default) {
+    App();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const std::string root = QFile::encodeName(tmp.path()).toStdString();
+    std::filesystem::create_directories(root + "/music/日本語");
+    std::filesystem::create_directories(root + "/start");
+    std::ofstream(root + "/music/song.mid") << "x";
+    const std::string strLastConfirmed = root + "/start";
+    const std::string strDefault = root;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(root + "/start");
+
+    struct Row {
+        const char* name;
+        std::string strSelect;
+        std::string strExpected;
+    } rows[] = {
+        {"existing folder", root + "/music", root + "/music"},
+        {"folder with trailing slash", root + "/music/", root + "/music"},
+        {"folder with a Japanese name", root + "/music/日本語", root + "/music/日本語"},
+        {"relative folder", "../music", root + "/music"},
+        {"root folder", "/", "/"},
+        {"a file, not a folder", root + "/music/song.mid", strDefault},
+        {"missing folder", root + "/nothing", strDefault},
+        {"empty text", "", strDefault},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.strExpected == strDefault) {
+            ASSERT_EQ(BrowseAndConfirm(strLastConfirmed), strLastConfirmed);
+        }
+        EXPECT_EQ(BrowseAndConfirm(row.strSelect), row.strExpected);
+    }
+    std::filesystem::current_path(previous);
+}
+
+// The chooser's loop must go on dispatching the window's posted messages: here
+// the only thing that closes it is a message posted to the owner while it opens.
+TEST(folder_browser_test, posted_messages_reach_the_owner_while_the_chooser_is_open) {
+    App();
+    QWidget ownerWidget;
+    QFileDialog* openChooser = nullptr;
+    int delivered = 0;
+    CWidgetHandle owner(&ownerWidget, [&](UINT msg, WPARAM, LPARAM) {
+        EXPECT_EQ(msg, 0x8001u);
+        ++delivered;
+        ASSERT_NE(openChooser, nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget(), openChooser);
+        openChooser->reject();
+    });
+    CallbackLog log;
+    log.onInitialized = [&] {
+        openChooser = qobject_cast<QFileDialog*>(WidgetFromHandle(log.hWndBrowser));
+        EXPECT_TRUE(PostMessageA(owner.Handle(), 0x8001, 0, 0));
+    };
+    // A chooser that the message never reached would stay open: close it late
+    // so that the failure shows as one.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (openChooser != nullptr)
+            openChooser->reject();
+    });
+    guard.start(5000);
+    BROWSEINFOA bi = Record(owner.Handle(), log);
+    EXPECT_EQ(SHBrowseForFolderA(&bi), nullptr);
+    EXPECT_EQ(delivered, 1);
+}
+
+} // namespace
