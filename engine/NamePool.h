@@ -1,0 +1,37 @@
+#pragma once
+// Storage for the names a search meets: each name is copied once, packed behind
+// the one before in blocks of 1 MiB, so that storing a name allocates nothing.
+// Reset keeps the blocks and reuses them in order; the chain of blocks only
+// ever grows, to the size the largest search has needed.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class CNamePool {
+  public:
+    static constexpr std::size_t BLOCK_SIZE = 0x100000;
+
+    CNamePool();
+    CNamePool(const CNamePool&) = delete;
+    CNamePool& operator=(const CNamePool&) = delete;
+
+    // Copies the name with its terminator and returns the copy, valid until the
+    // next Reset. A name whose terminator would take a block's last byte goes to
+    // the next block; a name too long for any block gets one of its own.
+    const char* AddName(const char* pszName);
+
+    // Starts writing at the first block again. Earlier names become invalid.
+    void Reset();
+
+    // The chain, for a look at where names went.
+    std::size_t GetBlockCount() const { return m_blocks.size(); }
+    const char* GetBlock(std::size_t nIndex) const { return m_blocks[nIndex].get(); }
+
+  private:
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::size_t m_nCurrent;
+    char* m_pWrite;
+    // Blocks of a single name longer than a block; they go at the next Reset.
+    std::vector<std::unique_ptr<char[]>> m_oversized;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The search job: the record the main window shares with the search worker, and
+// the worker that walks the folder tree and draws a file.
+
+#include "platform/WinTypes.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+constexpr UINT WM_SEARCH_DONE = 0x8001;
+inline constexpr char SEARCH_NOT_FOUND_TEXT[] = "ファイルが見つかりません。";
+
+// The inputs are written before the worker starts and the results before it posts
+// WM_SEARCH_DONE; the thread start and the post order those writes for the other
+// side. While the worker runs, bStop is the only field both threads touch.
+struct SearchJob {
+    // Raised by the user-interface thread to end the walk early; polled by the
+    // worker before each folder and after each further entry of a listing.
+    std::atomic<std::uint8_t> bStop{0};
+    // The clock at the click that started the draw; for the completion only.
+    DWORD dwStartTime = 0;
+    // The window that receives WM_SEARCH_DONE.
+    HWND hWndNotify = nullptr;
+    // 1: the folders below szFolder take part.
+    std::uint8_t bSubFolder = 0;
+    // The drawn fraction, in [0, 1).
+    double dRandom = 0.0;
+    // Result: the number of matching files.
+    DWORD dwFound = 0;
+    // Result: 1 when the walk ran to its end, 0 when a stop cut it short.
+    std::uint8_t bComplete = 0;
+    // The folder to search, as the user gave it.
+    std::string szFolder;
+    // The wildcard list that file names must match.
+    std::string szWildCard;
+    // Result: the drawn file's full path, or SEARCH_NOT_FOUND_TEXT.
+    std::string szResult;
+};
+
+// Thread function; pParam is the SearchJob. Clears and fills g_folderTable,
+// g_fileTable and g_namePool, writes dwFound, bComplete and szResult, posts
+// WM_SEARCH_DONE (both parameters 0) to hWndNotify as its last act, returns 0.
+UINT SearchWorker(LPVOID pParam);

@@ -1,0 +1,51 @@
+#pragma once
+// The process-wide results of the last search: every folder it listed or queued
+// and every matching file, each as a parent folder's index and a name in the
+// pool. Full paths are never stored; BuildFolderPath rebuilds them.
+// One thread at a time uses them: the search worker while it runs, otherwise the
+// user-interface thread. Nothing here takes a lock or tests an index.
+
+#include "engine/NamePool.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TableEntry {
+    // Folder table: the parent folder's index, -1 for the root folder.
+    // File table: the index of the folder that holds the file.
+    std::int32_t nParent;
+    // The name as the listing gave it; for the root, the search's folder text.
+    const char* pszName;
+};
+
+// A growable array of entries in the order appended. It doubles its storage when
+// full, and clearing keeps the storage.
+class CEntryTable {
+  public:
+    explicit CEntryTable(std::size_t nReserved) { m_entries.reserve(nReserved); }
+
+    std::size_t GetSize() const { return m_entries.size(); }
+    const TableEntry& GetAt(std::size_t nIndex) const { return m_entries[nIndex]; }
+    void Append(const TableEntry& entry) { m_entries.push_back(entry); }
+    void Clear() { m_entries.clear(); }
+    std::size_t GetCapacity() const { return m_entries.capacity(); }
+
+  private:
+    std::vector<TableEntry> m_entries;
+};
+
+using FolderTable = CEntryTable;
+using FileTable = CEntryTable;
+
+// Created in this order before main runs, destroyed in the reverse order when the
+// process ends. The tables start with room for 10000 folders and 100000 files.
+extern CNamePool g_namePool;
+extern FolderTable g_folderTable;
+extern FileTable g_fileTable;
+
+// Replaces strPath with the full path of the folder at nIndex of g_folderTable:
+// the root's name as it was given, then a separator and a name for each level
+// below it. A root that ends in the separator keeps it, so the join doubles it.
+void BuildFolderPath(std::int32_t nIndex, std::string& strPath);

@@ -1,0 +1,100 @@
+#include "engine/SearchJob.h"
+#include "engine/SearchTables.h"
+#include "platform/Listing.h"
+#include "platform/PathMatch.h"
+#include "platform/WindowHandle.h"
+
+namespace {
+
+// The flag needs no ordering of its own: the thread start and the post order
+// everything else, so a plain atomic load at each poll is enough.
+bool StopRequested(const SearchJob& job) {
+    return job.bStop.load(std::memory_order_relaxed) != 0;
+}
+
+bool IsDotOrDotDot(const char* pszName) {
+    return pszName[0] == '.' && (pszName[1] == 0 || (pszName[1] == '.' && pszName[2] == 0));
+}
+
+void HandleEntry(const SearchJob& job, std::int32_t nFolder, const WIN32_FIND_DATAA& entry) {
+    if (IsDotOrDotDot(entry.cFileName))
+        return;
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        // A folder is never matched, whatever its name.
+        if (job.bSubFolder)
+            g_folderTable.Append(TableEntry{nFolder, g_namePool.AddName(entry.cFileName)});
+        return;
+    }
+    if (PathMatchSpecA(entry.cFileName, job.szWildCard.c_str()) == TRUE)
+        g_fileTable.Append(TableEntry{nFolder, g_namePool.AddName(entry.cFileName)});
+}
+
+// Lists one folder into the tables. False when a stop request cut the listing
+// short; a folder that cannot be listed is skipped and counts as listed.
+bool ListFolder(const SearchJob& job, std::int32_t nFolder, std::string& strPath) {
+    BuildFolderPath(nFolder, strPath);
+    strPath += PATH_SEPARATOR;
+    strPath += '*';
+    WIN32_FIND_DATAA entry;
+    HANDLE hFind = FindFirstFileA(strPath.c_str(), &entry);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return true;
+    bool bStopped = false;
+    for (;;) {
+        HandleEntry(job, nFolder, entry);
+        if (!FindNextFileA(hFind, &entry))
+            break;
+        if (StopRequested(job)) {
+            bStopped = true;
+            break;
+        }
+    }
+    FindClose(hFind);
+    return !bStopped;
+}
+
+// The breadth-first walk: the folder table is the queue, read by index while
+// listing appends to it. False when a stop request ended it early.
+bool Walk(SearchJob& job, std::string& strPath) {
+    CListingScope listedFolders;
+    for (DWORD i = 0; i < g_folderTable.GetSize(); ++i) {
+        if (StopRequested(job))
+            return false;
+        if (!ListFolder(job, static_cast<std::int32_t>(i), strPath))
+            return false;
+    }
+    return true;
+}
+
+void Pick(SearchJob& job, std::string& strPath) {
+    std::size_t nCount = g_fileTable.GetSize();
+    if (nCount == 0) {
+        job.szResult = SEARCH_NOT_FOUND_TEXT;
+        return;
+    }
+    // The product in double precision, truncated toward zero; below the count
+    // because dRandom is below 1.
+    std::size_t k = static_cast<std::size_t>(static_cast<double>(nCount) * job.dRandom);
+    const TableEntry& file = g_fileTable.GetAt(k);
+    BuildFolderPath(file.nParent, strPath);
+    strPath += PATH_SEPARATOR;
+    strPath += file.pszName;
+    job.szResult = strPath;
+}
+
+} // namespace
+
+UINT SearchWorker(LPVOID pParam) {
+    SearchJob& job = *static_cast<SearchJob*>(pParam);
+    g_folderTable.Clear();
+    g_fileTable.Clear();
+    g_namePool.Reset();
+    g_folderTable.Append(TableEntry{-1, g_namePool.AddName(job.szFolder.c_str())});
+
+    std::string strPath;
+    job.bComplete = Walk(job, strPath) ? 1 : 0;
+    job.dwFound = static_cast<DWORD>(g_fileTable.GetSize());
+    Pick(job, strPath);
+    PostMessageA(job.hWndNotify, WM_SEARCH_DONE, 0, 0);
+    return 0;
+}
