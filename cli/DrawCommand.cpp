@@ -1,0 +1,129 @@
+#include "cli/DrawCommand.h"
+
+#include "cli/DrawArguments.h"
+#include "cli/InterruptStop.h"
+#include "cli/StatusLine.h"
+#include "engine/MersenneTwister.h"
+#include "engine/SearchJob.h"
+#include "platform/Clock.h"
+#include "platform/FileAttributes.h"
+#include "platform/Listing.h"
+#include "platform/Mbcs.h"
+#include "platform/MessageQueue.h"
+#include "platform/Thread.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// Names as bytes, exactly as found: no decoding on the way out.
+void PutLine(std::FILE* pFile, const char* pszText, std::size_t nLength) {
+    std::fwrite(pszText, 1, nLength, pFile);
+    std::fputc('\n', pFile);
+}
+
+void PutLine(std::FILE* pFile, const std::string& text) {
+    PutLine(pFile, text.data(), text.size());
+}
+
+void PutError(std::FILE* pErr, const std::string& strReason) {
+    PutLine(pErr, "velbrina-draw: " + strReason);
+}
+
+// Only the root decides exit status 2; the walk skips the folders below it
+// that cannot be listed, as it would any other.
+bool CheckRoot(const std::string& strFolder, std::string& strError) {
+    const std::string strQuoted = "'" + strFolder + "'";
+    DWORD dwAttributes = GetFileAttributesA(strFolder.c_str());
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES) {
+        strError = "no folder " + strQuoted + " (it does not exist or cannot be reached)";
+        return false;
+    }
+    if (!(dwAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        strError = strQuoted + " is not a folder";
+        return false;
+    }
+    std::string strPattern = strFolder;
+    strPattern += PATH_SEPARATOR;
+    strPattern += '*';
+    WIN32_FIND_DATAA entry;
+    HANDLE hFind = FindFirstFileA(strPattern.c_str(), &entry);
+    if (hFind == INVALID_HANDLE_VALUE) {
+        strError = "cannot list folder " + strQuoted;
+        return false;
+    }
+    FindClose(hFind);
+    return true;
+}
+
+// Runs the worker on its own thread, as the window does, and waits for its
+// notice; the thread's end is awaited too, so the job is the caller's again.
+void Search(SearchJob& job) {
+    CMessageQueue notices;
+    job.hWndNotify = notices.Handle();
+    StopOnInterrupt(&job);
+    std::unique_ptr<CWinThread> pWorker = AfxBeginThread(SearchWorker, &job);
+    if (!pWorker) {
+        // No thread to be had: the walk runs here, Ctrl-C still stops it.
+        SearchWorker(&job);
+    }
+    // WM_SEARCH_DONE is the one message anything posts to this queue.
+    notices.WaitMessage();
+    if (pWorker)
+        WaitForSingleObject(pWorker->m_hThread, INFINITE);
+    pWorker.reset();
+    StopOnInterrupt(nullptr);
+}
+
+} // namespace
+
+DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std::FILE* pErr) {
+    DrawArguments args;
+    std::string strError;
+    if (!ParseDrawArguments(argc, argv, args, strError)) {
+        PutError(pErr, strError + " (see --help)");
+        return DrawExit::BadUsage;
+    }
+    if (args.bHelp) {
+        PutLine(pOut, DRAW_USAGE);
+        std::fputs(DRAW_HELP, pOut);
+        return std::fflush(pOut) == 0 ? DrawExit::Success : DrawExit::OutputFailed;
+    }
+
+    // Wildcards match characters of the locale's code set, as in the window.
+    _setmbcp(_MB_CP_ANSI);
+    if (!CheckRoot(args.strFolder, strError)) {
+        PutError(pErr, strError);
+        return DrawExit::BadUsage;
+    }
+
+    SearchJob job;
+    CMersenneTwister random;
+    random.Seed(args.bSeed ? args.dwSeed : timeGetTime());
+    job.bStop = 0;
+    job.dwStartTime = timeGetTime();
+    job.dRandom = args.bFraction ? args.dFraction : random.NextFraction();
+    job.bSubFolder = args.bSubFolder;
+    job.dwFound = 0;
+    job.szFolder = args.strFolder;
+    job.szWildCard = args.strWildCard;
+    Search(job);
+
+    CString strStatus =
+        BuildStatusLine(job.dwFound, job.dwStartTime, timeGetTime(), job.bComplete != 0);
+    DrawExit result = DrawExit::NotFound;
+    if (job.dwFound > 0) {
+        PutLine(pOut, job.szResult);
+        result = DrawExit::Success;
+        if (std::fflush(pOut) != 0 || std::ferror(pOut)) {
+            PutError(pErr, "cannot write the drawn path");
+            result = DrawExit::OutputFailed;
+        }
+    } else {
+        PutLine(pErr, job.szResult);
+    }
+    PutLine(pErr, strStatus.Str());
+    std::fflush(pErr);
+    return result;
+}

@@ -1,0 +1,14 @@
+#include "cli/StatusLine.h"
+
+#include <string>
+
+CString BuildStatusLine(DWORD dwFound, DWORD dwStartTime, DWORD dwNow, bool bComplete) {
+    const DWORD dwElapsed = dwNow - dwStartTime;
+    CString strStatus;
+    strStatus += std::to_string(dwFound).c_str();
+    strStatus += "のファイルを発見、処理時間";
+    strStatus += std::to_string(dwElapsed).c_str();
+    strStatus += "ミリ秒。";
+    strStatus += bComplete ? "全ファイルを検索完了しました。" : "指示により中断しました。";
+    return strStatus;
+}

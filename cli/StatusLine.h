@@ -1,0 +1,10 @@
+#pragma once
+// The status line of a finished draw, built piece by piece as the window builds
+// it: 120のファイルを発見、処理時間35ミリ秒。全ファイルを検索完了しました。
+
+#include "platform/CString.h"
+#include "platform/WinTypes.h"
+
+// dwNow and dwStartTime are readings of the wrapping millisecond clock; the
+// elapsed time is their difference modulo 2^32.
+CString BuildStatusLine(DWORD dwFound, DWORD dwStartTime, DWORD dwNow, bool bComplete);
