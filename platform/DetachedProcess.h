@@ -1,0 +1,13 @@
+#pragma once
+// Starting another program without ever waiting for it: the program runs in a
+// session of its own and is not this process's child, so nothing is left to
+// reap and a program that runs for hours never holds the window up.
+
+#include <string>
+#include <vector>
+
+// Runs argv[0] with the arguments argv, as given: no shell reads them. A
+// program name without '/' is looked up on PATH. pszFolder, when not null, is
+// the program's working folder. True once the program is running; false when it
+// could not be found or started, or the folder could not be entered.
+bool StartDetached(const std::vector<std::string>& argv, const char* pszFolder);
