@@ -1,0 +1,117 @@
+#include "actions/ClipboardTransfers.h"
+
+#include "platform/Clipboard.h"
+#include "platform/GlobalMemory.h"
+#include "platform/Sleep.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr UINT kBlockFlags = GMEM_MOVEABLE | GMEM_ZEROINIT;
+constexpr DWORD kFirstWaitMs = 1;
+constexpr DWORD kLastWaitMs = 1024;
+constexpr std::size_t kDropFilesHeader = 20;
+
+void WriteDword(unsigned char* pDest, DWORD dwValue) {
+    for (int i = 0; i < 4; ++i)
+        pDest[i] = static_cast<unsigned char>(dwValue >> (8 * i));
+}
+
+// A block holding a copy of the bytes, or null (nothing left allocated).
+HGLOBAL BlockOf(const void* pBytes, std::size_t cbBytes) {
+    HGLOBAL hMem = GlobalAlloc(kBlockFlags, cbBytes);
+    if (!hMem)
+        return nullptr;
+    void* pDest = GlobalLock(hMem);
+    if (!pDest) {
+        GlobalFree(hMem);
+        return nullptr;
+    }
+    std::memcpy(pDest, pBytes, cbBytes);
+    GlobalUnlock(hMem);
+    return hMem;
+}
+
+// The DROPFILES block: the 20-byte header, each path with its zero, one more zero.
+HGLOBAL FileListBlock(const CStringArray& files) {
+    std::size_t cbBlock = kDropFilesHeader + 1;
+    for (int i = 0; i < files.GetSize(); ++i)
+        cbBlock += static_cast<std::size_t>(files[i].GetLength()) + 1;
+    HGLOBAL hMem = GlobalAlloc(kBlockFlags, cbBlock);
+    if (!hMem)
+        return nullptr;
+    auto* pBlock = static_cast<unsigned char*>(GlobalLock(hMem));
+    if (!pBlock) {
+        GlobalFree(hMem);
+        return nullptr;
+    }
+    // pFiles, then the drop point, fNC and fWide, which the zero-filled block holds already.
+    WriteDword(pBlock, kDropFilesHeader);
+    unsigned char* pPath = pBlock + kDropFilesHeader;
+    for (int i = 0; i < files.GetSize(); ++i) {
+        std::size_t cbPath = static_cast<std::size_t>(files[i].GetLength());
+        std::memcpy(pPath, static_cast<const char*>(files[i]), cbPath);
+        pPath += cbPath + 1;
+    }
+    GlobalUnlock(hMem);
+    return hMem;
+}
+
+// Frees the block unless the clipboard took it.
+void PlaceOrFree(UINT uFormat, HGLOBAL hMem) {
+    if (!SetClipboardData(uFormat, hMem))
+        GlobalFree(hMem);
+}
+
+} // namespace
+
+bool CopyTextToClipboard(HWND owner, const char* text) {
+    HGLOBAL hText = BlockOf(text, std::strlen(text) + 1);
+    if (!hText)
+        return false;
+
+    bool bOpen = OpenClipboard(owner);
+    for (DWORD dwWait = kFirstWaitMs; !bOpen; dwWait *= 2) {
+        Sleep(dwWait);
+        if (dwWait == kLastWaitMs)
+            break;
+        bOpen = OpenClipboard(owner);
+    }
+    if (!bOpen) {
+        GlobalFree(hText);
+        return false;
+    }
+    if (!EmptyClipboard() || !SetClipboardData(CF_TEXT, hText)) {
+        CloseClipboard();
+        GlobalFree(hText);
+        return false;
+    }
+    CloseClipboard();
+    return true;
+}
+
+void PutFilesOnClipboard(HWND owner, const CStringArray* files, DWORD dropEffect) {
+    HGLOBAL hFiles = FileListBlock(*files);
+    if (!hFiles)
+        return;
+    unsigned char effect[4];
+    WriteDword(effect, dropEffect);
+    HGLOBAL hEffect = BlockOf(effect, sizeof effect);
+    if (!hEffect) {
+        GlobalFree(hFiles);
+        return;
+    }
+    UINT uEffectFormat = RegisterClipboardFormatA("Preferred DropEffect");
+
+    if (!OpenClipboard(owner)) {
+        GlobalFree(hFiles);
+        GlobalFree(hEffect);
+        return;
+    }
+    // Each step goes on whatever the one before it gave.
+    EmptyClipboard();
+    PlaceOrFree(CF_HDROP, hFiles);
+    PlaceOrFree(uEffectFormat, hEffect);
+    CloseClipboard();
+}
