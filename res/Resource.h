@@ -1,0 +1,33 @@
+#pragma once
+// Ids of the program's resources, its main window's controls and its own
+// system-menu command.
+
+// Dialog templates.
+constexpr unsigned IDD_ABOUTBOX = 100;
+constexpr unsigned IDD_MAIN = 102;
+
+// Strings.
+constexpr unsigned IDS_ABOUTBOX = 101;
+
+// Icons.
+constexpr unsigned IDR_MAINFRAME = 128;
+
+// The about box's entry on the system menu. System commands of the program's
+// own lie below 0xF000 and only their upper twelve bits count.
+constexpr unsigned IDM_ABOUTBOX = 0x0010;
+
+// Controls of the main window.
+constexpr int IDC_FOLDER = 1000;
+constexpr int IDC_BROWSE = 1001;
+constexpr int IDC_SUBFOLDERS = 1002;
+constexpr int IDC_DRAW = 1005;
+constexpr int IDC_RESULT = 1006;
+constexpr int IDC_EXECUTE = 1007;
+constexpr int IDC_WILDCARD = 1010;
+constexpr int IDC_STATUS = 1014;
+constexpr int IDC_ACTION = 1015;
+constexpr int IDC_NO_RESEARCH = 1016;
+constexpr int IDC_AUTO_EXECUTE = 1017;
+
+// Controls that nothing addresses.
+constexpr int IDC_STATIC = -1;

@@ -1,0 +1,46 @@
+#pragma once
+// The main window: the folder, the wildcard list, the draw button, the drawn
+// file and the action to carry out on it. Its handlers are spread over the
+// files of ui/, one family each.
+
+#include "engine/MersenneTwister.h"
+#include "engine/SearchJob.h"
+#include "platform/Dialog.h"
+#include "platform/Drop.h"
+#include "platform/Icon.h"
+#include "platform/Thread.h"
+
+#include <memory>
+
+class CDrawDlg : public CDialog {
+  public:
+    explicit CDrawDlg(CWnd* pParent = nullptr);
+    ~CDrawDlg() override;
+
+    // Stops a running search and waits for it, writes the settings back, then
+    // destroys the window.
+    BOOL DestroyWindow() override;
+
+  protected:
+    BOOL OnInitDialog() override;
+
+    HICON m_hIcon;
+    CMersenneTwister m_random;
+    // The running search worker; null while no search runs.
+    std::unique_ptr<CWinThread> m_pWorker;
+    // Shared with the worker while it runs (only bStop is touched then); holds
+    // the inputs of the last search between searches.
+    SearchJob m_job;
+
+    LRESULT OnSearchDone(WPARAM wParam, LPARAM lParam);
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    void OnDraw();
+    void OnBrowse();
+    void OnDropFiles(HDROP hDropInfo);
+    void OnExecute();
+    void OnNoResearch();
+
+    DECLARE_MESSAGE_MAP()
+};
