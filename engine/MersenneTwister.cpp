@@ -47,5 +47,5 @@ DWORD CMersenneTwister::NextWord() {
 }
 
 double CMersenneTwister::NextFraction() {
-    return static_cast<double>(NextWord()) * (1.0 / 4294967296.0);
+    return FractionOf(NextWord());
 }

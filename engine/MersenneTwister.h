@@ -23,8 +23,13 @@ class CMersenneTwister {
     // Renews all 624 words in place; the next word handed out is word 0.
     void Refill();
     DWORD NextWord();
-    // The next word times 2^-32: in [0, 1 - 2^-32], exact, never 1.
+    // The next word as a fraction (FractionOf).
     double NextFraction();
+
+    // The word, as an unsigned value, times 2^-32: exact, in [0, 1 - 2^-32], never 1.
+    static double FractionOf(DWORD dwWord) {
+        return static_cast<double>(dwWord) * (1.0 / 4294967296.0);
+    }
 
   private:
     DWORD m_state[STATE_WORDS];

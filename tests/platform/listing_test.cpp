@@ -1,0 +1,145 @@
+#include "platform/FileAttributes.h"
+#include "platform/Listing.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+
+namespace {
+
+// Every entry of one listing, name to attributes; empty when it cannot be opened.
+std::map<std::string, DWORD> ListAll(const std::string& pattern, bool* pbOpened = nullptr) {
+    std::map<std::string, DWORD> entries;
+    WIN32_FIND_DATAA entry;
+    HANDLE hFind = FindFirstFileA(pattern.c_str(), &entry);
+    if (pbOpened)
+        *pbOpened = hFind != INVALID_HANDLE_VALUE;
+    if (hFind == INVALID_HANDLE_VALUE)
+        return entries;
+    do {
+        EXPECT_TRUE(entries.emplace(entry.cFileName, entry.dwFileAttributes).second)
+            << "listed twice: " << entry.cFileName;
+    } while (FindNextFileA(hFind, &entry));
+    EXPECT_TRUE(FindClose(hFind));
+    return entries;
+}
+
+bool Opens(const std::string& pattern) {
+    bool bOpened = false;
+    ListAll(pattern, &bOpened);
+    return bOpened;
+}
+
+constexpr DWORD DIR = FILE_ATTRIBUTE_DIRECTORY;
+constexpr DWORD FILE = FILE_ATTRIBUTE_NORMAL;
+
+TEST(listing_test, yields_every_entry_with_links_to_folders_as_folders) {
+    CTempTree tree;
+    tree.Files({"top/plain.txt", "top/.hidden", "top/sub/deep.txt", "elsewhere/x"});
+    tree.Link("top/to_folder", "sub");
+    tree.Link("top/to_outside", tree.Path("elsewhere"));
+    tree.Link("top/to_file", "plain.txt");
+    tree.Link("top/dangling", "no such thing");
+    // 255 bytes, the longest a name can be, and bytes that are no UTF-8.
+    std::string longName(255, 'n');
+    std::string rawName = "\xff\xfe\x80 raw";
+    tree.File("top/" + longName);
+    tree.File("top/" + rawName);
+
+    std::map<std::string, DWORD> expected = {
+        {".", DIR},         {"..", DIR},        {"plain.txt", FILE}, {".hidden", FILE},
+        {"sub", DIR},       {"to_folder", DIR}, {"to_outside", DIR}, {"to_file", FILE},
+        {"dangling", FILE}, {longName, FILE},   {rawName, FILE},
+    };
+    EXPECT_EQ(ListAll(tree.Path("top/*")), expected);
+}
+
+TEST(listing_test, pattern_is_the_folder_and_a_separator_and_a_star) {
+    CTempTree tree;
+    tree.File("top/only");
+    std::map<std::string, DWORD> expected = {{".", DIR}, {"..", DIR}, {"only", FILE}};
+    EXPECT_EQ(ListAll(tree.Path("top/*")), expected);
+    // A folder text that ends in the separator gives a doubled one.
+    EXPECT_EQ(ListAll(tree.Path("top//*")), expected);
+    EXPECT_TRUE(ListAll("/*").count("tmp")) << "\"/*\" lists the root folder";
+
+    struct Row {
+        const char* pszWhy;
+        std::string strPattern;
+    } rows[] = {
+        {"missing folder", tree.Path("absent/*")},
+        {"a file, not a folder", tree.Path("top/only/*")},
+        {"no wildcard", tree.Path("top")},
+        {"no separator before the star", tree.Path("top*")},
+        {"empty pattern", ""},
+    };
+    for (const Row& row : rows)
+        EXPECT_FALSE(Opens(row.strPattern)) << row.pszWhy;
+}
+
+TEST(listing_test, folder_without_permission_cannot_be_listed) {
+    CTempTree tree;
+    tree.File("locked/inside");
+    tree.Lock("locked");
+    tree.OpenToAll();
+    CWithoutPrivileges unprivileged;
+    EXPECT_FALSE(Opens(tree.Path("locked/*")));
+}
+
+TEST(listing_test, scope_lists_each_folder_once_under_any_path) {
+    CTempTree tree;
+    tree.File("real/f");
+    tree.Link("alias", "real");
+    tree.Link("real/loop", "..");
+    {
+        CListingScope scope;
+        EXPECT_TRUE(Opens(tree.Path("real/*")));
+        EXPECT_FALSE(Opens(tree.Path("alias/*"))) << "same folder through a link";
+        EXPECT_FALSE(Opens(tree.Path("real/../real/*")));
+        EXPECT_TRUE(Opens(tree.Path("real/loop/*"))) << "the root, first time";
+        EXPECT_FALSE(Opens(tree.Path("real/loop/real/loop/*")));
+        {
+            CListingScope inner;
+            EXPECT_TRUE(Opens(tree.Path("alias/*"))) << "a new scope starts empty";
+        }
+        EXPECT_FALSE(Opens(tree.Path("alias/*"))) << "the outer scope counts again";
+    }
+    EXPECT_TRUE(Opens(tree.Path("real/*")));
+    EXPECT_TRUE(Opens(tree.Path("alias/*"))) << "outside a scope nothing is recorded";
+}
+
+TEST(file_attributes_test, tells_folders_from_everything_else) {
+    CTempTree tree;
+    tree.Files({"folder/file"});
+    tree.Link("folder_link", "folder");
+    tree.Link("file_link", "folder/file");
+    tree.Link("dangling", "gone");
+    struct Row {
+        std::string strPath;
+        DWORD dwExpected;
+    } rows[] = {
+        {tree.Path("folder"), FILE_ATTRIBUTE_DIRECTORY},
+        {tree.Path("folder/"), FILE_ATTRIBUTE_DIRECTORY},
+        {tree.Path("folder_link"), FILE_ATTRIBUTE_DIRECTORY},
+        {tree.Path("folder/file"), FILE_ATTRIBUTE_NORMAL},
+        {tree.Path("file_link"), FILE_ATTRIBUTE_NORMAL},
+        {tree.Path("dangling"), INVALID_FILE_ATTRIBUTES},
+        {tree.Path("absent"), INVALID_FILE_ATTRIBUTES},
+        {tree.Path("folder/file/below"), INVALID_FILE_ATTRIBUTES},
+        {"", INVALID_FILE_ATTRIBUTES},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(GetFileAttributesA(row.strPath.c_str()), row.dwExpected) << row.strPath;
+}
+
+TEST(file_attributes_test, file_in_a_locked_folder_cannot_be_read) {
+    CTempTree tree;
+    tree.File("locked/inside");
+    tree.Lock("locked");
+    tree.OpenToAll();
+    CWithoutPrivileges unprivileged;
+    EXPECT_EQ(GetFileAttributesA(tree.Path("locked/inside").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+} // namespace
