@@ -1,0 +1,259 @@
+// velbrina-draw as scripts see it: the exact file drawn, the texts, the exit
+// status, and Ctrl-C. Each row runs the real program on a real tree.
+#include "draw_run.h"
+#include "support/TempTree.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct DrawCase {
+    const char* pszName;
+    std::vector<std::string> args; // "{T}" stands for the tree's root
+    DrawOutcome expected;          // "{T}" as in args
+    DrawSetting setting = {};
+};
+
+std::string WithRoot(std::string text, const std::string& root) {
+    for (std::size_t at; (at = text.find("{T}")) != std::string::npos;)
+        text.replace(at, 3, root);
+    return text;
+}
+
+// Each folder holds at most one matching file, so the walk's order, and with it
+// every pick, is the same whatever order the file system lists entries in:
+// music/1.mp3, then music/sub/2.mp3, then music/sub/deeper/3.mp3.
+class DrawCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_tree.Files({"music/1.mp3", "music/cover.jpg", "music/sub/2.mp3", "music/sub/deeper/3.mp3",
+                      "music/sub/deeper/notes.txt"});
+        m_tree.Folder("music/sub/deeper/album.mp3");
+        m_tree.File("odd/caf\xE9.mp3");
+        m_tree.Files({"guarded/1.mp3", "guarded/closed/2.mp3"});
+        m_tree.OpenToAll();
+        m_tree.Lock("guarded/closed");
+        m_tree.Files({"halt/1.mp3", "halt/sub/2.mp3", "halt/sub/stop-here/3.txt",
+                      "halt/sub/stop-here/below/4.mp3"});
+        m_tree.File("early/stop-here/below/4.mp3");
+    }
+
+    void Check(const std::vector<DrawCase>& cases) {
+        for (const DrawCase& row : cases) {
+            SCOPED_TRACE(row.pszName);
+            std::vector<std::string> args;
+            for (const std::string& arg : row.args)
+                args.push_back(WithRoot(arg, m_tree.Root()));
+            DrawOutcome expected{row.expected.nStatus, WithRoot(row.expected.strOut, m_tree.Root()),
+                                 WithRoot(row.expected.strErr, m_tree.Root())};
+            EXPECT_TRUE(DrawGives(args, expected, row.setting));
+        }
+    }
+
+    CTempTree m_tree;
+};
+
+DrawSetting AsNobody() {
+    DrawSetting setting;
+    setting.bUnprivileged = true;
+    return setting;
+}
+
+DrawSetting StdoutTo(const char* pszPath) {
+    DrawSetting setting;
+    setting.strStdoutPath = pszPath;
+    return setting;
+}
+
+DrawSetting CtrlCAt(const char* pszFolder, int nInterrupts = 1, bool bIgnored = false) {
+    DrawSetting setting;
+    setting.strInterruptAt = pszFolder;
+    setting.nInterrupts = nInterrupts;
+    setting.bIgnoreInterrupt = bIgnored;
+    return setting;
+}
+
+const char COMPLETE_1[] = "1のファイルを発見、処理時間#ミリ秒。全ファイルを検索完了しました。\n";
+const char COMPLETE_3[] = "3のファイルを発見、処理時間#ミリ秒。全ファイルを検索完了しました。\n";
+const char NOTHING_FOUND[] = "ファイルが見つかりません。\n"
+                             "0のファイルを発見、処理時間#ミリ秒。全ファイルを検索完了しました。\n";
+
+TEST_F(DrawCommandTest, draws_the_file_at_the_picked_index_of_the_walk) {
+    const std::vector<std::string> all = {"--subfolders", "--wildcard", "*.mp3"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = all;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    Check({
+        {"fraction 0: the first file",
+         with({"--fraction", "0", "{T}/music"}),
+         {0, "{T}/music/1.mp3\n", COMPLETE_3}},
+        {"fraction 0.5: index 1",
+         with({"--fraction", "0.5", "{T}/music"}),
+         {0, "{T}/music/sub/2.mp3\n", COMPLETE_3}},
+        {"fraction just below 1: the last file",
+         with({"--fraction", "0.9999999999", "{T}/music"}),
+         {0, "{T}/music/sub/deeper/3.mp3\n", COMPLETE_3}},
+        // MT19937's first fraction: 0.0763 for seed 7, 0.5488 for 0, 0.8147
+        // for 5489, 0.0976 for 4294967295.
+        {"seed 7", with({"--seed", "7", "{T}/music"}), {0, "{T}/music/1.mp3\n", COMPLETE_3}},
+        {"seed 0", with({"--seed", "0", "{T}/music"}), {0, "{T}/music/sub/2.mp3\n", COMPLETE_3}},
+        {"seed 5489",
+         with({"--seed", "5489", "{T}/music"}),
+         {0, "{T}/music/sub/deeper/3.mp3\n", COMPLETE_3}},
+        {"largest seed",
+         with({"--seed", "4294967295", "{T}/music"}),
+         {0, "{T}/music/1.mp3\n", COMPLETE_3}},
+        {"--name=value forms",
+         {"--subfolders", "--wildcard=*.mp3", "--fraction=0.5", "{T}/music"},
+         {0, "{T}/music/sub/2.mp3\n", COMPLETE_3}},
+        {"without --subfolders only the root is listed",
+         {"--wildcard", "*.mp3", "--fraction", "0.99", "{T}/music"},
+         {0, "{T}/music/1.mp3\n", COMPLETE_1}},
+        {"default wildcard takes every file but no folder",
+         {"--fraction", "0.99", "{T}/music/sub"},
+         {0, "{T}/music/sub/2.mp3\n", COMPLETE_1}},
+        {"a folder whose name matches is no file",
+         {"--wildcard", "*.mp3", "--fraction", "0.99", "{T}/music/sub/deeper"},
+         {0, "{T}/music/sub/deeper/3.mp3\n", COMPLETE_1}},
+        {"a trailing separator stays in the path",
+         {"--wildcard", "*.mp3", "--seed", "1", "{T}/music/"},
+         {0, "{T}/music//1.mp3\n", COMPLETE_1}},
+        {"a name that is not UTF-8 comes out byte for byte",
+         {"--fraction", "0", "{T}/odd"},
+         {0, "{T}/odd/caf\xE9.mp3\n", COMPLETE_1}},
+        {"a folder named like an option, after --",
+         {"--fraction", "0", "--", "{T}/odd"},
+         {0, "{T}/odd/caf\xE9.mp3\n", COMPLETE_1}},
+        {"a subfolder that cannot be listed is skipped",
+         {"--subfolders", "--fraction", "0.99", "{T}/guarded"},
+         {0, "{T}/guarded/1.mp3\n", COMPLETE_1},
+         AsNobody()},
+    });
+}
+
+TEST_F(DrawCommandTest, no_matching_file_exits_1_with_the_not_found_text) {
+    Check({
+        {"no name matches",
+         {"--subfolders", "--wildcard", "*.flac", "{T}/music"},
+         {1, "", NOTHING_FOUND}},
+        {"an empty wildcard list matches nothing",
+         {"--wildcard", "", "{T}/music"},
+         {1, "", NOTHING_FOUND}},
+        {"a folder with no files", {"{T}/music/sub/deeper/album.mp3"}, {1, "", NOTHING_FOUND}},
+    });
+}
+
+TEST_F(DrawCommandTest, a_folder_that_cannot_be_walked_exits_2_naming_it) {
+    m_tree.Link("loop", "loop");
+    Check({
+        {"missing folder",
+         {"{T}/none"},
+         {2, "", "velbrina-draw: no folder '{T}/none' (it does not exist or cannot be reached)\n"}},
+        {"a link that loops",
+         {"{T}/loop"},
+         {2, "", "velbrina-draw: no folder '{T}/loop' (it does not exist or cannot be reached)\n"}},
+        {"a file, not a folder",
+         {"{T}/music/1.mp3"},
+         {2, "", "velbrina-draw: '{T}/music/1.mp3' is not a folder\n"}},
+        {"a folder that may not be read",
+         {"--subfolders", "{T}/guarded/closed"},
+         {2, "", "velbrina-draw: cannot list folder '{T}/guarded/closed'\n"},
+         AsNobody()},
+    });
+}
+
+TEST_F(DrawCommandTest, bad_arguments_exit_2_with_one_line) {
+    const std::string see = " (see --help)\n";
+    Check({
+        {"negative seed",
+         {"--seed", "-1", "{T}/music"},
+         {2, "",
+          "velbrina-draw: --seed takes a whole number from 0 to 4294967295, not '-1'" + see}},
+        {"seed past 32 bits",
+         {"--seed", "4294967296", "{T}/music"},
+         {2, "",
+          "velbrina-draw: --seed takes a whole number from 0 to 4294967295, not '4294967296'" +
+              see}},
+        {"seed with a tail",
+         {"--seed", "12x", "{T}/music"},
+         {2, "",
+          "velbrina-draw: --seed takes a whole number from 0 to 4294967295, not '12x'" + see}},
+        {"fraction 1",
+         {"--fraction", "1", "{T}/music"},
+         {2, "",
+          "velbrina-draw: --fraction takes a number from 0 up to, not including, 1, not '1'" +
+              see}},
+        {"negative fraction",
+         {"--fraction", "-0.5", "{T}/music"},
+         {2, "",
+          "velbrina-draw: --fraction takes a number from 0 up to, not including, 1, not '-0.5'" +
+              see}},
+        {"fraction NaN",
+         {"--fraction", "nan", "{T}/music"},
+         {2, "",
+          "velbrina-draw: --fraction takes a number from 0 up to, not including, 1, not 'nan'" +
+              see}},
+        {"seed and fraction together",
+         {"--seed", "1", "--fraction", "0.5", "{T}/music"},
+         {2, "",
+          "velbrina-draw: --seed and --fraction may be given only once, and not together" + see}},
+        {"value missing",
+         {"{T}/music", "--wildcard"},
+         {2, "", "velbrina-draw: --wildcard needs a value" + see}},
+        {"unknown option",
+         {"--recursive", "{T}/music"},
+         {2, "", "velbrina-draw: unknown option '--recursive'" + see}},
+        {"no folder", {"--subfolders"}, {2, "", "velbrina-draw: no FOLDER given" + see}},
+        {"two folders",
+         {"{T}/music", "{T}/odd"},
+         {2, "", "velbrina-draw: only one FOLDER may be given, '{T}/odd' is a second one" + see}},
+        // Joined with "/*" the empty text would list the file system's root.
+        {"empty folder text", {""}, {2, "", "velbrina-draw: FOLDER must not be empty" + see}},
+    });
+}
+
+TEST_F(DrawCommandTest, a_path_that_cannot_be_written_is_not_a_success) {
+    Check({
+        {"stdout on a full disk",
+         {"--fraction", "0", "{T}/odd"},
+         {3, "", std::string("velbrina-draw: cannot write the drawn path\n") + COMPLETE_1},
+         StdoutTo("/dev/full")},
+    });
+}
+
+TEST_F(DrawCommandTest, ctrl_c_stops_the_walk_and_still_draws) {
+    const std::vector<std::string> args = {"--subfolders", "--wildcard", "*.mp3", "--fraction",
+                                           "0.99"};
+    auto on = [&](const char* pszFolder) {
+        std::vector<std::string> all = args;
+        all.push_back(std::string("{T}/") + pszFolder);
+        return all;
+    };
+    Check({
+        // halt/1.mp3 and halt/sub/2.mp3 are found before the stop; below/4.mp3 never is.
+        {"stop while listing a folder",
+         on("halt"),
+         {0, "{T}/halt/sub/2.mp3\n",
+          "2のファイルを発見、処理時間#ミリ秒。指示により中断しました。\n"},
+         CtrlCAt("stop-here")},
+        {"stop before any match",
+         on("early"),
+         {1, "",
+          "ファイルが見つかりません。\n0のファイルを発見、処理時間#"
+          "ミリ秒。指示により中断しました。\n"},
+         CtrlCAt("stop-here")},
+        {"SIGINT ignored from the start",
+         on("halt"),
+         {0, "{T}/halt/sub/stop-here/below/4.mp3\n", COMPLETE_3},
+         CtrlCAt("stop-here", 1, true)},
+        {"a second Ctrl-C ends at once with 130",
+         on("halt"),
+         {130, "", ""},
+         CtrlCAt("stop-here", 2)},
+    });
+}
+
+} // namespace

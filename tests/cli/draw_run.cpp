@@ -1,0 +1,199 @@
+#include "draw_run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <signal.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+std::string ReadAll(std::FILE* pFile) {
+    std::string text;
+    std::rewind(pFile);
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pFile)) > 0)
+        text.append(buffer, n);
+    return text;
+}
+
+// Bytes that would garble the report are shown as \xNN; UTF-8 stays readable.
+std::string Printable(const std::string& text) {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t nLength = c < 0x80         ? 1
+                              : (c >> 5) == 6  ? 2
+                              : (c >> 4) == 14 ? 3
+                              : (c >> 3) == 30 ? 4
+                                               : 0;
+        bool bValid = nLength > 0 && i + nLength <= text.size();
+        for (std::size_t k = 1; bValid && k < nLength; ++k)
+            bValid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (bValid && ((c >= 0x20 && c != 0x7F) || c >= 0x80)) {
+            shown.append(text, i, nLength);
+            i += nLength - 1;
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            shown += hex;
+        }
+    }
+    return shown;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+void Diff(std::ostringstream& report, const char* pszStream, const std::string& expected,
+          const std::string& actual) {
+    report << "  " << pszStream << " differs:\n";
+    std::vector<std::string> want = Lines(expected), got = Lines(actual);
+    for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
+        if (i < want.size() && i < got.size() && want[i] == got[i]) {
+            report << "      " << Printable(want[i]) << "\n";
+            continue;
+        }
+        if (i < want.size())
+            report << "    - " << Printable(want[i]) << "\n";
+        if (i < got.size())
+            report << "    + " << Printable(got[i]) << "\n";
+    }
+}
+
+std::string HideMilliseconds(const std::string& text) {
+    static const std::regex elapsed("処理時間[0-9]+ミリ秒");
+    return std::regex_replace(text, elapsed, "処理時間#ミリ秒");
+}
+
+std::string Quoted(const std::string& arg) {
+    std::string quoted = "'";
+    for (char c : arg)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The user "nobody" may not reach the build tree, so such a child runs a copy
+// of the program from a folder that every user can read.
+std::string UnprivilegedCopy() {
+    static const std::string copy = [] {
+        std::string folder =
+            (std::filesystem::temp_directory_path() / "velbrina-draw-XXXXXX").string();
+        if (!::mkdtemp(folder.data()))
+            return std::string();
+        ::chmod(folder.c_str(), 0755);
+        std::string path = folder + "/velbrina-draw";
+        std::filesystem::copy_file(VELBRINA_DRAW_PATH, path);
+        ::chmod(path.c_str(), 0755);
+        std::atexit([] { std::filesystem::remove_all(std::filesystem::path(copy).parent_path()); });
+        return path;
+    }();
+    return copy;
+}
+
+} // namespace
+
+DrawOutcome RunDraw(const std::vector<std::string>& args, const DrawSetting& setting) {
+    std::string program =
+        setting.bUnprivileged ? UnprivilegedCopy() : std::string(VELBRINA_DRAW_PATH);
+    std::vector<std::string> argStore{program};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argStore)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> envStore;
+    for (char** p = environ; *p; ++p)
+        envStore.emplace_back(*p);
+    if (!setting.strInterruptAt.empty()) {
+        envStore.push_back(std::string("LD_PRELOAD=") + INTERRUPT_AT_FOLDER_PATH);
+        envStore.push_back("VELBRINA_TEST_INTERRUPT_AT=" + setting.strInterruptAt);
+        envStore.push_back("VELBRINA_TEST_INTERRUPTS=" + std::to_string(setting.nInterrupts));
+    }
+    std::vector<char*> envp;
+    for (std::string& var : envStore)
+        envp.push_back(var.data());
+    envp.push_back(nullptr);
+
+    std::FILE* pOut = setting.strStdoutPath.empty()
+                          ? std::tmpfile()
+                          : std::fopen(setting.strStdoutPath.c_str(), "w");
+    std::FILE* pErr = std::tmpfile();
+    DrawOutcome outcome;
+    if (!pOut || !pErr) {
+        ADD_FAILURE() << "no files for the child's output";
+        return outcome;
+    }
+    const int nOut = ::fileno(pOut), nErr = ::fileno(pErr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(nOut, 1);
+        ::dup2(nErr, 2);
+        if (setting.bIgnoreInterrupt)
+            ::signal(SIGINT, SIG_IGN);
+        if (setting.bUnprivileged && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(126);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+        ADD_FAILURE() << "cannot run " << program;
+    else
+        outcome.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    if (setting.strStdoutPath.empty())
+        outcome.strOut = ReadAll(pOut);
+    outcome.strErr = ReadAll(pErr);
+    std::fclose(pOut);
+    std::fclose(pErr);
+    return outcome;
+}
+
+::testing::AssertionResult DrawGives(const std::vector<std::string>& args,
+                                     const DrawOutcome& expected, const DrawSetting& setting) {
+    DrawOutcome actual = RunDraw(args, setting);
+    std::string wantErr = HideMilliseconds(expected.strErr),
+                gotErr = HideMilliseconds(actual.strErr);
+    if (actual.nStatus == expected.nStatus && actual.strOut == expected.strOut && gotErr == wantErr)
+        return ::testing::AssertionSuccess();
+
+    std::ostringstream report;
+    report << "\n  $";
+    if (!setting.strInterruptAt.empty())
+        report << " (" << setting.nInterrupts << " Ctrl-C at '" << setting.strInterruptAt << "')";
+    if (setting.bIgnoreInterrupt)
+        report << " (SIGINT ignored)";
+    if (setting.bUnprivileged)
+        report << " (as nobody)";
+    report << " velbrina-draw";
+    for (const std::string& arg : args)
+        report << " " << Printable(Quoted(arg));
+    if (!setting.strStdoutPath.empty())
+        report << " > " << setting.strStdoutPath;
+    report << "\n";
+    if (actual.nStatus != expected.nStatus)
+        report << "  exit status " << actual.nStatus << ", expected " << expected.nStatus << "\n";
+    if (actual.strOut != expected.strOut)
+        Diff(report, "stdout", expected.strOut, actual.strOut);
+    if (gotErr != wantErr)
+        Diff(report, "stderr", wantErr, gotErr);
+    return ::testing::AssertionFailure() << report.str();
+}
