@@ -1,0 +1,232 @@
+#include "platform/Clipboard.h"
+#include "platform/ClipboardLock.h"
+#include "support/TempTree.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+int argc = 1;
+char arg0[] = "clipboard_test";
+char* argv[] = {arg0, nullptr};
+
+QApplication& App() {
+    static QApplication app(argc, argv);
+    return app;
+}
+
+HGLOBAL Block(const std::string& bytes) {
+    HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size());
+    std::memcpy(GlobalLock(hMem), bytes.data(), bytes.size());
+    GlobalUnlock(hMem);
+    return hMem;
+}
+
+std::string FileList(const std::string& paths) {
+    return std::string("\x14\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 20) + paths;
+}
+
+std::string Data(const char* pszFormat) {
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    QByteArray data = mime ? mime->data(QString::fromLatin1(pszFormat)) : QByteArray();
+    return data.toStdString();
+}
+
+void PutText(const char* pszText) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    HGLOBAL hText = Block(std::string(pszText) + '\0');
+    ASSERT_EQ(SetClipboardData(CF_TEXT, hText), hText);
+    ASSERT_TRUE(CloseClipboard());
+}
+
+TEST(clipboard_test, format_names_give_stable_numbers) {
+    UINT uEffect = RegisterClipboardFormatA("Preferred DropEffect");
+    EXPECT_GE(uEffect, 0xC000u);
+    EXPECT_EQ(RegisterClipboardFormatA("Preferred DropEffect"), uEffect);
+    EXPECT_EQ(RegisterClipboardFormatA("preferred dropeffect"), uEffect);
+    EXPECT_NE(RegisterClipboardFormatA("Preferred DropEffect2"), uEffect);
+    EXPECT_EQ(RegisterClipboardFormatA(""), 0u);
+    EXPECT_EQ(RegisterClipboardFormatA(nullptr), 0u);
+}
+
+TEST(clipboard_test, open_fails_while_another_holder_has_it) {
+    App();
+    // Another holder in this process...
+    CClipboardLock other;
+    ASSERT_TRUE(other.TryAcquire());
+    EXPECT_FALSE(OpenClipboard(nullptr));
+    other.Release();
+
+    // ...this program itself, before its close...
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_FALSE(OpenClipboard(nullptr));
+    EXPECT_FALSE(other.TryAcquire());
+    ASSERT_TRUE(CloseClipboard());
+
+    // ...and another process, on the same lock file.
+    const std::string strLock = ClipboardLockPath();
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int fd = open(strLock.c_str(), O_RDWR);
+        char c = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        (void)!write(ready[1], &c, 1);
+        (void)!read(done[0], &c, 1);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    EXPECT_FALSE(OpenClipboard(nullptr));
+    ASSERT_EQ(write(done[1], &c, 1), 1);
+    waitpid(pid, nullptr, 0);
+    EXPECT_TRUE(OpenClipboard(nullptr));
+    EXPECT_TRUE(CloseClipboard());
+    for (int fd : {ready[0], ready[1], done[0], done[1]})
+        close(fd);
+}
+
+TEST(clipboard_test, nothing_but_an_open_clipboard_takes_data) {
+    App();
+    PutText("before");
+    HGLOBAL hText = Block(std::string("x\0", 2));
+    EXPECT_FALSE(EmptyClipboard());
+    EXPECT_EQ(SetClipboardData(CF_TEXT, hText), nullptr);
+    EXPECT_FALSE(CloseClipboard());
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "before");
+    EXPECT_EQ(GlobalSize(hText), 2u) << "a refused block stays the caller's";
+    GlobalFree(hText);
+}
+
+TEST(clipboard_test, refused_blocks_stay_the_callers) {
+    App();
+    PutText("before");
+    struct Row {
+        const char* pszName;
+        UINT uFormat;
+        std::string bytes;
+    } rows[] = {
+        {"unknown format", 0xBEEF, std::string("x\0", 2)},
+        {"text without its zero", CF_TEXT, "abc"},
+        {"file list shorter than its header", CF_HDROP, std::string(19, '\0')},
+        {"wide file list", CF_HDROP,
+         std::string("\x14\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\1\0\0\0/\0\0\0", 24)},
+        {"file list without its end", CF_HDROP, FileList(std::string("/a\0/b", 5))},
+        {"list offset beyond the block", CF_HDROP,
+         std::string("\xFF\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 21)},
+    };
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    for (const Row& row : rows) {
+        HGLOBAL hMem = Block(row.bytes);
+        EXPECT_EQ(SetClipboardData(row.uFormat, hMem), nullptr) << row.pszName;
+        EXPECT_EQ(GlobalSize(hMem), row.bytes.size()) << row.pszName;
+        GlobalFree(hMem);
+    }
+    ASSERT_TRUE(CloseClipboard());
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "before")
+        << "nothing was emptied or placed";
+}
+
+TEST(clipboard_test, file_list_goes_out_in_every_file_managers_form) {
+    App();
+    const UINT uEffect = RegisterClipboardFormatA("Preferred DropEffect");
+    struct Row {
+        const char* pszName;
+        std::string paths;
+        std::string effect;
+        std::string uriList;
+        std::string gnome;
+        std::string kde;
+    } rows[] = {
+        {"copy of one file", std::string("/music/a.mp3\0\0", 14), std::string("\1\0\0\0", 4),
+         "file:///music/a.mp3\r\n", "copy\nfile:///music/a.mp3", "0"},
+        {"cut of names that need encoding", std::string("/a b/100%\0/x\xFF#\0\0", 17),
+         std::string("\2\0\0\0", 4), "file:///a%20b/100%25\r\nfile:///x%FF%23\r\n",
+         "cut\nfile:///a%20b/100%25\nfile:///x%FF%23", "1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        PutText("before");
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        ASSERT_TRUE(EmptyClipboard());
+        HGLOBAL hFiles = Block(FileList(row.paths));
+        HGLOBAL hEffect = Block(row.effect);
+        ASSERT_EQ(SetClipboardData(CF_HDROP, hFiles), hFiles);
+        ASSERT_EQ(SetClipboardData(uEffect, hEffect), hEffect);
+        ASSERT_TRUE(CloseClipboard());
+        EXPECT_EQ(GlobalSize(hFiles), 0u) << "the clipboard owns the blocks it took";
+        EXPECT_EQ(GlobalSize(hEffect), 0u);
+
+        EXPECT_EQ(Data("text/uri-list"), row.uriList);
+        EXPECT_EQ(Data("x-special/gnome-copied-files"), row.gnome);
+        EXPECT_EQ(Data("application/x-kde-cutselection"), row.kde);
+        EXPECT_EQ(Data("CF_HDROP"), FileList(row.paths));
+        EXPECT_EQ(Data("Preferred DropEffect"), row.effect);
+        EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->formats().contains("text/plain"))
+            << "the old text is gone";
+    }
+}
+
+TEST(clipboard_test, emptied_clipboard_with_nothing_placed_is_left_empty) {
+    App();
+    PutText("before");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    ASSERT_TRUE(CloseClipboard());
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(!mime || mime->formats().isEmpty());
+}
+
+// Sets an environment variable (or removes it, for null) until it goes.
+class CEnvironment {
+  public:
+    CEnvironment(const char* pszName, const char* pszValue) : m_name(pszName) {
+        const char* pszOld = std::getenv(pszName);
+        m_bHad = pszOld;
+        m_old = pszOld ? pszOld : "";
+        pszValue ? setenv(pszName, pszValue, 1) : unsetenv(pszName);
+    }
+    ~CEnvironment() {
+        m_bHad ? setenv(m_name.c_str(), m_old.c_str(), 1) : unsetenv(m_name.c_str());
+    }
+
+  private:
+    std::string m_name, m_old;
+    bool m_bHad;
+};
+
+TEST(clipboard_test, lock_file_is_named_per_display_in_the_users_own_place) {
+    CTempTree runtime;
+    const std::string strTmp = "/tmp/velbrina-clipboard-" + std::to_string(getuid()) + "-";
+    CEnvironment display("DISPLAY", ":7");
+    {
+        CEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+        CEnvironment folder("XDG_RUNTIME_DIR", runtime.Root().c_str());
+        EXPECT_EQ(ClipboardLockPath(), runtime.Root() + "/velbrina-clipboard-:7.lock");
+    }
+    {
+        CEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+        CEnvironment folder("XDG_RUNTIME_DIR", runtime.Path("gone").c_str());
+        EXPECT_EQ(ClipboardLockPath(), strTmp + ":7.lock");
+    }
+    {
+        CEnvironment wayland("WAYLAND_DISPLAY", "/run/wayland-1");
+        CEnvironment folder("XDG_RUNTIME_DIR", nullptr);
+        EXPECT_EQ(ClipboardLockPath(), strTmp + "_run_wayland-1.lock");
+    }
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#include "platform/MessageBox.h"
+#include "platform/WidgetHandle.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+int argc = 1;
+char arg0[] = "message_box_test";
+char* argv[] = {arg0, nullptr};
+
+// Never destroyed: the keyboard that QTest makes up must not outlive it at exit.
+QApplication& App() {
+    static auto* app = new QApplication(argc, argv);
+    return *app;
+}
+
+struct SeenBox {
+    bool bShown = false;
+    QWidget* parent = nullptr;
+    QString strText, strTitle;
+    Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Queued before the box opens: runs once its modal loop does, notes what the
+// real box shows, then answers it.
+void AnswerNextBox(SeenBox& seen, std::function<void(QMessageBox*)> answer) {
+    QTimer::singleShot(0, [&seen, answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen.bShown = true;
+        seen.parent = box->parentWidget();
+        seen.strText = box->text();
+        seen.strTitle = box->windowTitle();
+        seen.format = box->textFormat();
+        seen.icon = box->icon();
+        seen.buttons = box->standardButtons();
+        seen.defaultButton = box->standardButton(box->defaultButton());
+        answer(box);
+    });
+}
+
+TEST(message_box_test, warning_box_asks_yes_or_no_with_no_as_default) {
+    App();
+    QWidget owner;
+    CWidgetHandle handle(&owner, [](UINT, WPARAM, LPARAM) {});
+    struct Row {
+        const char* pszAnswer;
+        std::function<void(QMessageBox*)> answer;
+        int nResult;
+    } rows[] = {
+        {"Yes", [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, IDYES},
+        {"No", [](QMessageBox* box) { box->button(QMessageBox::No)->click(); }, IDNO},
+        {"Enter takes the default", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
+         IDNO},
+        {"Esc", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, IDNO},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszAnswer);
+        SeenBox seen;
+        AnswerNextBox(seen, row.answer);
+        // A path may look like markup; it must be shown as it is.
+        int nResult =
+            MessageBoxA(handle.Handle(), "/tmp/<b>x</b>.exe\n\xE8\xA1\xA8",
+                        "\xE7\xA2\xBA\xE8\xAA\x8D", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+        ASSERT_TRUE(seen.bShown);
+        EXPECT_EQ(nResult, row.nResult);
+        EXPECT_EQ(seen.parent, &owner);
+        EXPECT_EQ(seen.strText, QStringLiteral("/tmp/<b>x</b>.exe\n表"));
+        EXPECT_EQ(seen.format, Qt::PlainText);
+        EXPECT_EQ(seen.strTitle, QStringLiteral("確認"));
+        EXPECT_EQ(seen.icon, QMessageBox::Warning);
+        EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(seen.defaultButton, QMessageBox::No);
+    }
+}
+
+TEST(message_box_test, first_button_is_default_unless_the_second_is_asked_for) {
+    App();
+    SeenBox seen;
+    AnswerNextBox(seen, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+    EXPECT_EQ(MessageBoxA(nullptr, "t", "c", MB_YESNO), IDYES);
+    EXPECT_EQ(seen.defaultButton, QMessageBox::Yes);
+    EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(seen.parent, nullptr);
+}
+
+TEST(message_box_test, app_box_has_no_owner_and_the_program_name_as_caption) {
+    App();
+    SeenBox seen;
+    AnswerNextBox(seen, [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+    EXPECT_EQ(AfxMessageBox("\xE3\x83\xA1\xE3\x83\xA2\xE3\x83\xAA\xE4\xB8\x8D\xE8\xB6\xB3"), IDOK);
+    ASSERT_TRUE(seen.bShown);
+    EXPECT_EQ(seen.parent, nullptr);
+    EXPECT_EQ(seen.strTitle, QStringLiteral("message_box_test"));
+    EXPECT_EQ(seen.strText, QStringLiteral("メモリ不足"));
+    EXPECT_EQ(seen.buttons, QMessageBox::Ok);
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+}
+
+TEST(message_box_test, unsupported_buttons_show_nothing) {
+    App();
+    SeenBox seen;
+    AnswerNextBox(seen, [](QMessageBox* box) { box->close(); });
+    const UINT MB_OKCANCEL = 1;
+    EXPECT_EQ(MessageBoxA(nullptr, "t", "c", MB_OKCANCEL), 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(seen.bShown);
+}
+
+} // namespace

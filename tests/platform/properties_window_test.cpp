@@ -1,0 +1,78 @@
+#include "platform/PropertiesWindow.h"
+#include "support/TempTree.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+int argc = 1;
+char arg0[] = "properties_window_test";
+char* argv[] = {arg0, nullptr};
+
+QApplication& App() {
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// Each label's text, in the window's order.
+QStringList Texts(QDialog* window) {
+    QStringList texts;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
+}
+
+TEST(properties_window_test, shows_the_file_over_its_owner) {
+    App();
+    CTempTree tree;
+    tree.File("sub/a <b>.txt", "hello\n");
+    ASSERT_EQ(chmod(tree.Path("sub/a <b>.txt").c_str(), 0640), 0);
+    QWidget owner;
+    ASSERT_TRUE(ShowPropertiesWindow(&owner, tree.Path("sub/a <b>.txt")));
+    auto windows = owner.findChildren<QDialog*>();
+    ASSERT_EQ(windows.size(), 1);
+    QDialog* window = windows.front();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isModal()) << "the main window must stay usable";
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("a <b>.txt のプロパティ"));
+    QStringList texts = Texts(window);
+    for (const QString& expected :
+         {QStringLiteral("a <b>.txt"), QString::fromStdString(tree.Path("sub")),
+          QStringLiteral("6 バイト"), QStringLiteral("-rw-r----- (0640)")})
+        EXPECT_TRUE(texts.contains(expected))
+            << expected.toStdString() << " in " << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.filter(QStringLiteral("(text/plain)")).isEmpty())
+        << texts.join('|').toStdString();
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("a <b>.txt")) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        }
+}
+
+TEST(properties_window_test, folder_path_is_named_by_its_last_part) {
+    App();
+    CTempTree tree;
+    tree.Folder("music/b");
+    QWidget owner;
+    ASSERT_TRUE(ShowPropertiesWindow(&owner, tree.Path("music/b/")));
+    QStringList texts = Texts(owner.findChild<QDialog*>());
+    EXPECT_TRUE(texts.contains(QStringLiteral("b")));
+    EXPECT_TRUE(texts.contains(QString::fromStdString(tree.Path("music"))));
+    EXPECT_TRUE(texts.contains(QStringLiteral("フォルダ")));
+}
+
+TEST(properties_window_test, a_path_that_names_nothing_shows_nothing) {
+    App();
+    CTempTree tree;
+    QWidget owner;
+    EXPECT_FALSE(ShowPropertiesWindow(&owner, tree.Path("gone.txt")));
+    EXPECT_FALSE(ShowPropertiesWindow(&owner, ""));
+    EXPECT_TRUE(owner.findChildren<QDialog*>().isEmpty());
+}
+
+} // namespace
