@@ -153,7 +153,7 @@ namespace {
 const HWND kOwner = reinterpret_cast<HWND>(0x40);
 const UINT kDropEffectFormat = 0xC123;
 
-class ClipboardTransfers : public ::testing::Test {
+class clipboard_transfers_test : public ::testing::Test {
   protected:
     void SetUp() override { g_fake = &m_fake; }
     void TearDown() override {
@@ -190,7 +190,7 @@ CStringArray ArrayOf(const std::vector<std::string>& paths) {
     return files;
 }
 
-TEST_F(ClipboardTransfers, blocks_are_laid_out_byte_for_byte) {
+TEST_F(clipboard_transfers_test, blocks_are_laid_out_byte_for_byte) {
     const std::string kHeader("\x14\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 20);
     // "abc" and four double-byte characters of code page 932: 11 bytes.
     const std::string kMixed = "abc\x83\x66\x81\x5B\x83\x5E\x95\x5C";
@@ -256,7 +256,7 @@ TEST_F(ClipboardTransfers, blocks_are_laid_out_byte_for_byte) {
     }
 }
 
-TEST_F(ClipboardTransfers, text_transfer_fails_at_each_step_with_nothing_left_over) {
+TEST_F(clipboard_transfers_test, text_transfer_fails_at_each_step_with_nothing_left_over) {
     struct Row {
         const char* pszStep;
         void (*fault)(FakeClipboard&);
@@ -284,7 +284,7 @@ TEST_F(ClipboardTransfers, text_transfer_fails_at_each_step_with_nothing_left_ov
     }
 }
 
-TEST_F(ClipboardTransfers, text_transfer_retries_a_busy_clipboard_on_the_doubling_schedule) {
+TEST_F(clipboard_transfers_test, text_transfer_retries_a_busy_clipboard_on_the_doubling_schedule) {
     const std::vector<DWORD> kSchedule = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024};
     for (int nBusy : {1, 10, 11}) {
         SCOPED_TRACE(nBusy);
@@ -306,7 +306,7 @@ TEST_F(ClipboardTransfers, text_transfer_retries_a_busy_clipboard_on_the_doublin
     }
 }
 
-TEST_F(ClipboardTransfers, file_transfer_failures_free_what_the_clipboard_did_not_take) {
+TEST_F(clipboard_transfers_test, file_transfer_failures_free_what_the_clipboard_did_not_take) {
     struct Row {
         const char* pszFault;
         void (*fault)(FakeClipboard&);
