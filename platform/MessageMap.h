@@ -25,6 +25,8 @@
 #include "platform/WinTypes.h"
 #include "platform/WindowMessages.h"
 
+#include <type_traits>
+
 class CWnd;
 
 // Calls the bound handler on the window and gives the message's result.
@@ -58,6 +60,7 @@ const MessageMapEntry* FindMessageEntry(const MessageMap* pMap, UINT nMessage, W
     const MessageMap* theClass::GetThisMessageMap() {                                              \
         using ThisClass = theClass;                                                                \
         using TheBaseClass = baseClass;                                                            \
+        static_assert(std::is_base_of_v<TheBaseClass, ThisClass>);                                 \
         static const MessageMapEntry entries[] = {
 
 #define END_MESSAGE_MAP()                                                                          \

@@ -82,12 +82,11 @@ class CWnd {
     static const MessageMap* GetThisMessageMap();
     virtual const MessageMap* GetMessageMap() const;
 
-    // The window system's side of this window; set while the window exists.
-    void AttachNative(std::unique_ptr<CNativeWindow> pNative);
-    CNativeWindow* Native() const { return m_pNative.get(); }
-    friend class CNativeWindow;
-
   private:
+    // The window system's side of this window; set while the window exists.
+    friend CNativeWindow* NativeOf(const CWnd* pWnd);
+    friend void AttachNative(CWnd* pWnd, std::unique_ptr<CNativeWindow> pNative);
+
     struct CurrentMessage {
         UINT message;
         WPARAM wParam;

@@ -1,0 +1,21 @@
+#pragma once
+// The controls of a dialog, made from its template's items. Internal to the
+// window layer.
+
+#include "platform/Resources.h"
+#include "platform/Wnd.h"
+
+#include <QString>
+#include <memory>
+
+class CDialogUnits;
+class QWidget;
+
+// The control of the item, as a child of pDialogWidget, placed in pixels.
+// Its clicks reach pDialog as WM_COMMAND with BN_CLICKED.
+std::unique_ptr<CWnd> CreateControl(const DialogItem& item, CWnd* pDialog, QWidget* pDialogWidget,
+                                    const CDialogUnits& units);
+
+// The text a static control shows for its text: without SS_NOPREFIX an "&"
+// marks the access key and is not shown, and "&&" shows one "&".
+QString StaticDisplayText(const QString& text, bool bNoPrefix);

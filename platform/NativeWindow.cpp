@@ -1,0 +1,75 @@
+#include "platform/NativeWindow.h"
+
+#include "platform/DisplayText.h"
+
+#include <QWidget>
+#include <unordered_map>
+
+namespace {
+
+// Windows by handle, for the user-interface thread only.
+std::unordered_map<HWND, CWnd*>& WindowTable() {
+    static std::unordered_map<HWND, CWnd*> table;
+    return table;
+}
+
+} // namespace
+
+QString CNarrowText::Assign(const std::string& bytes) {
+    m_bytes = bytes;
+    m_shown = DisplayText(bytes);
+    return m_shown;
+}
+
+std::string CNarrowText::BytesFor(const QString& shown) const {
+    return shown == m_shown ? m_bytes : BytesFromDisplay(shown);
+}
+
+CNativeWindow::CNativeWindow(CWnd* pWnd, QWidget* pWidget)
+    : m_pWnd(pWnd), m_pWidget(pWidget),
+      m_handle(pWidget, [pWnd](UINT message, WPARAM wParam, LPARAM lParam) {
+          pWnd->WindowProc(message, wParam, lParam);
+      }) {
+    pWnd->m_hWnd = m_handle.Handle();
+    WindowTable()[m_handle.Handle()] = pWnd;
+}
+
+CNativeWindow::~CNativeWindow() {
+    WindowTable().erase(m_handle.Handle());
+    m_pWnd->m_hWnd = nullptr;
+}
+
+LRESULT CNativeWindow::DefaultProcessing(UINT, WPARAM, LPARAM) {
+    return 0;
+}
+
+std::string CNativeWindow::Text() const {
+    return m_text.BytesFor(ShownText());
+}
+
+void CNativeWindow::SetText(const std::string& bytes) {
+    Show(m_text.Assign(bytes));
+}
+
+CWnd* CNativeWindow::Child(int) const {
+    return nullptr;
+}
+
+CMenu* CNativeWindow::SystemMenu() {
+    return nullptr;
+}
+
+void CNativeWindow::AcceptFiles(bool) {}
+
+QPaintEvent* CNativeWindow::CurrentPaintEvent() const {
+    return nullptr;
+}
+
+LRESULT CNativeWindow::Deliver(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return m_pWnd->WindowProc(message, wParam, lParam);
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd) {
+    auto it = WindowTable().find(hWnd);
+    return it == WindowTable().end() ? nullptr : it->second;
+}

@@ -1,0 +1,34 @@
+#include "platform/WindowMessages.h"
+#include "platform/WindowStyles.h"
+#include "res/ProgramResources.h"
+#include "res/Resource.h"
+
+namespace {
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+const DialogItem kItems[] = {
+    {IDC_STATIC, ControlClass::Static, nullptr, IDR_MAINFRAME, 7, 7, 20, 20, kChild | SS_ICON},
+    {IDC_STATIC, ControlClass::Static, "Velbrina Version1.1", 0, 40, 10, 119, 8,
+     kChild | SS_NOPREFIX | WS_GROUP},
+    {IDC_STATIC, ControlClass::Static, "Copyright (C) 2026 Velbrina", 0, 40, 25, 119, 8,
+     kChild | WS_GROUP},
+    {IDOK, ControlClass::Button, "OK", 0, 150, 7, 50, 14,
+     kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
+};
+
+} // namespace
+
+// Centred over the main window when it opens.
+const DialogTemplate g_aboutDialog = {IDD_ABOUTBOX,
+                                      "ﾊﾞｰｼﾞｮﾝ情報",
+                                      "ＭＳ Ｐゴシック",
+                                      9,
+                                      0,
+                                      0,
+                                      207,
+                                      41,
+                                      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME |
+                                          DS_SETFONT,
+                                      0,
+                                      kItems};

@@ -1,0 +1,11 @@
+#include "res/ProgramResources.h"
+
+HINSTANCE ProgramResources() {
+    // Built on first use, after every part has been initialised.
+    static const DialogTemplate dialogs[] = {g_aboutDialog, g_mainDialog};
+    static const DialogInit dialogInits[] = {g_mainDialogInit};
+    static const StringResource strings[] = {g_aboutMenuString};
+    static const IconResource icons[] = {g_mainIcon};
+    static const ResourceModule module = {dialogs, dialogInits, strings, icons};
+    return &module;
+}

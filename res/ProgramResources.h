@@ -1,0 +1,14 @@
+#pragma once
+// The resources of the program, as one module of resources.
+
+#include "platform/Resources.h"
+
+// What the executable names as its resources before its first window opens.
+HINSTANCE ProgramResources();
+
+// The parts of the module, one file each.
+extern const DialogTemplate g_mainDialog;
+extern const DialogInit g_mainDialogInit;
+extern const DialogTemplate g_aboutDialog;
+extern const StringResource g_aboutMenuString;
+extern const IconResource g_mainIcon;

@@ -1,0 +1,11 @@
+#pragma once
+// The about box: the program's icon, name and version, and an OK button.
+
+#include "platform/Dialog.h"
+
+class CAboutDlg : public CDialog {
+  public:
+    CAboutDlg();
+
+    DECLARE_MESSAGE_MAP()
+};

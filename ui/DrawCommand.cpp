@@ -1,0 +1,112 @@
+// The draw button and the completion of a draw: a click starts a search in the
+// background, stops a running one, or with the search lock on draws again from
+// the list of the last search; the completion shows what was drawn.
+
+#include "engine/SearchTables.h"
+#include "platform/Clock.h"
+#include "platform/FileAttributes.h"
+#include "platform/WindowHandle.h"
+#include "res/Resource.h"
+#include "ui/DrawDlg.h"
+
+#include <string>
+
+namespace {
+
+const char kDrawCaption[] = "ファイルを引く";
+const char kStopCaption[] = "検索を中止";
+const char kSearchingText[] = "検索中...";
+const char kNoFolderText[] = "対象フォルダを指定してください。";
+const char kFoundText[] = "のファイルを発見、処理時間";
+const char kMillisecondsText[] = "ミリ秒。";
+const char kCompleteText[] = "全ファイルを検索完了しました。";
+const char kStoppedText[] = "指示により中断しました。";
+
+// The worker's pick applied to the tables that the last search left: the entry
+// at the count times the fraction, truncated, then its folder's path and name.
+std::string DrawFromLastSearch(double dRandom) {
+    const std::size_t nCount = g_fileTable.GetSize();
+    if (nCount == 0)
+        return SEARCH_NOT_FOUND_TEXT;
+    const std::size_t nIndex = static_cast<std::size_t>(static_cast<double>(nCount) * dRandom);
+    const TableEntry& file = g_fileTable.GetAt(nIndex);
+    std::string strPath;
+    BuildFolderPath(file.nParent, strPath);
+    strPath += PATH_SEPARATOR;
+    strPath += file.pszName;
+    return strPath;
+}
+
+} // namespace
+
+void CDrawDlg::OnDraw() {
+    if (m_pWorker) {
+        m_job.bStop = 1;
+        return;
+    }
+
+    const DWORD dwNow = timeGetTime();
+    m_job.hWndNotify = m_hWnd;
+    m_job.bStop = 0;
+    m_job.dwStartTime = dwNow;
+    // Drawn before any check, so that every click that stops nothing takes
+    // exactly one number, a refused one included.
+    m_job.dRandom = m_random.NextFraction();
+    GetDlgItem(IDC_EXECUTE)->EnableWindow(FALSE);
+
+    if (IsDlgButtonChecked(IDC_NO_RESEARCH)) {
+        // No worker runs now, so the tables are this thread's to read.
+        m_job.szResult = DrawFromLastSearch(m_job.dRandom);
+        PostMessageA(m_hWnd, WM_SEARCH_DONE, 0, 0);
+        return;
+    }
+
+    CString strFolder;
+    GetDlgItem(IDC_FOLDER)->GetWindowTextA(strFolder);
+    m_job.szFolder = strFolder.Str();
+    if (m_job.szFolder.empty()) {
+        GetDlgItem(IDC_STATUS)->SetWindowTextA(kNoFolderText);
+        return;
+    }
+
+    GetDlgItem(IDC_RESULT)->SetWindowTextA(kSearchingText);
+    GetDlgItem(IDC_STATUS)->SetWindowTextA(kSearchingText);
+    GetDlgItem(IDC_DRAW)->SetWindowTextA(kStopCaption);
+
+    CString strWildCard;
+    GetDlgItem(IDC_WILDCARD)->GetWindowTextA(strWildCard);
+    m_job.szWildCard = strWildCard.Str();
+    m_job.bSubFolder = IsDlgButtonChecked(IDC_SUBFOLDERS) ? 1 : 0;
+    m_job.dwFound = 0;
+
+    // Null when no thread could be started: the command stays idle, so the
+    // next click tries again.
+    m_pWorker = AfxBeginThread(SearchWorker, &m_job);
+}
+
+LRESULT CDrawDlg::OnSearchDone(WPARAM, LPARAM) {
+    // The worker posts as its last act, so this join returns at once; from
+    // here on the tables and the job's results are this thread's.
+    m_pWorker.reset();
+
+    GetDlgItem(IDC_RESULT)->SetWindowTextA(m_job.szResult.c_str());
+
+    // Unsigned arithmetic: the difference is right across a wrap of the clock.
+    const DWORD dwElapsed = timeGetTime() - m_job.dwStartTime;
+    CString strStatus;
+    strStatus += std::to_string(m_job.dwFound).c_str();
+    strStatus += kFoundText;
+    strStatus += std::to_string(dwElapsed).c_str();
+    strStatus += kMillisecondsText;
+    strStatus += m_job.bComplete ? kCompleteText : kStoppedText;
+    GetDlgItem(IDC_STATUS)->SetWindowTextA(strStatus);
+
+    const bool bExists = GetFileAttributesA(m_job.szResult.c_str()) != INVALID_FILE_ATTRIBUTES;
+    GetDlgItem(IDC_EXECUTE)->EnableWindow(bExists ? TRUE : FALSE);
+    GetDlgItem(IDC_DRAW)->SetWindowTextA(kDrawCaption);
+    GetDlgItem(IDC_NO_RESEARCH)->EnableWindow(TRUE);
+
+    if (IsDlgButtonChecked(IDC_AUTO_EXECUTE) && bExists)
+        OnExecute();
+    return 0;
+}

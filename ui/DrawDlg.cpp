@@ -1,0 +1,133 @@
+#include "ui/DrawDlg.h"
+
+#include "platform/Clock.h"
+#include "platform/Menu.h"
+#include "platform/Paint.h"
+#include "platform/WinApp.h"
+#include "res/Resource.h"
+#include "ui/AboutDlg.h"
+
+namespace {
+
+// The settings file's one section.
+constexpr char kSection[] = "WindowData";
+
+} // namespace
+
+CDrawDlg::CDrawDlg(CWnd* pParent) : CDialog(IDD_MAIN, pParent), m_hIcon(nullptr) {
+    m_random.Seed(timeGetTime());
+    m_pWorker = nullptr;
+    m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
+}
+
+// A running worker has been stopped and waited for by DestroyWindow.
+CDrawDlg::~CDrawDlg() = default;
+
+BOOL CDrawDlg::OnInitDialog() {
+    // Fills the two lists from the template's initialisation data.
+    CDialog::OnInitDialog();
+
+    CMenu* pSysMenu = GetSystemMenu(FALSE);
+    if (pSysMenu != nullptr) {
+        CString strAboutMenu;
+        strAboutMenu.LoadStringA(IDS_ABOUTBOX);
+        if (!strAboutMenu.IsEmpty()) {
+            pSysMenu->AppendMenuA(MF_SEPARATOR);
+            pSysMenu->AppendMenuA(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
+        }
+    }
+
+    SendMessageA(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessageA(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+
+    DragAcceptFiles(TRUE);
+
+    // Every setting is read before any control is filled.
+    CWinApp* pApp = AfxGetApp();
+    const CString strFolder = pApp->GetProfileStringA(kSection, "ObjectPath", "");
+    const int nSubFolder = pApp->GetProfileIntA(kSection, "SearchSubFolder", 0);
+    const CString strWildCard = pApp->GetProfileStringA(kSection, "WildCard", "*");
+    const int nAction = pApp->GetProfileIntA(kSection, "FileAction", 0);
+    const int nAutoAction = pApp->GetProfileIntA(kSection, "AutoAction", 0);
+
+    GetDlgItem(IDC_FOLDER)->SetWindowTextA(strFolder);
+    GetDlgItem(IDC_SUBFOLDERS)->SendMessageA(BM_SETCHECK, static_cast<WPARAM>(nSubFolder));
+    // Shown in the edit part; it selects no item and is not added to the list.
+    GetDlgItem(IDC_WILDCARD)->SetWindowTextA(strWildCard);
+    // An index outside the list selects nothing.
+    GetDlgItem(IDC_ACTION)->SendMessageA(CB_SETCURSEL, static_cast<WPARAM>(nAction));
+    GetDlgItem(IDC_AUTO_EXECUTE)->SendMessageA(BM_SETCHECK, static_cast<WPARAM>(nAutoAction));
+
+    // The focus goes to the first control with a tab stop, the folder field.
+    return TRUE;
+}
+
+void CDrawDlg::OnSysCommand(UINT nID, LPARAM) {
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg dlgAbout;
+        dlgAbout.DoModal();
+    } else {
+        Default();
+    }
+}
+
+void CDrawDlg::OnPaint() {
+    if (!IsIconic()) {
+        Default();
+        return;
+    }
+    CPaintDC dc(this);
+    SendMessageA(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    const int cxIcon = GetSystemMetrics(SM_CXICON);
+    const int cyIcon = GetSystemMetrics(SM_CYICON);
+    CRect rect;
+    GetClientRect(&rect);
+    const int x = (rect.Width() - cxIcon + 1) / 2;
+    const int y = (rect.Height() - cyIcon + 1) / 2;
+    DrawIcon(dc.GetSafeHdc(), x, y, m_hIcon);
+}
+
+HCURSOR CDrawDlg::OnQueryDragIcon() {
+    return m_hIcon;
+}
+
+BOOL CDrawDlg::DestroyWindow() {
+    // The worker's thread object stays valid until it has been waited for,
+    // even when the worker has ended and its notice is still queued.
+    if (m_pWorker != nullptr) {
+        m_job.bStop = 1;
+        WaitForSingleObject(m_pWorker->m_hThread, INFINITE);
+    }
+
+    CString strFolder;
+    GetDlgItem(IDC_FOLDER)->GetWindowTextA(strFolder);
+    const UINT nSubFolder = IsDlgButtonChecked(IDC_SUBFOLDERS);
+    CString strWildCard;
+    GetDlgItem(IDC_WILDCARD)->GetWindowTextA(strWildCard);
+    const int nAction = static_cast<int>(GetDlgItem(IDC_ACTION)->SendMessageA(CB_GETCURSEL));
+    const UINT nAutoAction = IsDlgButtonChecked(IDC_AUTO_EXECUTE);
+
+    // One write per key, in this order; a failed write is not reported.
+    CWinApp* pApp = AfxGetApp();
+    pApp->WriteProfileStringA(kSection, "ObjectPath", strFolder);
+    pApp->WriteProfileInt(kSection, "SearchSubFolder", static_cast<int>(nSubFolder));
+    pApp->WriteProfileStringA(kSection, "WildCard", strWildCard);
+    pApp->WriteProfileInt(kSection, "FileAction", nAction);
+    pApp->WriteProfileInt(kSection, "AutoAction", static_cast<int>(nAutoAction));
+
+    return CDialog::DestroyWindow();
+}
+
+// One line binds one message to its handler; the macros check the handler's
+// signature:
+//   a posted or sent message, handler LRESULT (WPARAM, LPARAM):
+//       ON_MESSAGE(WM_SEARCH_DONE, &CDrawDlg::OnSearchDone)
+//   the click of a button or check box, handler void ():
+//       ON_BN_CLICKED(IDC_DRAW, &CDrawDlg::OnDraw)
+//   files dropped on the window, handler void OnDropFiles(HDROP):
+//       ON_WM_DROPFILES()
+BEGIN_MESSAGE_MAP(CDrawDlg, CDialog)
+ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+END_MESSAGE_MAP()

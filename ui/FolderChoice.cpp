@@ -1,0 +1,98 @@
+// Where the folder field gets its text besides the keyboard: the folder
+// browser and files dropped on the window; and the search lock, which shows and
+// freezes the inputs of the last search.
+
+#include "platform/FileAttributes.h"
+#include "platform/FolderBrowser.h"
+#include "platform/Mbcs.h"
+#include "platform/WinApp.h"
+#include "res/Resource.h"
+#include "ui/DrawDlg.h"
+
+#include <string>
+
+namespace {
+
+const char kBrowseTitle[] = "フォルダの選択";
+
+// Opens the browser at the folder that the field named when it was clicked.
+int BrowseCallback(HWND hWnd, UINT uMsg, LPARAM, LPARAM lpData) {
+    if (uMsg == BFFM_INITIALIZED)
+        SendMessageA(hWnd, BFFM_SETSELECTIONA, TRUE, lpData);
+    return 0;
+}
+
+// The folder that holds a dropped file: the path cut before its last
+// separator. A file directly in the root folder gives the root itself.
+void CutToFolder(std::string& strPath) {
+    const auto* pszPath = reinterpret_cast<const unsigned char*>(strPath.c_str());
+    const unsigned char* pSeparator = _mbsrchr(pszPath, PATH_SEPARATOR);
+    if (pSeparator == nullptr)
+        return;
+    const std::size_t nEnd = static_cast<std::size_t>(pSeparator - pszPath);
+    strPath.resize(nEnd == 0 ? 1 : nEnd);
+}
+
+} // namespace
+
+void CDrawDlg::OnBrowse() {
+    CString strFolder;
+    GetDlgItem(IDC_FOLDER)->GetWindowTextA(strFolder);
+
+    std::string strDisplayName;
+    BROWSEINFOA bi{};
+    CWnd* pMainWnd = AfxGetThread()->GetMainWnd();
+    bi.hwndOwner = pMainWnd ? pMainWnd->GetSafeHwnd() : nullptr;
+    bi.pidlRoot = nullptr;
+    bi.pszDisplayName = &strDisplayName;
+    bi.lpszTitle = kBrowseTitle;
+    bi.ulFlags = BIF_RETURNONLYFSDIRS;
+    bi.lpfn = BrowseCallback;
+    bi.lParam = reinterpret_cast<LPARAM>(static_cast<const char*>(strFolder));
+
+    LPITEMIDLIST pidl = SHBrowseForFolderA(&bi);
+    if (pidl == nullptr)
+        return;
+    std::string strPath;
+    if (SHGetPathFromIDListA(pidl, &strPath))
+        GetDlgItem(IDC_FOLDER)->SetWindowTextA(strPath.c_str());
+    CoTaskMemFree(pidl);
+}
+
+void CDrawDlg::OnDropFiles(HDROP hDropInfo) {
+    if (DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr) != 0) {
+        std::string strPath;
+        DragQueryFileA(hDropInfo, 0, &strPath);
+        const DWORD dwAttributes = GetFileAttributesA(strPath.c_str());
+        if (dwAttributes != INVALID_FILE_ATTRIBUTES) {
+            if (!(dwAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                CutToFolder(strPath);
+            // Also while the lock has the field disabled: a draw with the lock
+            // on ignores it, and unlocking shows it.
+            GetDlgItem(IDC_FOLDER)->SetWindowTextA(strPath.c_str());
+        }
+    }
+    Default();
+}
+
+void CDrawDlg::OnNoResearch() {
+    CWnd* pFolder = GetDlgItem(IDC_FOLDER);
+    CWnd* pBrowse = GetDlgItem(IDC_BROWSE);
+    CWnd* pSubFolders = GetDlgItem(IDC_SUBFOLDERS);
+    CWnd* pWildCard = GetDlgItem(IDC_WILDCARD);
+    if (IsDlgButtonChecked(IDC_NO_RESEARCH)) {
+        // Show the inputs of the list that a locked draw picks from.
+        pFolder->SetWindowTextA(m_job.szFolder.c_str());
+        pFolder->EnableWindow(FALSE);
+        pBrowse->EnableWindow(FALSE);
+        pSubFolders->SendMessageA(BM_SETCHECK, m_job.bSubFolder);
+        pSubFolders->EnableWindow(FALSE);
+        pWildCard->SetWindowTextA(m_job.szWildCard.c_str());
+        pWildCard->EnableWindow(FALSE);
+    } else {
+        pFolder->EnableWindow(TRUE);
+        pBrowse->EnableWindow(TRUE);
+        pSubFolders->EnableWindow(TRUE);
+        pWildCard->EnableWindow(TRUE);
+    }
+}
