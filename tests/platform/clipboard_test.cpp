@@ -19,7 +19,12 @@ int argc = 1;
 char arg0[] = "clipboard_test";
 char* argv[] = {arg0, nullptr};
 
+// The clipboard lock lives in a runtime folder of this test's own, so that other
+// tests and a desktop session on the same machine never hold it.
 QApplication& App() {
+    static CTempTree runtime;
+    static bool bPrivate = setenv("XDG_RUNTIME_DIR", runtime.Root().c_str(), 1) == 0;
+    EXPECT_TRUE(bPrivate);
     static QApplication app(argc, argv);
     return app;
 }

@@ -1,0 +1,103 @@
+// Run under an X server of its own (tests/e2e/actions_clipboard_x11.sh): the
+// transfers put data on the real clipboard, and xclip, in another process,
+// reads every form of it while this program still owns the clipboard.
+
+#include "actions/ClipboardTransfers.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+int argc = 1;
+char arg0[] = "clipboard_x11_test";
+char* argv[] = {arg0, nullptr};
+
+// Never destroyed: what QTest and the bus connection make up must not outlive it at exit.
+QApplication& App() {
+    static auto* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// What xclip reads under the target. The event loop keeps running meanwhile:
+// this program must answer xclip's request.
+std::string ReadTarget(const char* pszTarget) {
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                 QStringLiteral("-t"), QString::fromLatin1(pszTarget)});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000))
+        << "xclip did not end";
+    EXPECT_EQ(xclip.exitCode(), 0) << xclip.readAllStandardError().toStdString();
+    return xclip.readAllStandardOutput().toStdString();
+}
+
+std::string PercentDecoded(const std::string& strUri) {
+    std::string strBytes;
+    for (std::size_t i = 0; i < strUri.size(); ++i) {
+        if (strUri[i] == '%' && i + 2 < strUri.size()) {
+            strBytes += static_cast<char>(std::stoi(strUri.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            strBytes += strUri[i];
+        }
+    }
+    return strBytes;
+}
+
+TEST(clipboard_x11_test, another_program_reads_the_path_as_text) {
+    App();
+    const std::string strPath = "/m\xC3\xBAsica/a b \xE8\xA1\xA8.mp3";
+    ASSERT_TRUE(CopyTextToClipboard(nullptr, strPath.c_str()));
+    EXPECT_EQ(ReadTarget("UTF8_STRING"), strPath);
+    EXPECT_EQ(ReadTarget("text/plain"), strPath);
+}
+
+TEST(clipboard_x11_test, another_program_reads_the_file_list_in_every_form_byte_for_byte) {
+    App();
+    const std::vector<std::string> paths = {"/music/a b.mp3", "/x/\xFF%#.txt"};
+    CStringArray files;
+    for (int i = 0; i < 2; ++i)
+        files.SetAtGrow(i, CString(paths[static_cast<std::size_t>(i)]));
+    const std::string strUris = "file:///music/a%20b.mp3\nfile:///x/%FF%25%23.txt";
+    const std::string strFileList = std::string("\x14\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 20) +
+                                    std::string("/music/a b.mp3\0/x/\xFF%#.txt\0\0", 27);
+    struct Row {
+        const char* pszName;
+        DWORD dwEffect;
+        const char* pszGnomeAction;
+        const char* pszKde;
+    } rows[] = {
+        {"copy", DROPEFFECT_COPY, "copy", "0"},
+        {"cut", DROPEFFECT_MOVE, "cut", "1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        PutFilesOnClipboard(nullptr, &files, row.dwEffect);
+
+        const std::string strTargets = ReadTarget("TARGETS");
+        for (const char* pszTarget :
+             {"text/uri-list", "x-special/gnome-copied-files", "application/x-kde-cutselection",
+              "CF_HDROP", "Preferred DropEffect"})
+            EXPECT_NE(strTargets.find(pszTarget), std::string::npos) << pszTarget << " in\n"
+                                                                     << strTargets;
+
+        const std::string strUriList = ReadTarget("text/uri-list");
+        EXPECT_EQ(strUriList, "file:///music/a%20b.mp3\r\nfile:///x/%FF%25%23.txt\r\n");
+        EXPECT_EQ(PercentDecoded(strUriList),
+                  "file://" + paths[0] + "\r\nfile://" + paths[1] + "\r\n");
+        EXPECT_EQ(ReadTarget("x-special/gnome-copied-files"),
+                  row.pszGnomeAction + ("\n" + strUris));
+        EXPECT_EQ(ReadTarget("application/x-kde-cutselection"), row.pszKde);
+        EXPECT_EQ(ReadTarget("CF_HDROP"), strFileList);
+        EXPECT_EQ(ReadTarget("Preferred DropEffect"),
+                  std::string(1, char(row.dwEffect)) + std::string(3, '\0'));
+        EXPECT_EQ(ReadTarget("UTF8_STRING").find("velbrina"), std::string::npos);
+    }
+}
+
+} // namespace
