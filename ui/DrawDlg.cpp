@@ -127,7 +127,13 @@ BOOL CDrawDlg::DestroyWindow() {
 //   files dropped on the window, handler void OnDropFiles(HDROP):
 //       ON_WM_DROPFILES()
 BEGIN_MESSAGE_MAP(CDrawDlg, CDialog)
+ON_MESSAGE(WM_SEARCH_DONE, &CDrawDlg::OnSearchDone)
 ON_WM_SYSCOMMAND()
 ON_WM_PAINT()
 ON_WM_QUERYDRAGICON()
+ON_BN_CLICKED(IDC_DRAW, &CDrawDlg::OnDraw)
+ON_BN_CLICKED(IDC_BROWSE, &CDrawDlg::OnBrowse)
+ON_WM_DROPFILES()
+ON_BN_CLICKED(IDC_EXECUTE, &CDrawDlg::OnExecute)
+ON_BN_CLICKED(IDC_NO_RESEARCH, &CDrawDlg::OnNoResearch)
 END_MESSAGE_MAP()
