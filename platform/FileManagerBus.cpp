@@ -7,9 +7,10 @@
 
 namespace {
 
-// Long enough for a busy file manager to answer, short enough that a second
-// way of showing the item still comes soon after a click.
-constexpr int kAnswerTimeoutMs = 2000;
+// The call is asynchronous, so the wait never holds the window up. Long enough
+// for a file manager that the bus has to start first (a second window would
+// open otherwise), short enough that the fallback still follows the click.
+constexpr int kAnswerTimeoutMs = 5000;
 
 } // namespace
 

@@ -11,7 +11,7 @@
 // Programs are started from an argument vector (no shell ever reads a path),
 // detached (never waited for), and are given absolute paths, which cannot be
 // read as options. A path that names nothing starts nothing. The file manager's
-// answer is awaited in the background for at most 2 s, so the window never
+// answer is awaited in the background for at most 5 s, so the window never
 // waits on the bus. Nothing shows an error. For the user-interface thread.
 
 #include "platform/WinTypes.h"
