@@ -1,7 +1,6 @@
 #include "platform/Clipboard.h"
 
 #include "platform/ClipboardLock.h"
-#include "platform/DisplayText.h"
 #include "platform/FileUri.h"
 
 #include <QByteArray>
@@ -88,7 +87,9 @@ QMimeData* MimeDataOf(const OpenClipboardState& state) {
     for (const auto& [uFormat, bytes] : state.blocks) {
         QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
         if (uFormat == CF_TEXT) {
-            mime->setText(DisplayText(bytes));
+            // The bytes as they are (a path need not be valid UTF-8); Qt offers
+            // them under text/plain and the X11 string targets alike.
+            mime->setData(QStringLiteral("text/plain"), data);
         } else if (uFormat == CF_HDROP) {
             mime->setData(QStringLiteral("CF_HDROP"), data);
         } else {

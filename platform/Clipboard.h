@@ -5,7 +5,7 @@
 // user-interface thread of a Qt application only.
 //
 // What other programs see:
-// - CF_TEXT: the text (up to its zero byte), as plain text.
+// - CF_TEXT: the text's bytes (up to its zero byte), unchanged, as plain text.
 // - CF_HDROP: the file list as "text/uri-list", as "x-special/gnome-copied-files"
 //   ("copy" or "cut", then the URIs) and as "application/x-kde-cutselection"
 //   ("1" for a cut, "0" for a copy), so that file managers paste a copy or a

@@ -55,6 +55,11 @@ TEST(clipboard_x11_test, another_program_reads_the_path_as_text) {
     ASSERT_TRUE(CopyTextToClipboard(nullptr, strPath.c_str()));
     EXPECT_EQ(ReadTarget("UTF8_STRING"), strPath);
     EXPECT_EQ(ReadTarget("text/plain"), strPath);
+
+    // A name that is no UTF-8 keeps its bytes.
+    const std::string strBytes = "/x/\x95\x5C\xFF.mp3";
+    ASSERT_TRUE(CopyTextToClipboard(nullptr, strBytes.c_str()));
+    EXPECT_EQ(ReadTarget("text/plain"), strBytes);
 }
 
 TEST(clipboard_x11_test, another_program_reads_the_file_list_in_every_form_byte_for_byte) {
