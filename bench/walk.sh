@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The walk benchmark: velbrina-draw against `find | shuf`, `fd | shuf` and the
+# floor (a plain readdir breadth-first walk that only counts), on synthetic
+# trees, warm cache. Prints a Markdown table of medians and ratios, and the peak
+# resident memory of velbrina-draw against its bound.
+#
+#   bench/walk.sh [RUNS]      RUNS timed runs of each command per tree (default 11)
+#
+# Builds and trees are made once and kept under bench/out/ (git-ignored):
+#   deep  about 1,000,000 files in about 50,000 folders, 5 levels below the root
+#   flat  one folder of 200,000 files
+# Half of every folder's files end in .mp3, which is what every command looks for.
+set -euo pipefail
+export LC_ALL=C.UTF-8
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$root/bench/out
+runs=${1:-11}
+mkdir -p "$out"
+
+# What the project needs, then what only this benchmark needs (fd and GNU time).
+"$root/scripts/setup.sh"
+extra=()
+command -v fdfind >/dev/null || extra+=(fd-find)
+[[ -x /usr/bin/time ]] || extra+=(time)
+if ((${#extra[@]})); then
+  sudo_cmd=()
+  if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${extra[@]}" >/dev/null
+fi
+
+cmake -S "$root" -B "$out/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$out/build" -j"$(nproc)" --target velbrina-draw >/dev/null
+cc -O2 -Wall -Wextra -o "$out/floor_walk" "$root/bench/floor_walk.c"
+cc -O2 -Wall -Wextra -o "$out/make_tree" "$root/bench/make_tree.c"
+draw=$out/build/cli/velbrina-draw
+floor=$out/floor_walk
+
+# The trees: 5 + 50 + 500 + 5,000 + 45,000 folders below the root, 20 files in
+# every folder (50,556 folders, 1,011,120 files); and the flat one.
+mkdir -p "$out/trees"
+if [[ ! -f $out/trees/deep.done ]]; then
+  rm -rf "$out/trees/deep"
+  "$out/make_tree" deep "$out/trees/deep" 5 10 10 10 9 20
+  touch "$out/trees/deep.done"
+fi
+if [[ ! -f $out/trees/flat.done ]]; then
+  rm -rf "$out/trees/flat"
+  "$out/make_tree" flat "$out/trees/flat" 200000
+  touch "$out/trees/flat.done"
+fi
+
+run_velbrina() { "$draw" --subfolders --wildcard '*.mp3' "$1"; }
+run_find() { find "$1" -type f -name '*.mp3' | shuf -n 1; }
+run_fd() { fdfind -u -t f -e mp3 . "$1" | shuf -n 1; }
+run_floor() { "$floor" "$1" .mp3; }
+commands=(run_floor run_velbrina run_find run_fd)
+
+now_us() { local t=$EPOCHREALTIME; echo "${t//[.,]/}"; }
+median() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+
+# All four must see the same files, or the times compare nothing.
+check_counts() {
+  local tree=$1 floor_count velbrina_count find_count fd_count
+  read -r _ _ floor_count _ < <("$floor" "$tree" .mp3)
+  velbrina_count=$("$draw" --subfolders --wildcard '*.mp3' "$tree" 2>&1 >/dev/null | grep -o '^[0-9]*')
+  find_count=$(find "$tree" -type f -name '*.mp3' | wc -l)
+  fd_count=$(fdfind -u -t f -e mp3 . "$tree" | wc -l)
+  if [[ $floor_count != "$velbrina_count" || $floor_count != "$find_count" || $floor_count != "$fd_count" ]]; then
+    echo "walk.sh: counts differ on $tree: floor $floor_count, velbrina-draw $velbrina_count," \
+      "find $find_count, fd $fd_count" >&2
+    exit 1
+  fi
+}
+
+report=$out/results.md
+{
+  echo "| tree | floor (C readdir) | velbrina-draw | find \\| shuf | fd -j$(nproc) \\| shuf |" \
+    "velbrina / floor | find / velbrina | fd / velbrina | peak RSS | RSS bound |"
+  echo "|---|---|---|---|---|---|---|---|---|---|"
+} >"$report"
+
+for name in deep flat; do
+  tree=$out/trees/$name
+  check_counts "$tree"
+  declare -A times=()
+  for cmd in "${commands[@]}"; do "$cmd" "$tree" >/dev/null 2>&1; done # warm the cache
+  for ((r = 0; r < runs; r++)); do
+    # Round-robin, so that a drift of the machine touches every command alike.
+    for cmd in "${commands[@]}"; do
+      t0=$(now_us)
+      "$cmd" "$tree" >/dev/null 2>&1
+      t1=$(now_us)
+      times[$cmd]+="$(((t1 - t0) / 1000)) "
+    done
+  done
+  declare -A med=()
+  for cmd in "${commands[@]}"; do
+    # shellcheck disable=SC2086
+    med[$cmd]=$(median ${times[$cmd]})
+    echo "walk.sh: $name $cmd ms: ${times[$cmd]}" >&2
+  done
+
+  # Peak resident memory, the largest of three runs, against the names' bytes
+  # plus 40 bytes for every stored entry (folders and matching files) plus 8 MiB.
+  rss_kib=0
+  for _ in 1 2 3; do
+    k=$(/usr/bin/time -f %M "$draw" --subfolders --wildcard '*.mp3' "$tree" 2>&1 >/dev/null | tail -n 1)
+    ((k > rss_kib)) && rss_kib=$k
+  done
+  read -r folders _ matching name_bytes < <("$floor" "$tree" .mp3)
+  bound_kib=$(((name_bytes + 40 * (folders + matching) + 8 * 1024 * 1024) / 1024))
+
+  printf '| %s | %d ms | %d ms | %d ms | %d ms | %s | %s | %s | %.1f MiB | %.1f MiB |\n' \
+    "$name" "${med[run_floor]}" "${med[run_velbrina]}" "${med[run_find]}" "${med[run_fd]}" \
+    "$(ratio "${med[run_velbrina]}" "${med[run_floor]}")" \
+    "$(ratio "${med[run_find]}" "${med[run_velbrina]}")" \
+    "$(ratio "${med[run_fd]}" "${med[run_velbrina]}")" \
+    "$(awk -v k="$rss_kib" 'BEGIN {print k / 1024}')" \
+    "$(awk -v k="$bound_kib" 'BEGIN {print k / 1024}')" >>"$report"
+  unset times med
+done
+
+cat "$report"
+echo
+echo "Targets: velbrina / floor <= 1.15, find / velbrina >= 2, fd / velbrina >= 1, peak RSS <= bound."
+echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')," \
+  "$(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo) RAM," \
+  "$(df -T "$out/trees" | awk 'NR == 2 {print $2}') file system, Linux $(uname -r)"
