@@ -111,8 +111,9 @@ std::string UnprivilegedCopy() {
 } // namespace
 
 DrawOutcome RunDraw(const std::vector<std::string>& args, const DrawSetting& setting) {
-    std::string program =
-        setting.bUnprivileged ? UnprivilegedCopy() : std::string(VELBRINA_DRAW_PATH);
+    // Only root needs to step down: anyone else already cannot read a folder of mode 000.
+    const bool bDropPrivileges = setting.bUnprivileged && ::geteuid() == 0;
+    std::string program = bDropPrivileges ? UnprivilegedCopy() : std::string(VELBRINA_DRAW_PATH);
     std::vector<std::string> argStore{program};
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -149,7 +150,7 @@ DrawOutcome RunDraw(const std::vector<std::string>& args, const DrawSetting& set
         ::dup2(nErr, 2);
         if (setting.bIgnoreInterrupt)
             ::signal(SIGINT, SIG_IGN);
-        if (setting.bUnprivileged && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+        if (bDropPrivileges && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(126);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);

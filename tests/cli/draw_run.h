@@ -16,8 +16,8 @@ struct DrawSetting {
     int nInterrupts = 1;
     // The child starts with SIGINT ignored, as a background job does.
     bool bIgnoreInterrupt = false;
-    // The child runs as the user "nobody", so that a folder of mode 000 cannot
-    // be listed even when the tests run as root.
+    // A folder of mode 000 cannot be listed: a child of root runs as the user
+    // "nobody", anyone else's as themselves.
     bool bUnprivileged = false;
     // stdout goes to this file (such as /dev/full) instead of being captured.
     std::string strStdoutPath;
