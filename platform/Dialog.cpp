@@ -73,7 +73,6 @@ int CDialog::DoModal() {
         // window are still dispatched by the loop.
         pWidget->setWindowModality(pOwnerWidget != nullptr ? Qt::WindowModal : Qt::NonModal);
         pWidget->show();
-        pWidget->raise();
         pWidget->activateWindow();
         CModalLoop loop;
         m_pLoop = &loop;

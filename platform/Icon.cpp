@@ -6,9 +6,10 @@
 #include <memory>
 
 HICON LoadIconA(HINSTANCE hInstance, UINT nIDIcon) {
-    // Icons of the resources are shared: one object per id, never freed.
-    static std::map<std::pair<HINSTANCE, UINT>, std::unique_ptr<HICON__>> loaded;
-    auto& pIcon = loaded[{hInstance, nIDIcon}];
+    // Icons of the resources are shared: one object per id, never freed, so
+    // none outlives the window system at the end of the process.
+    static auto* pLoaded = new std::map<std::pair<HINSTANCE, UINT>, std::unique_ptr<HICON__>>;
+    auto& pIcon = (*pLoaded)[{hInstance, nIDIcon}];
     if (pIcon)
         return pIcon.get();
     const IconResource* pResource = FindIconResource(hInstance, nIDIcon);

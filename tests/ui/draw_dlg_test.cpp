@@ -1,0 +1,468 @@
+// The main window: its controls against the template, the settings it reads
+// and writes, its system menu and about box, its minimised picture, and a
+// close while a search runs. Driven offscreen through its own modal run.
+
+#include "platform/GdiObjects.h"
+#include "platform/Thread.h"
+#include "platform/WinApp.h"
+#include "res/ProgramResources.h"
+#include "res/Resource.h"
+#include "support/DialogDriver.h"
+#include "support/TempTree.h"
+#include "ui/DrawDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+// The main window with what a test must see of it. It is the application's
+// main window, as the application's start-up makes it.
+class CTestDrawDlg : public CDrawDlg {
+  public:
+    CTestDrawDlg() { AfxGetApp()->m_pMainWnd = this; }
+    using CDrawDlg::m_hIcon;
+    using CDrawDlg::m_job;
+    using CDrawDlg::m_pWorker;
+    int m_nSearchDoneSeen = 0;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SEARCH_DONE)
+            ++m_nSearchDoneSeen;
+        return CDrawDlg::WindowProc(message, wParam, lParam);
+    }
+};
+
+class DrawDlgTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TestApplication();
+        AfxSetResourceHandle(ProgramResources());
+        m_app.m_pszProfileName = strdup(IniPath().c_str());
+    }
+    void TearDown() override { AfxSetResourceHandle(nullptr); }
+
+    std::string IniPath() const { return m_tree.Path("velbrina.ini"); }
+    void WriteIni(const std::string& text) const {
+        std::ofstream(IniPath(), std::ios::binary) << text;
+    }
+    std::string ReadIni() const {
+        std::ifstream in(IniPath(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    CTempTree m_tree;
+    CWinApp m_app;
+};
+
+std::string TextOf(const CWnd& dlg, int nId) {
+    CString strText;
+    dlg.GetDlgItem(nId)->GetWindowTextA(strText);
+    return strText.Str();
+}
+
+QStringList ItemsOf(const CWnd& dlg, int nId) {
+    auto* pCombo = qobject_cast<QComboBox*>(ControlOf(dlg, nId));
+    QStringList items;
+    for (int i = 0; i < pCombo->count(); ++i)
+        items << pCombo->itemText(i);
+    return items;
+}
+
+enum class Kind { Edit, ReadOnlyEdit, Push, DefaultPush, Check, EditableList, List, Label, Frame };
+
+Kind KindOf(QWidget* pWidget) {
+    if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
+        return pEdit->isReadOnly() ? Kind::ReadOnlyEdit : Kind::Edit;
+    if (auto* pButton = qobject_cast<QPushButton*>(pWidget))
+        return pButton->isDefault() ? Kind::DefaultPush : Kind::Push;
+    if (qobject_cast<QCheckBox*>(pWidget))
+        return Kind::Check;
+    if (auto* pCombo = qobject_cast<QComboBox*>(pWidget))
+        return pCombo->isEditable() ? Kind::EditableList : Kind::List;
+    if (qobject_cast<QGroupBox*>(pWidget))
+        return Kind::Frame;
+    return Kind::Label;
+}
+
+QString ShownText(QWidget* pWidget) {
+    if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
+        return pEdit->text();
+    if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
+        return pButton->text();
+    if (auto* pCombo = qobject_cast<QComboBox*>(pWidget))
+        return pCombo->currentText();
+    if (auto* pBox = qobject_cast<QGroupBox*>(pWidget))
+        return pBox->title();
+    if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
+        return pLabel->text();
+    return QString();
+}
+
+const QStringList kWildcards = {"*",
+                                "*.gif; *.jpg; *.png",
+                                "*.mid; *.mp3; *.ogg",
+                                "*.avi; *.mov; *.mpg; *.mpeg; *.rm; *.wmv",
+                                "*.swf",
+                                "*.txt; *.htm; *.html",
+                                "*.doc; *.xls; *.pdf",
+                                "*.c; *.cpp; *.h",
+                                "*.lzh; *.zip",
+                                "*.exe"};
+const QStringList kActions = {
+    QString::fromUtf8("ファイルを開く"),
+    QString::fromUtf8("フォルダを開く"),
+    QString::fromUtf8("エクスプローラでフォルダを開く"),
+    QString::fromUtf8("プロパティを表示"),
+    QString::fromUtf8("パスをクリップボードにコピー"),
+    QString::fromUtf8("ファイルをクリップボードにコピー"),
+    QString::fromUtf8("ファイルをクリップボードに切り取り"),
+};
+
+TEST_F(DrawDlgTest, the_window_shows_every_control_of_its_template_in_tab_order) {
+    struct Row {
+        int nId;
+        const char* pszText; // for the controls without an id, also what finds them
+        Kind kind;
+        bool bEnabled;
+        int x, y, cx, cy; // dialog units
+        DWORD dwStyle;
+    };
+    const Row rows[] = {
+        {IDC_FOLDER, "", Kind::Edit, true, 14, 18, 219, 12, 0x50810080},
+        {IDC_BROWSE, "参照", Kind::Push, true, 237, 17, 25, 14, 0x50010000},
+        {IDC_SUBFOLDERS, "サブフォルダも対象にする", Kind::Check, true, 15, 56, 92, 10, 0x50010003},
+        {IDC_WILDCARD, "*", Kind::EditableList, true, 160, 55, 102, 85, 0x50210042},
+        {IDC_NO_RESEARCH, "再検索を行わない", Kind::Check, false, 15, 87, 70, 12, 0x58010003},
+        {IDC_DRAW, "ファイルを引く", Kind::DefaultPush, true, 100, 84, 75, 19, 0x50010001},
+        {IDC_RESULT, "", Kind::ReadOnlyEdit, true, 14, 118, 247, 12, 0x50810880},
+        {IDC_AUTO_EXECUTE, "引いたときに自動実行", Kind::Check, true, 14, 135, 86, 12, 0x50010003},
+        {IDC_ACTION, "ファイルを開く", Kind::List, true, 105, 134, 125, 92, 0x50210003},
+        {IDC_EXECUTE, "実行", Kind::Push, false, 234, 134, 27, 14, 0x58010000},
+        {IDC_STATIC, "ワイルドカード", Kind::Label, true, 114, 57, 45, 10, 0x50020000},
+        {IDC_STATIC, "対象フォルダ", Kind::Frame, true, 7, 7, 261, 29, 0x50000007},
+        {IDC_STATIC, "オプション", Kind::Frame, true, 7, 43, 261, 32, 0x50000007},
+        {IDC_STATIC, "引いたファイル", Kind::Frame, true, 7, 107, 261, 45, 0x50000007},
+        {IDC_STATUS, "", Kind::Label, true, 7, 158, 261, 12, 0x50020000},
+    };
+    ASSERT_EQ(g_mainDialog.items.size(), std::size(rows));
+    CTestDrawDlg dlg;
+    RunModal(dlg, [&](QWidget* pWindow) {
+        EXPECT_EQ(pWindow->windowTitle(), "Velbrina");
+        EXPECT_FALSE(pWindow->windowIcon().isNull());
+        // Dialog units of the window's font, as the template measures.
+        const QFontMetrics metrics(pWindow->font());
+        const int nBaseX =
+            (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") /
+                 26 +
+             1) /
+            2;
+        const int nBaseY = metrics.height();
+        auto px = [](int nUnits, int nBase, int nDiv) {
+            return (nUnits * nBase + nDiv / 2) / nDiv;
+        };
+        EXPECT_EQ(pWindow->size(), QSize(px(275, nBaseX, 4), px(177, nBaseY, 8)));
+
+        QList<QWidget*> tabStops;
+        for (std::size_t i = 0; i < std::size(rows); ++i) {
+            const Row& row = rows[i];
+            SCOPED_TRACE(row.pszText);
+            // Template order is creation order: the i-th child control.
+            const DialogItem& item = g_mainDialog.items[i];
+            EXPECT_EQ(item.nId, row.nId);
+            EXPECT_EQ(item.dwStyle, row.dwStyle);
+            QWidget* pWidget = row.nId != IDC_STATIC ? ControlOf(dlg, row.nId) : nullptr;
+            for (QWidget* pChild : pWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (pWidget == nullptr && ShownText(pChild) == QString::fromUtf8(row.pszText))
+                    pWidget = pChild;
+            }
+            ASSERT_NE(pWidget, nullptr);
+            EXPECT_EQ(KindOf(pWidget), row.kind);
+            EXPECT_EQ(ShownText(pWidget), QString::fromUtf8(row.pszText));
+            EXPECT_EQ(pWidget->isEnabled(), row.bEnabled);
+            EXPECT_TRUE(pWidget->isVisible());
+            EXPECT_EQ(pWidget->x(), px(row.x, nBaseX, 4));
+            EXPECT_EQ(pWidget->y(), px(row.y, nBaseY, 8));
+            EXPECT_EQ(pWidget->width(), px(row.cx, nBaseX, 4));
+            // A list's height includes its drop-down part.
+            if (row.kind != Kind::EditableList && row.kind != Kind::List) {
+                EXPECT_EQ(pWidget->height(), px(row.cy, nBaseY, 8));
+            }
+            if ((row.dwStyle & 0x00010000) != 0)
+                tabStops << pWidget;
+        }
+
+        // The Tab key walks the enabled tab stops in template order, from the
+        // folder field, which has the focus.
+        QList<QWidget*> enabledStops;
+        for (QWidget* pStop : tabStops) {
+            if (pStop->isEnabled())
+                enabledStops << pStop;
+        }
+        QList<QWidget*> walked;
+        for (int i = 0; i < enabledStops.size(); ++i) {
+            QWidget* pFocus = pWindow->focusWidget();
+            QWidget* pControl = pFocus;
+            while (pControl != nullptr && pControl->parentWidget() != pWindow)
+                pControl = pControl->parentWidget();
+            walked << pControl;
+            QTest::keyClick(pFocus, Qt::Key_Tab);
+        }
+        EXPECT_EQ(walked, enabledStops);
+
+        EXPECT_EQ(ItemsOf(dlg, IDC_WILDCARD), kWildcards);
+        EXPECT_EQ(ItemsOf(dlg, IDC_ACTION), kActions);
+    });
+}
+
+TEST_F(DrawDlgTest, a_first_run_shows_the_defaults_and_esc_writes_the_five_keys_in_order) {
+    CTestDrawDlg dlg;
+    const int nResult = RunModal(dlg, [&](QWidget* pWindow) {
+        EXPECT_EQ(TextOf(dlg, IDC_FOLDER), "");
+        EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_SUBFOLDERS), BST_UNCHECKED);
+        EXPECT_EQ(TextOf(dlg, IDC_WILDCARD), "*");
+        EXPECT_EQ(dlg.GetDlgItem(IDC_WILDCARD)->SendMessageA(CB_GETCURSEL), CB_ERR);
+        EXPECT_EQ(dlg.GetDlgItem(IDC_ACTION)->SendMessageA(CB_GETCURSEL), 0);
+        EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_AUTO_EXECUTE), BST_UNCHECKED);
+        EXPECT_EQ(TextOf(dlg, IDC_RESULT), "");
+        EXPECT_EQ(TextOf(dlg, IDC_STATUS), "");
+        EXPECT_EQ(pWindow->focusWidget(), ControlOf(dlg, IDC_FOLDER));
+        EXPECT_FALSE(std::filesystem::exists(IniPath()));
+        QTest::keyClick(pWindow->focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(pWindow->isVisible());
+    });
+    EXPECT_EQ(nResult, IDCANCEL);
+    EXPECT_EQ(
+        ReadIni(),
+        "[WindowData]\nObjectPath=\nSearchSubFolder=0\nWildCard=*\nFileAction=0\nAutoAction=0\n");
+}
+
+TEST_F(DrawDlgTest, settings_fill_the_controls_and_the_close_writes_what_they_show) {
+    const std::string strLong(100 * 1024, 'a');
+    struct Row {
+        const char* pszCase;
+        std::string strIni;
+        std::string strFolder;
+        UINT nSubFolder;
+        std::string strWildCard;
+        LRESULT nAction;
+        UINT nAutoAction;
+        // What the close writes: folder, subfolders, wildcard, action, auto.
+        std::string strWritten;
+    };
+    const Row rows[] = {
+        {"ordinary values",
+         "[WindowData]\nObjectPath=/data/music\nSearchSubFolder=1\nWildCard=*.mid; "
+         "*.mp3\nFileAction=4\nAutoAction=1\n",
+         "/data/music", BST_CHECKED, "*.mid; *.mp3", 4, BST_CHECKED,
+         "/data/music|1|*.mid; *.mp3|4|1"},
+        {"an action outside the list selects none and writes -1", "[WindowData]\nFileAction=9\n",
+         "", BST_UNCHECKED, "*", CB_ERR, BST_UNCHECKED, "|0|*|-1|0"},
+        {"no selection stays none", "[WindowData]\nFileAction=-1\n", "", BST_UNCHECKED, "*", CB_ERR,
+         BST_UNCHECKED, "|0|*|-1|0"},
+        {"check-box keys other than 0 and 1 check",
+         "[WindowData]\nSearchSubFolder=7\nAutoAction=-2\n", "", BST_CHECKED, "*", 0, BST_CHECKED,
+         "|1|*|0|1"},
+        {"a name that is not UTF-8 comes back byte for byte",
+         "[WindowData]\nObjectPath=/m/\xff\xfe\x95\x5c\n", "/m/\xff\xfe\x95\x5c", BST_UNCHECKED,
+         "*", 0, BST_UNCHECKED, "/m/\xff\xfe\x95\x5c|0|*|0|0"},
+        {"a hand-edited file",
+         "; mine\n[Other]\nObjectPath=/wrong\n[windowdata]\n  OBJECTPATH = "
+         "/right\nwildcard=*.txt\nFileAction=x\n",
+         "/right", BST_UNCHECKED, "*.txt", 0, BST_UNCHECKED, "/right|0|*.txt|0|0"},
+        {"a value of 100 KB", "[WindowData]\nObjectPath=" + strLong + "\n", strLong, BST_UNCHECKED,
+         "*", 0, BST_UNCHECKED, strLong + "|0|*|0|0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszCase);
+        WriteIni(row.strIni);
+        CTestDrawDlg dlg;
+        RunModal(dlg, [&](QWidget*) {
+            EXPECT_EQ(TextOf(dlg, IDC_FOLDER), row.strFolder);
+            EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_SUBFOLDERS), row.nSubFolder);
+            EXPECT_EQ(TextOf(dlg, IDC_WILDCARD), row.strWildCard);
+            EXPECT_EQ(ItemsOf(dlg, IDC_WILDCARD), kWildcards);
+            EXPECT_EQ(dlg.GetDlgItem(IDC_ACTION)->SendMessageA(CB_GETCURSEL), row.nAction);
+            EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_AUTO_EXECUTE), row.nAutoAction);
+        });
+        std::string strWritten;
+        for (const char* pszKey :
+             {"ObjectPath", "SearchSubFolder", "WildCard", "FileAction", "AutoAction"}) {
+            if (std::strcmp(pszKey, "ObjectPath") != 0)
+                strWritten += "|";
+            strWritten += m_app.GetProfileStringA("WindowData", pszKey, "?").Str();
+        }
+        EXPECT_EQ(strWritten, row.strWritten);
+    }
+}
+
+TEST_F(DrawDlgTest, the_user_s_changes_are_what_the_close_writes) {
+    CTestDrawDlg dlg;
+    RunModal(dlg, [&](QWidget*) {
+        auto* pFolder = qobject_cast<QLineEdit*>(ControlOf(dlg, IDC_FOLDER));
+        QTest::keyClicks(pFolder, "/home/me/pictures");
+        QWidget* pSubFolders = ControlOf(dlg, IDC_SUBFOLDERS);
+        QTest::mouseClick(pSubFolders, Qt::LeftButton, {}, QPoint(4, pSubFolders->height() / 2));
+        auto* pWildCard = qobject_cast<QComboBox*>(ControlOf(dlg, IDC_WILDCARD));
+        pWildCard->setCurrentIndex(1);
+        qobject_cast<QComboBox*>(ControlOf(dlg, IDC_ACTION))->setCurrentIndex(6);
+    });
+    EXPECT_EQ(ReadIni(), "[WindowData]\nObjectPath=/home/me/pictures\nSearchSubFolder=1\n"
+                         "WildCard=*.gif; *.jpg; *.png\nFileAction=6\nAutoAction=0\n");
+}
+
+TEST_F(DrawDlgTest,
+       system_commands_0x10_to_0x1f_open_the_about_box_and_others_take_their_usual_effect) {
+    struct Row {
+        UINT nID;
+        bool bAbout;
+    };
+    const Row rows[] = {{0x10, true},        {0x1F, true},  {0x18, true},    {0x10010, true},
+                        {0x0F, false},       {0x20, false}, {0xF010, false}, // move: nothing here
+                        {SC_MINIMIZE, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.nID);
+        CTestDrawDlg dlg;
+        RunModal(dlg, [&](QWidget* pWindow) {
+            int nOpened = 0;
+            {
+                QObject guard;
+                WhenModalOpens(&guard, [&](QWidget* pModal) {
+                    if (pModal == nullptr)
+                        return;
+                    ++nOpened;
+                    EXPECT_EQ(pModal->windowTitle(), QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"));
+                    EXPECT_EQ(pModal->parentWidget(), pWindow);
+                    EXPECT_LE((pModal->geometry().center() - pWindow->geometry().center())
+                                  .manhattanLength(),
+                              8);
+                    QStringList texts;
+                    for (QLabel* pLabel : pModal->findChildren<QLabel*>())
+                        texts << pLabel->text();
+                    EXPECT_TRUE(texts.contains("Velbrina Version1.1"));
+                    auto* pOk = pModal->findChild<QPushButton*>();
+                    ASSERT_NE(pOk, nullptr);
+                    EXPECT_TRUE(pOk->isDefault());
+                    QTest::mouseClick(pOk, Qt::LeftButton);
+                });
+                dlg.SendMessageA(WM_SYSCOMMAND, row.nID, 0);
+            }
+            EXPECT_EQ(nOpened, row.bAbout ? 1 : 0);
+            EXPECT_EQ(OpenModalWindow(), nullptr);
+            EXPECT_TRUE(pWindow->isVisible());
+            EXPECT_EQ(dlg.IsIconic(), row.nID == SC_MINIMIZE);
+        });
+    }
+}
+
+TEST_F(DrawDlgTest, the_system_menu_ends_with_the_about_entry_and_close_ends_the_program) {
+    CTestDrawDlg dlg;
+    const int nResult = RunModal(dlg, [&](QWidget* pWindow) {
+        QList<QAction*> actions = pWindow->findChild<QMenu*>()->actions();
+        ASSERT_GE(actions.size(), 2);
+        EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
+        EXPECT_EQ(actions.back()->text(), QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+
+        // The entry's command is posted; the about box opens when it arrives.
+        bool bOpened = false;
+        QObject guard;
+        actions.back()->trigger();
+        WhenModalOpens(&guard, [&](QWidget* pModal) {
+            bOpened = pModal != nullptr;
+            if (pModal != nullptr)
+                QTest::keyClick(pModal, Qt::Key_Escape);
+        });
+        QTRY_VERIFY(bOpened);
+
+        dlg.SendMessageA(WM_SYSCOMMAND, SC_CLOSE, 0);
+        QTRY_VERIFY(!pWindow->isVisible());
+    });
+    EXPECT_EQ(nResult, IDCANCEL);
+    EXPECT_NE(ReadIni().find("[WindowData]"), std::string::npos);
+}
+
+TEST_F(DrawDlgTest, the_minimised_window_paints_its_icon_centred) {
+    CTestDrawDlg dlg;
+    RunModal(dlg, [&](QWidget* pWindow) {
+        EXPECT_EQ(reinterpret_cast<HCURSOR>(dlg.SendMessageA(WM_QUERYDRAGICON)), dlg.m_hIcon);
+        const QImage icon = dlg.m_hIcon->large.toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(icon.size(), QSize(32, 32));
+        pWindow->setFixedSize(36, 36);
+        for (bool bMinimised : {true, false}) {
+            SCOPED_TRACE(bMinimised ? "minimised" : "normal");
+            pWindow->setWindowState(bMinimised ? Qt::WindowMinimized : Qt::WindowNoState);
+            ASSERT_EQ(dlg.IsIconic(), bMinimised ? TRUE : FALSE);
+            // The window's own painting, without the controls on it.
+            QImage shot(pWindow->size(), QImage::Format_RGB32);
+            shot.fill(Qt::black);
+            pWindow->render(&shot, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+            const QRgb ground = pWindow->palette().window().color().rgb();
+            EXPECT_EQ(shot.copy(2, 2, 32, 32) == icon, bMinimised);
+            EXPECT_EQ(shot.pixel(1, 1), ground);
+            EXPECT_EQ(shot.pixel(34, 34), ground);
+        }
+    });
+}
+
+// A search worker that the window must wait for: it runs until told to
+// stop, finishes the entry in hand, then posts its notice as its last act.
+struct FakeSearch {
+    SearchJob* pJob;
+    std::string strIniPath;
+    bool bWaitForStop;
+    std::atomic<bool> bFinished{false};
+    bool bIniExistedAtEnd = true;
+};
+
+UINT FakeSearchWorker(LPVOID pParam) {
+    auto* pSearch = static_cast<FakeSearch*>(pParam);
+    while (pSearch->bWaitForStop && pSearch->pJob->bStop == 0)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(pSearch->bWaitForStop ? 100 : 0));
+    pSearch->bIniExistedAtEnd = std::filesystem::exists(pSearch->strIniPath);
+    PostMessageA(pSearch->pJob->hWndNotify, WM_SEARCH_DONE, 0, 0);
+    pSearch->bFinished = true;
+    return 0;
+}
+
+TEST_F(DrawDlgTest, a_close_during_a_search_stops_and_waits_for_it_and_never_shows_its_completion) {
+    for (bool bWaitForStop : {true, false}) {
+        SCOPED_TRACE(bWaitForStop ? "search running" : "search ended, notice still queued");
+        std::filesystem::remove(IniPath());
+        CTestDrawDlg dlg;
+        FakeSearch search{&dlg.m_job, IniPath(), bWaitForStop};
+        RunModal(dlg, [&](QWidget*) {
+            dlg.m_job.bStop = 0;
+            dlg.m_job.hWndNotify = dlg.GetSafeHwnd();
+            dlg.m_pWorker = AfxBeginThread(FakeSearchWorker, &search);
+            ASSERT_NE(dlg.m_pWorker, nullptr);
+            // Without spinning the event loop, so that the notice stays queued.
+            while (!bWaitForStop && !search.bFinished)
+                std::this_thread::yield();
+        });
+        EXPECT_TRUE(search.bFinished) << "the close must wait for the worker";
+        EXPECT_EQ(dlg.m_job.bStop, 1);
+        EXPECT_FALSE(search.bIniExistedAtEnd) << "settings are written only after the wait";
+        EXPECT_TRUE(std::filesystem::exists(IniPath()));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dlg.m_nSearchDoneSeen, 0);
+    }
+}
+
+} // namespace
