@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# velbrina on a real X server: the main window opens, Alt+Space and the about
+# entry's access key open the about box, Escape closes the about box and then
+# the program, which exits with 0 and writes its settings beside its
+# executable, not into the folder it was started from.
+#
+# Usage: window_e2e.sh VELBRINA [SHOT_FOLDER]
+# With SHOT_FOLDER, screenshots of the window and of the about box go there.
+# Runs itself again under an X server of its own (xvfb-run).
+set -euo pipefail
+
+if [[ -z ${VELBRINA_E2E_DISPLAY_UP:-} ]]; then
+  export VELBRINA_E2E_DISPLAY_UP=1
+  # A random first display number keeps tests that run at once apart.
+  exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+fi
+
+velbrina=$1
+shots=${2:-}
+work=$(mktemp -d)
+pid=
+cleanup() {
+  if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+shot() {
+  if [[ -n $shots ]]; then
+    /usr/bin/import -window root "$work/root.png"
+    /usr/bin/convert "$work/root.png" -trim +repage "$shots/$1.png"
+  fi
+}
+# Waits, at most 20 s, for a visible window with exactly that title.
+find_window() {
+  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
+}
+
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+mkdir "$work/bin" "$work/elsewhere"
+cp "$velbrina" "$work/bin/velbrina"
+(cd "$work/elsewhere" && exec "$work/bin/velbrina") &
+pid=$!
+
+main=$(find_window Velbrina) || fail "the main window did not open"
+[[ -n $main ]] || fail "the main window did not open"
+shot window
+
+xdotool key --window "$main" alt+space
+sleep 0.5 # the menu opens asynchronously; nothing to wait on but time
+xdotool key a
+about=$(find_window 'ﾊﾞｰｼﾞｮﾝ情報') || fail "the about box did not open"
+[[ -n $about ]] || fail "the about box did not open"
+shot about
+xdotool key Escape
+for _ in $(seq 100); do
+  [[ -z $(xdotool search --onlyvisible --name '^ﾊﾞｰｼﾞｮﾝ情報$' 2>/dev/null) ]] && break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null || fail "Escape in the about box ended the program"
+
+xdotool key Escape
+status=0
+timeout 20 tail --pid="$pid" -f /dev/null || fail "Escape did not end the program"
+wait "$pid" || status=$?
+pid=
+[[ $status -eq 0 ]] || fail "exit status $status"
+
+[[ -f $work/bin/velbrina.ini ]] || fail "no velbrina.ini beside the executable"
+[[ ! -e $work/elsewhere/velbrina.ini ]] || fail "velbrina.ini written into the current folder"
+expected=$'[WindowData]\nObjectPath=\nSearchSubFolder=0\nWildCard=*\nFileAction=0\nAutoAction=0'
+[[ $(cat "$work/bin/velbrina.ini") == "$expected" ]] ||
+  fail "unexpected settings: $(cat "$work/bin/velbrina.ini")"
+echo "ok"
