@@ -1,0 +1,441 @@
+// The draw button and the completion on the real window: the three states of the
+// command, the status line, the generator's use, the locked (cached) draw, the
+// execute button and the automatic action.
+
+#include "DrawWindow.h"
+#include "WalkGate.h"
+#include "actions/ExecuteAction.h"
+#include "engine/MersenneTwister.h"
+#include "platform/Clock.h"
+#include "platform/Thread.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <filesystem>
+#include <set>
+
+namespace {
+
+const std::string kNotFound = SEARCH_NOT_FOUND_TEXT;
+const std::string kComplete = "全ファイルを検索完了しました。";
+const std::string kStopped = "指示により中断しました。";
+
+std::string StatusLine(DWORD dwFound, DWORD dwElapsed, const std::string& strEnd) {
+    return std::to_string(dwFound) + "のファイルを発見、処理時間" + std::to_string(dwElapsed) +
+           "ミリ秒。" + strEnd;
+}
+
+// What the worker itself draws from the same inputs with the same fraction.
+std::string WorkerPick(const std::string& strFolder, const std::string& strWildCard,
+                       std::uint8_t bSubFolder, double dRandom) {
+    SearchJob job;
+    job.szFolder = strFolder;
+    job.szWildCard = strWildCard;
+    job.bSubFolder = bSubFolder;
+    job.dRandom = dRandom;
+    SearchWorker(&job);
+    return job.szResult;
+}
+
+std::string ClipboardText() {
+    return QGuiApplication::clipboard()->text().toStdString();
+}
+
+using DrawCommandTest = DrawWindowTest;
+
+// The status line and the result after one search, with the clock read at the
+// click and at the completion. A stopped row is stopped while the walk waits at
+// its last folder, "gate", so that exactly the files before it were found.
+TEST_F(DrawCommandTest, completion_shows_the_result_and_the_status_line) {
+    struct Row {
+        const char* pszCase;
+        std::vector<std::string> files;
+        const char* pszFolder; // relative to the tree; null: the tree itself
+        const char* pszWildCard;
+        bool bStopAtGate;
+        DWORD dwClick;
+        DWORD dwDone;
+        std::string strStatus;
+        std::set<std::string> results; // relative to the tree; empty: not found
+    } rows[] = {
+        {"complete walk",
+         {"a.txt", "b/c.txt", "b/d.bin", "e/f/g.txt"},
+         nullptr,
+         "*.txt",
+         false,
+         1000,
+         1035,
+         StatusLine(3, 35, kComplete),
+         {"a.txt", "b/c.txt", "e/f/g.txt"}},
+        {"clock wrapped between click and completion",
+         {"a.txt"},
+         nullptr,
+         "*.txt",
+         false,
+         0xFFFFFFF0u,
+         0x13u,
+         StatusLine(1, 35, kComplete),
+         {"a.txt"}},
+        {"no matching file",
+         {"a.bin", "b/c.bin"},
+         nullptr,
+         "*.txt",
+         false,
+         7,
+         7,
+         StatusLine(0, 0, kComplete),
+         {}},
+        {"folder text of blanks is searched, and names nothing",
+         {"a.txt"},
+         "   ",
+         "*.txt",
+         false,
+         7,
+         9,
+         StatusLine(0, 2, kComplete),
+         {}},
+        {"stopped walk",
+         {"a.txt", "gate/late.txt"},
+         nullptr,
+         "*.txt",
+         true,
+         50,
+         60,
+         StatusLine(1, 10, kStopped),
+         {"a.txt"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszCase);
+        CTempTree tree;
+        tree.Files(row.files);
+        Setting("ObjectPath", tree.Root());
+        Setting("WildCard", row.pszWildCard);
+        Setting("SearchSubFolder", "1");
+        CClockOverride clock(row.dwClick);
+        CWalkGate gate(tree.Path("gate"));
+        CDrawDlgProbe dlg;
+        Run(dlg, [&] {
+            if (row.pszFolder)
+                SetText(dlg, IDC_FOLDER, row.pszFolder);
+            Click(dlg, IDC_DRAW);
+            ASSERT_NE(dlg.m_pWorker, nullptr) << "no search started: " << Text(dlg, IDC_STATUS);
+            if (row.bStopAtGate) {
+                ASSERT_TRUE(gate.WaitUntilHeld());
+                Click(dlg, IDC_DRAW);
+                gate.Release();
+            }
+            clock.Set(row.dwDone);
+            ASSERT_TRUE(WaitForIdle(dlg));
+            EXPECT_EQ(Text(dlg, IDC_STATUS), row.strStatus);
+            const std::string strResult = Text(dlg, IDC_RESULT);
+            if (row.results.empty()) {
+                EXPECT_EQ(strResult, kNotFound);
+            } else {
+                ASSERT_EQ(strResult.rfind(tree.Root() + "/", 0), 0u) << strResult;
+                EXPECT_EQ(row.results.count(strResult.substr(tree.Root().size() + 1)), 1u)
+                    << strResult;
+            }
+            EXPECT_EQ(Enabled(dlg, IDC_EXECUTE), !row.results.empty());
+            EXPECT_TRUE(Enabled(dlg, IDC_NO_RESEARCH));
+        });
+    }
+}
+
+// Idle, Searching, Stopping and back: the captions, texts and enabled states,
+// with the walk held at a folder for as long as the test looks.
+TEST_F(DrawCommandTest, clicks_while_a_search_runs_only_raise_the_stop_flag) {
+    m_tree.Files({"a.txt", "gate/b.txt"});
+    Setting("ObjectPath", m_tree.Root());
+    Setting("SearchSubFolder", "1");
+    CDrawDlgProbe dlg;
+    Run(dlg, [&] {
+        EXPECT_EQ(Text(dlg, IDC_DRAW), kDrawCaption);
+        EXPECT_FALSE(Enabled(dlg, IDC_EXECUTE));
+        EXPECT_FALSE(Enabled(dlg, IDC_NO_RESEARCH));
+        const auto expectSearching = [&](std::uint8_t bStop) {
+            EXPECT_NE(dlg.m_pWorker, nullptr);
+            EXPECT_EQ(dlg.m_job.bStop, bStop);
+            EXPECT_EQ(Text(dlg, IDC_DRAW), kStopCaption);
+            EXPECT_EQ(Text(dlg, IDC_RESULT), kSearchingText);
+            EXPECT_EQ(Text(dlg, IDC_STATUS), kSearchingText);
+            EXPECT_FALSE(Enabled(dlg, IDC_EXECUTE));
+        };
+        {
+            CWalkGate gate(m_tree.Path("gate"));
+            Click(dlg, IDC_DRAW); // Idle -> Searching
+            ASSERT_TRUE(gate.WaitUntilHeld());
+            QCoreApplication::processEvents();
+            expectSearching(0);
+            EXPECT_FALSE(Enabled(dlg, IDC_NO_RESEARCH));
+            const double dDrawn = dlg.m_job.dRandom;
+
+            Click(dlg, IDC_DRAW); // Searching -> Stopping
+            expectSearching(1);
+            Click(dlg, IDC_DRAW); // Stopping stays Stopping
+            expectSearching(1);
+            EXPECT_EQ(dlg.m_job.dRandom, dDrawn) << "a stop click drew a number";
+
+            gate.Release();
+            ASSERT_TRUE(WaitForIdle(dlg));
+        }
+        EXPECT_EQ(Text(dlg, IDC_RESULT), m_tree.Path("a.txt"));
+        EXPECT_TRUE(Enabled(dlg, IDC_EXECUTE));
+        EXPECT_TRUE(Enabled(dlg, IDC_NO_RESEARCH));
+
+        // The lock stays available while later searches run.
+        CWalkGate gate(m_tree.Path("gate"));
+        Click(dlg, IDC_DRAW);
+        ASSERT_TRUE(gate.WaitUntilHeld());
+        expectSearching(0);
+        EXPECT_TRUE(Enabled(dlg, IDC_NO_RESEARCH));
+        gate.Release();
+        ASSERT_TRUE(WaitForIdle(dlg));
+    });
+}
+
+// Every click that stops nothing takes exactly one number from the window's
+// generator, in order: a search, a refused empty folder, a locked draw. A stop
+// click takes none.
+TEST_F(DrawCommandTest, one_generator_output_per_click_and_none_for_a_stop_click) {
+    m_tree.Files({"a.txt", "b.txt", "c.txt", "gate/d.txt"});
+    Setting("ObjectPath", m_tree.Root());
+    Setting("SearchSubFolder", "1");
+    constexpr DWORD kSeed = 20240601;
+    CMersenneTwister expected;
+    expected.Seed(kSeed);
+    CClockOverride clock(kSeed); // the window seeds its generator from the clock
+    CDrawDlgProbe dlg;
+    Run(dlg, [&] {
+        {
+            CWalkGate gate(m_tree.Path("gate"));
+            Click(dlg, IDC_DRAW);
+            EXPECT_EQ(dlg.m_job.dRandom, expected.NextFraction()) << "search click";
+            ASSERT_TRUE(gate.WaitUntilHeld());
+            Click(dlg, IDC_DRAW);
+            gate.Release();
+            ASSERT_TRUE(WaitForIdle(dlg));
+        }
+        ASSERT_TRUE(Enabled(dlg, IDC_EXECUTE));
+
+        const std::string strResult = Text(dlg, IDC_RESULT);
+        SetText(dlg, IDC_FOLDER, "");
+        Click(dlg, IDC_DRAW);
+        EXPECT_EQ(dlg.m_job.dRandom, expected.NextFraction()) << "refused click";
+        EXPECT_EQ(Text(dlg, IDC_STATUS), "対象フォルダを指定してください。");
+        EXPECT_EQ(Text(dlg, IDC_RESULT), strResult);
+        EXPECT_EQ(Text(dlg, IDC_DRAW), kDrawCaption);
+        EXPECT_FALSE(Enabled(dlg, IDC_EXECUTE));
+        EXPECT_EQ(dlg.m_pWorker, nullptr);
+        EXPECT_EQ(dlg.m_job.szFolder, "");
+
+        Click(dlg, IDC_NO_RESEARCH);
+        Click(dlg, IDC_DRAW);
+        EXPECT_EQ(dlg.m_job.dRandom, expected.NextFraction()) << "locked draw";
+        ASSERT_TRUE(WaitForIdle(dlg));
+
+        Click(dlg, IDC_NO_RESEARCH);
+        SetText(dlg, IDC_FOLDER, m_tree.Root());
+        Click(dlg, IDC_DRAW);
+        EXPECT_EQ(dlg.m_job.dRandom, expected.NextFraction()) << "search click after all";
+        ASSERT_TRUE(WaitForIdle(dlg));
+    });
+}
+
+// With the lock on, a click draws from the last search's list with the worker's
+// own rule, reads neither the folder nor the wildcard on show, starts nothing,
+// and repeats the last search's count and end.
+TEST_F(DrawCommandTest, locked_draw_picks_from_the_last_list_as_the_worker_would) {
+    m_tree.Files({"one/a.txt", "one/b.txt", "two/c.txt", "two/three/d.txt", "e.txt", "f.txt",
+                  "g.txt", "skip.bin"});
+    CTempTree other;
+    other.Files({"elsewhere.txt", "elsewhere.bin"});
+    Setting("ObjectPath", m_tree.Root());
+    Setting("WildCard", "*.txt");
+    Setting("SearchSubFolder", "1");
+    CClockOverride clock(300);
+    CDrawDlgProbe dlg;
+    Run(dlg, [&] {
+        Draw(dlg);
+        Click(dlg, IDC_NO_RESEARCH);
+        // What is on show changes; the locked draw must not look at it.
+        ASSERT_TRUE(Drop(WindowOf(dlg), {other.Path("elsewhere.txt")}));
+        ASSERT_EQ(Text(dlg, IDC_FOLDER), other.Root());
+        SetText(dlg, IDC_WILDCARD, "*.bin");
+        for (DWORD nDraw = 0; nDraw < 6; ++nDraw) {
+            SCOPED_TRACE(nDraw);
+            clock.Set(1000 * nDraw);
+            Click(dlg, IDC_DRAW);
+            EXPECT_EQ(dlg.m_pWorker, nullptr) << "a locked draw started a worker";
+            EXPECT_EQ(Text(dlg, IDC_DRAW), kDrawCaption);
+            EXPECT_FALSE(Enabled(dlg, IDC_EXECUTE));
+            clock.Set(1000 * nDraw + 4);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(dlg, IDC_EXECUTE); }, 10000));
+            EXPECT_EQ(dlg.m_job.szFolder, m_tree.Root());
+            EXPECT_EQ(dlg.m_job.szWildCard, "*.txt");
+            EXPECT_EQ(Text(dlg, IDC_STATUS), StatusLine(7, 4, kComplete));
+            const std::string strResult = Text(dlg, IDC_RESULT);
+            EXPECT_EQ(strResult, WorkerPick(m_tree.Root(), "*.txt", 1, dlg.m_job.dRandom));
+        }
+    });
+}
+
+// A locked draw after a stopped search repeats "stopped"; after a search that
+// found nothing it repeats the not-found text with the count 0.
+TEST_F(DrawCommandTest, locked_draw_repeats_the_end_of_a_stopped_or_empty_search) {
+    m_tree.Files({"a.txt", "gate/b.txt"});
+    CTempTree empty;
+    empty.Files({"x.bin"});
+    Setting("WildCard", "*.txt");
+    Setting("SearchSubFolder", "1");
+    CClockOverride clock(5);
+    CDrawDlgProbe dlg;
+    Run(dlg, [&] {
+        SetText(dlg, IDC_FOLDER, m_tree.Root());
+        {
+            CWalkGate gate(m_tree.Path("gate"));
+            Click(dlg, IDC_DRAW);
+            ASSERT_TRUE(gate.WaitUntilHeld());
+            Click(dlg, IDC_DRAW);
+            gate.Release();
+            ASSERT_TRUE(WaitForIdle(dlg));
+        }
+        Click(dlg, IDC_NO_RESEARCH);
+        Click(dlg, IDC_DRAW);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(dlg, IDC_EXECUTE); }, 10000));
+        EXPECT_EQ(Text(dlg, IDC_RESULT), m_tree.Path("a.txt"));
+        EXPECT_EQ(Text(dlg, IDC_STATUS), StatusLine(1, 0, kStopped));
+
+        Click(dlg, IDC_NO_RESEARCH);
+        SetText(dlg, IDC_FOLDER, empty.Root());
+        Draw(dlg);
+        ASSERT_EQ(Text(dlg, IDC_RESULT), kNotFound);
+        Click(dlg, IDC_NO_RESEARCH);
+        SetText(dlg, IDC_STATUS, "");
+        Click(dlg, IDC_DRAW);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Text(dlg, IDC_STATUS).empty(); }, 10000));
+        EXPECT_EQ(Text(dlg, IDC_RESULT), kNotFound);
+        EXPECT_EQ(Text(dlg, IDC_STATUS), StatusLine(0, 0, kComplete));
+        EXPECT_FALSE(Enabled(dlg, IDC_EXECUTE));
+    });
+}
+
+// What the window looks like at the moment the automatic action runs, taken
+// when the action ("copy the path") changes the clipboard.
+struct Snapshot {
+    std::string strClipboard;
+    std::string strResult;
+    std::string strStatus;
+    std::string strCaption;
+    bool bExecute;
+    bool bNoResearch;
+};
+
+// The automatic action runs after everything else of the completion, and only
+// for a drawn path that exists: not for the not-found text, not for a file that
+// is gone since the search.
+TEST_F(DrawCommandTest, automatic_action_runs_last_and_only_for_an_existing_file) {
+    m_tree.Files({"deep/song.txt"});
+    CTempTree empty;
+    Setting("ObjectPath", m_tree.Root());
+    Setting("WildCard", "*.txt");
+    Setting("SearchSubFolder", "1");
+    Setting("FileAction", std::to_string(ACTION_COPY_PATH));
+    Setting("AutoAction", "1");
+    CClockOverride clock(10);
+    CDrawDlgProbe dlg;
+    std::vector<Snapshot> snapshots;
+    Run(dlg, [&] {
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QObject watcher;
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &watcher, [&] {
+            snapshots.push_back({ClipboardText(), Text(dlg, IDC_RESULT), Text(dlg, IDC_STATUS),
+                                 Text(dlg, IDC_DRAW), Enabled(dlg, IDC_EXECUTE),
+                                 Enabled(dlg, IDC_NO_RESEARCH)});
+        });
+
+        Draw(dlg);
+        ASSERT_EQ(snapshots.size(), 1u);
+        const std::string strPath = m_tree.Path("deep/song.txt");
+        EXPECT_EQ(snapshots[0].strClipboard, strPath);
+        EXPECT_EQ(snapshots[0].strResult, strPath);
+        EXPECT_EQ(snapshots[0].strStatus, StatusLine(1, 0, kComplete));
+        EXPECT_EQ(snapshots[0].strCaption, kDrawCaption);
+        EXPECT_TRUE(snapshots[0].bExecute);
+        EXPECT_TRUE(snapshots[0].bNoResearch);
+
+        // The drawn file goes; a locked draw shows it all the same.
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        snapshots.clear();
+        std::filesystem::remove(strPath);
+        Click(dlg, IDC_NO_RESEARCH);
+        SetText(dlg, IDC_STATUS, "");
+        Click(dlg, IDC_DRAW);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Text(dlg, IDC_STATUS).empty(); }, 10000));
+        EXPECT_EQ(Text(dlg, IDC_RESULT), strPath);
+        EXPECT_FALSE(Enabled(dlg, IDC_EXECUTE));
+
+        // Nothing found.
+        Click(dlg, IDC_NO_RESEARCH);
+        SetText(dlg, IDC_FOLDER, empty.Root());
+        Draw(dlg);
+        EXPECT_EQ(Text(dlg, IDC_RESULT), kNotFound);
+        EXPECT_TRUE(snapshots.empty()) << "the action ran for " << snapshots[0].strResult;
+        EXPECT_EQ(ClipboardText(), "before");
+    });
+}
+
+// The execute button acts on the whole text of the drawn file's field, however
+// long, with the action selected; with none selected it does nothing.
+TEST_F(DrawCommandTest, execute_button_copies_the_whole_drawn_path) {
+    std::string strDeep;
+    for (int i = 0; i < 6; ++i)
+        strDeep += std::string(60, static_cast<char>('a' + i)) + "/";
+    m_tree.File(strDeep + "file.txt");
+    const std::string strPath = m_tree.Path(strDeep + "file.txt");
+    ASSERT_GT(strPath.size(), 300u);
+    Setting("ObjectPath", m_tree.Root());
+    Setting("SearchSubFolder", "1");
+    Setting("FileAction", std::to_string(ACTION_COPY_PATH));
+    CDrawDlgProbe dlg;
+    Run(dlg, [&] {
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        Draw(dlg);
+        ASSERT_EQ(Text(dlg, IDC_RESULT), strPath);
+        EXPECT_EQ(ClipboardText(), "before") << "auto-execute is off";
+
+        dlg.GetDlgItem(IDC_ACTION)->SendMessageA(CB_SETCURSEL, static_cast<WPARAM>(-1));
+        Click(dlg, IDC_EXECUTE);
+        EXPECT_EQ(ClipboardText(), "before") << "no action is selected";
+
+        dlg.GetDlgItem(IDC_ACTION)->SendMessageA(CB_SETCURSEL, ACTION_COPY_PATH);
+        Click(dlg, IDC_EXECUTE);
+        EXPECT_EQ(ClipboardText(), strPath);
+    });
+}
+
+// A worker that cannot be started leaves the texts of a starting search, and
+// the command idle: the next click starts the draw anew.
+TEST_F(DrawCommandTest, a_worker_that_fails_to_start_leaves_the_command_idle) {
+    m_tree.Files({"a.txt"});
+    Setting("ObjectPath", m_tree.Root());
+    CDrawDlgProbe dlg;
+    Run(dlg, [&] {
+        double dFirst = 0;
+        {
+            CThreadStartFailure noThreads;
+            Click(dlg, IDC_DRAW);
+            dFirst = dlg.m_job.dRandom;
+        }
+        EXPECT_EQ(dlg.m_pWorker, nullptr);
+        EXPECT_EQ(Text(dlg, IDC_DRAW), kStopCaption);
+        EXPECT_EQ(Text(dlg, IDC_RESULT), kSearchingText);
+        EXPECT_EQ(Text(dlg, IDC_STATUS), kSearchingText);
+
+        Click(dlg, IDC_DRAW);
+        EXPECT_NE(dlg.m_job.dRandom, dFirst) << "the click was taken for a stop";
+        ASSERT_TRUE(WaitForIdle(dlg));
+        EXPECT_EQ(Text(dlg, IDC_RESULT), m_tree.Path("a.txt"));
+    });
+}
+
+} // namespace
