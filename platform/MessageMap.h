@@ -8,7 +8,7 @@
 // In its source file, one line per binding:
 //
 //   BEGIN_MESSAGE_MAP(CMyDlg, CDialog)
-//       ON_MESSAGE(WM_APP + 1, &CMyDlg::OnNotice)  // LRESULT OnNotice(WPARAM, LPARAM)
+//       ON_MESSAGE(WM_SEARCH_DONE, &CMyDlg::OnNotice)  // LRESULT OnNotice(WPARAM, LPARAM)
 //       ON_BN_CLICKED(IDC_GO, &CMyDlg::OnGo)       // void OnGo(); click of a button or check box
 //       ON_COMMAND(IDOK, &CMyDlg::OnOK)            // void OnOK(); a command id
 //       ON_WM_SYSCOMMAND()                         // void OnSysCommand(UINT nID, LPARAM lParam)

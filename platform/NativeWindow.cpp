@@ -3,17 +3,6 @@
 #include "platform/DisplayText.h"
 
 #include <QWidget>
-#include <unordered_map>
-
-namespace {
-
-// Windows by handle, for the user-interface thread only.
-std::unordered_map<HWND, CWnd*>& WindowTable() {
-    static std::unordered_map<HWND, CWnd*> table;
-    return table;
-}
-
-} // namespace
 
 QString CNarrowText::Assign(const std::string& bytes) {
     m_bytes = bytes;
@@ -31,11 +20,9 @@ CNativeWindow::CNativeWindow(CWnd* pWnd, QWidget* pWidget)
           pWnd->WindowProc(message, wParam, lParam);
       }) {
     pWnd->m_hWnd = m_handle.Handle();
-    WindowTable()[m_handle.Handle()] = pWnd;
 }
 
 CNativeWindow::~CNativeWindow() {
-    WindowTable().erase(m_handle.Handle());
     m_pWnd->m_hWnd = nullptr;
 }
 
@@ -67,9 +54,4 @@ QPaintEvent* CNativeWindow::CurrentPaintEvent() const {
 
 LRESULT CNativeWindow::Deliver(UINT message, WPARAM wParam, LPARAM lParam) const {
     return m_pWnd->WindowProc(message, wParam, lParam);
-}
-
-CWnd* CWnd::FromHandle(HWND hWnd) {
-    auto it = WindowTable().find(hWnd);
-    return it == WindowTable().end() ? nullptr : it->second;
 }

@@ -14,7 +14,6 @@ constexpr UINT WM_SETICON = 0x0080;    // wParam: ICON_BIG or ICON_SMALL, lParam
 constexpr UINT WM_COMMAND = 0x0111;    // wParam: MAKEWPARAM(id, code), lParam: the control's HWND
 constexpr UINT WM_SYSCOMMAND = 0x0112; // wParam: the command id
 constexpr UINT WM_DROPFILES = 0x0233;  // wParam: the HDROP
-constexpr UINT WM_APP = 0x8000;        // first id of the program's own messages
 
 // WM_SETICON.
 constexpr WPARAM ICON_SMALL = 0;

@@ -1,12 +1,9 @@
 #include "platform/Wnd.h"
 
-#include "platform/MessageBox.h"
 #include "platform/NativeWindow.h"
 #include "platform/WinApp.h"
 
 #include <QWidget>
-#include <algorithm>
-#include <cstring>
 
 CWnd::CWnd() = default;
 
@@ -38,16 +35,6 @@ void CWnd::GetWindowTextA(CString& rString) const {
     rString = m_pNative ? CString(m_pNative->Text()) : CString();
 }
 
-int CWnd::GetWindowTextA(char* lpszStringBuf, int nMaxCount) const {
-    if (lpszStringBuf == nullptr || nMaxCount <= 0)
-        return 0;
-    const std::string text = m_pNative ? m_pNative->Text() : std::string();
-    const std::size_t nCount = std::min(text.size(), static_cast<std::size_t>(nMaxCount - 1));
-    std::memcpy(lpszStringBuf, text.data(), nCount);
-    lpszStringBuf[nCount] = '\0';
-    return static_cast<int>(nCount);
-}
-
 void CWnd::SetWindowTextA(const char* lpszString) {
     if (m_pNative)
         m_pNative->SetText(lpszString != nullptr ? lpszString : "");
@@ -69,10 +56,6 @@ UINT CWnd::IsDlgButtonChecked(int nIDButton) const {
 
 LRESULT CWnd::SendMessageA(UINT message, WPARAM wParam, LPARAM lParam) {
     return WindowProc(message, wParam, lParam);
-}
-
-int CWnd::MessageBoxA(const char* lpszText, const char* lpszCaption, UINT nType) {
-    return ::MessageBoxA(m_hWnd, lpszText, lpszCaption, nType);
 }
 
 void CWnd::DragAcceptFiles(BOOL bAccept) {

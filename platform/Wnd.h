@@ -34,9 +34,6 @@ class CWnd {
     // until the user edits it. An editable combo box gives its edit text, a
     // list-only one the text of its selected item.
     void GetWindowTextA(CString& rString) const;
-    // At most nMaxCount - 1 bytes of the text and a terminating zero; returns
-    // the number of bytes copied, without the zero.
-    int GetWindowTextA(char* lpszStringBuf, int nMaxCount) const;
     void SetWindowTextA(const char* lpszString);
 
     // Returns TRUE if the window was disabled before.
@@ -47,9 +44,6 @@ class CWnd {
 
     // Delivers the message to this window at once and returns its result.
     LRESULT SendMessageA(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-
-    // A modal message box over this window; the button pressed.
-    int MessageBoxA(const char* lpszText, const char* lpszCaption = nullptr, UINT nType = MB_OK);
 
     // With TRUE, files dropped anywhere on the window, its edit fields
     // included, reach its WM_DROPFILES handler.
@@ -70,9 +64,6 @@ class CWnd {
 
     // Every message to the window passes here.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-
-    // The window behind a handle, or null.
-    static CWnd* FromHandle(HWND hWnd);
 
   protected:
     // Hands the message being handled to the default processing.

@@ -35,7 +35,7 @@ constexpr int IDC_PUSH = 14;
 constexpr int IDC_DEFAULT = 15;
 constexpr int IDC_PREFIXED = 16;
 constexpr int IDC_NOPREFIX = 17;
-constexpr UINT WM_NOTICE = WM_APP + 1;
+constexpr UINT WM_NOTICE = 0x8002; // a message of the program's own
 constexpr UINT IDM_EXTRA = 0x10;
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
@@ -169,25 +169,6 @@ TEST_F(DialogTest, controls_keep_the_bytes_they_are_given_until_the_user_edits) 
             pControl->GetWindowTextA(strText);
             EXPECT_EQ(strText.Str(), pEdit->text().toUtf8().toStdString());
             EXPECT_EQ(strText.Str().back(), 'x');
-        }
-    });
-}
-
-TEST_F(DialogTest, a_limited_read_gives_at_most_the_limit_less_one_bytes_and_a_zero) {
-    struct Row {
-        int nMax;
-        const char* pszExpected;
-    };
-    const Row rows[] = {{1, ""}, {4, "abc"}, {7, "abcdef"}, {100, "abcdef"}};
-    RunModal(m_dlg, [&](QWidget*) {
-        CWnd* pEdit = m_dlg.GetDlgItem(IDC_EDIT);
-        pEdit->SetWindowTextA("abcdef");
-        for (const Row& row : rows) {
-            char buffer[100];
-            std::memset(buffer, '#', sizeof buffer);
-            const int nCopied = pEdit->GetWindowTextA(buffer, row.nMax);
-            EXPECT_STREQ(buffer, row.pszExpected) << "limit " << row.nMax;
-            EXPECT_EQ(nCopied, static_cast<int>(std::strlen(row.pszExpected)));
         }
     });
 }
