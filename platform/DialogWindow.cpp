@@ -2,7 +2,6 @@
 
 #include "platform/Controls.h"
 #include "platform/DialogUnits.h"
-#include "platform/DisplayText.h"
 #include "platform/DropData.h"
 #include "platform/GdiObjects.h"
 #include "platform/SystemMenu.h"
