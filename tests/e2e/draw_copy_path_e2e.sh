@@ -82,7 +82,9 @@ if [[ -n $shot ]]; then
   /usr/bin/convert "$work/root.png" -trim +repage "$shot"
 fi
 
-xdotool key --window "$window" Escape
+# Without --window: the key's release would go to a window that Escape has
+# already closed, and xdotool would fail on it. The dialog has the focus.
+xdotool key Escape
 for _ in $(seq 100); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
