@@ -1,11 +1,15 @@
 #include "platform/Listing.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,15 +20,45 @@ bool IsDotOrDotDot(const char* pszName) {
     return pszName[0] == '.' && (pszName[1] == 0 || (pszName[1] == '.' && pszName[2] == 0));
 }
 
-void FillEntry(DIR* pDir, const dirent* pEntry, WIN32_FIND_DATAA* pFindData) {
+// One open listing. The entries come straight from getdents64 in blocks, not
+// through opendir: opendir reads the folder's status on its own, and a walk
+// that records each folder (CListingScope) would read it a second time, one
+// system call more for every folder of the tree.
+struct CFolderListing {
+    int nFolder;
+    std::size_t nNext = 0;
+    std::size_t nEnd = 0;
+    alignas(dirent64) char buffer[32768];
+};
+
+// The next entry, reading the next block when this one is used up; null at the
+// end of the listing and when reading fails.
+const dirent64* NextEntry(CFolderListing* pListing) {
+    if (pListing->nNext >= pListing->nEnd) {
+        ssize_t nRead;
+        do
+            nRead = getdents64(pListing->nFolder, pListing->buffer, sizeof pListing->buffer);
+        while (nRead < 0 && errno == EINTR);
+        if (nRead <= 0)
+            return nullptr;
+        pListing->nNext = 0;
+        pListing->nEnd = static_cast<std::size_t>(nRead);
+    }
+    const dirent64* pEntry = reinterpret_cast<const dirent64*>(pListing->buffer + pListing->nNext);
+    pListing->nNext += pEntry->d_reclen;
+    return pEntry;
+}
+
+void FillEntry(const CFolderListing* pListing, const dirent64* pEntry,
+               WIN32_FIND_DATAA* pFindData) {
     bool bFolder = pEntry->d_type == DT_DIR;
     if (pEntry->d_type == DT_LNK || pEntry->d_type == DT_UNKNOWN) {
         // Only here is the entry's status read: links (followed, so that a link
         // to a folder is a folder) and file systems that give no kind.
         struct stat status {};
-        bFolder =
-            IsDotOrDotDot(pEntry->d_name) ||
-            (fstatat(dirfd(pDir), pEntry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode));
+        bFolder = IsDotOrDotDot(pEntry->d_name) ||
+                  (fstatat(pListing->nFolder, pEntry->d_name, &status, 0) == 0 &&
+                   S_ISDIR(status.st_mode));
     }
     pFindData->dwFileAttributes = bFolder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
     pFindData->cFileName = pEntry->d_name;
@@ -41,38 +75,47 @@ HANDLE FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData) {
     // The folder keeps the separator: "/*" lists "/", and "a//*" lists "a//".
     thread_local std::string t_strFolder;
     t_strFolder.assign(pszPattern, nLength - 1);
-    DIR* pDir = opendir(t_strFolder.c_str());
-    if (!pDir)
+    int nFolder;
+    do
+        nFolder = open(t_strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    while (nFolder < 0 && errno == EINTR);
+    if (nFolder < 0)
         return INVALID_HANDLE_VALUE;
     if (t_pScope) {
         struct stat status {};
-        if (fstat(dirfd(pDir), &status) != 0 ||
+        if (fstat(nFolder, &status) != 0 ||
             !t_pScope->MarkListed(static_cast<std::uint64_t>(status.st_dev),
                                   static_cast<std::uint64_t>(status.st_ino))) {
-            closedir(pDir);
+            close(nFolder);
             return INVALID_HANDLE_VALUE;
         }
     }
-    const dirent* pEntry = readdir(pDir);
+    CFolderListing* pListing = new CFolderListing;
+    pListing->nFolder = nFolder;
+    const dirent64* pEntry = NextEntry(pListing);
     if (!pEntry) {
-        closedir(pDir);
+        close(nFolder);
+        delete pListing;
         return INVALID_HANDLE_VALUE;
     }
-    FillEntry(pDir, pEntry, pFindData);
-    return pDir;
+    FillEntry(pListing, pEntry, pFindData);
+    return pListing;
 }
 
 BOOL FindNextFileA(HANDLE hFindFile, WIN32_FIND_DATAA* pFindData) {
-    DIR* pDir = static_cast<DIR*>(hFindFile);
-    const dirent* pEntry = readdir(pDir);
+    CFolderListing* pListing = static_cast<CFolderListing*>(hFindFile);
+    const dirent64* pEntry = NextEntry(pListing);
     if (!pEntry)
         return FALSE;
-    FillEntry(pDir, pEntry, pFindData);
+    FillEntry(pListing, pEntry, pFindData);
     return TRUE;
 }
 
 BOOL FindClose(HANDLE hFindFile) {
-    BOOL bClosed = closedir(static_cast<DIR*>(hFindFile)) == 0;
+    CFolderListing* pListing = static_cast<CFolderListing*>(hFindFile);
+    // Never retried: the descriptor is gone whatever close reports.
+    BOOL bClosed = close(pListing->nFolder) == 0;
+    delete pListing;
     if (CListingObserver* pObserver = g_pObserver.load())
         pObserver->OnFindClose();
     return bClosed;

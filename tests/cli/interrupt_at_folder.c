@@ -5,9 +5,10 @@
 // outcome of the walk is known in advance. VELBRINA_TEST_INTERRUPTS says how
 // many Ctrl-Cs arrive there (1 when unset).
 #define _GNU_SOURCE
-#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -22,13 +23,31 @@ static int IsFolderNamed(const char* pszPath, const char* pszName) {
            memcmp(pszPath + nStart, pszName, nEnd - nStart) == 0;
 }
 
-DIR* opendir(const char* pszPath) {
-    DIR* (*pfnOpendir)(const char*) = (DIR * (*)(const char*)) dlsym(RTLD_NEXT, "opendir");
+static void InterruptAt(const char* pszPath) {
     const char* pszAt = getenv("VELBRINA_TEST_INTERRUPT_AT");
     if (pszAt && IsFolderNamed(pszPath, pszAt)) {
         const char* pszCount = getenv("VELBRINA_TEST_INTERRUPTS");
         for (int n = pszCount ? atoi(pszCount) : 1; n > 0; --n)
             raise(SIGINT);
     }
-    return pfnOpendir(pszPath);
 }
+
+// Listings open their folder as a descriptor to read (O_DIRECTORY).
+#define FORWARD_OPEN(name)                                                                         \
+    int name(const char* pszPath, int nFlags, ...) {                                               \
+        int (*pfnReal)(const char*, int, ...) =                                                    \
+            (int (*)(const char*, int, ...))dlsym(RTLD_NEXT, #name);                               \
+        mode_t nMode = 0;                                                                          \
+        if (nFlags & (O_CREAT | O_TMPFILE)) {                                                      \
+            va_list args;                                                                          \
+            va_start(args, nFlags);                                                                \
+            nMode = va_arg(args, mode_t);                                                          \
+            va_end(args);                                                                          \
+        }                                                                                          \
+        if (nFlags & O_DIRECTORY)                                                                  \
+            InterruptAt(pszPath);                                                                  \
+        return pfnReal(pszPath, nFlags, nMode);                                                    \
+    }
+
+FORWARD_OPEN(open)
+FORWARD_OPEN(open64)
