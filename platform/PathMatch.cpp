@@ -3,6 +3,9 @@
 #include "platform/Mbcs.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -75,42 +78,86 @@ bool IsPlainSuffix(const unsigned char* pPattern, const unsigned char* pEnd) {
     return true;
 }
 
-bool MatchSuffix(const unsigned char* pName, std::size_t nNameLength, const unsigned char* pSuffix,
-                 std::size_t nSuffixLength) {
+// pSuffix is already folded to lower case: only the name's tail needs folding.
+bool MatchFoldedSuffix(const unsigned char* pName, std::size_t nNameLength,
+                       const std::string& strSuffix) {
+    std::size_t nSuffixLength = strSuffix.size();
     if (nSuffixLength > nNameLength)
         return false;
     const unsigned char* pTail = pName + nNameLength - nSuffixLength;
     for (std::size_t i = 0; i < nSuffixLength; ++i)
-        if (FoldAscii(pTail[i]) != FoldAscii(pSuffix[i]))
+        if (FoldAscii(pTail[i]) != static_cast<unsigned char>(strSuffix[i]))
             return false;
     return true;
 }
 
-} // namespace
+// A walk matches every name against one list, so the list is split into its
+// patterns once and kept, per thread, for the next call with the same text in
+// the same code page.
+struct CompiledPattern {
+    // A plain suffix: the text after the '*', in lower case. Otherwise the
+    // pattern itself.
+    std::string strText;
+    bool bSuffix;
+};
 
-BOOL PathMatchSpecA(const char* pszFile, const char* pszSpec) {
-    const unsigned char* pName = reinterpret_cast<const unsigned char*>(pszFile);
+struct CompiledSpec {
+    bool bCompiled = false;
+    int nCodePage = 0;
+    std::string strSpec;
+    bool bMatchesAll = false; // the list holds "*.*"
+    std::vector<CompiledPattern> patterns;
+};
+
+const CompiledSpec& CompiledFor(const char* pszSpec) {
+    thread_local CompiledSpec t_spec;
+    int nCodePage = _getmbcp();
+    if (t_spec.bCompiled && t_spec.nCodePage == nCodePage && t_spec.strSpec == pszSpec)
+        return t_spec;
+    t_spec.bCompiled = true;
+    t_spec.nCodePage = nCodePage;
+    t_spec.strSpec = pszSpec;
+    t_spec.bMatchesAll = false;
+    t_spec.patterns.clear();
     const unsigned char* p = reinterpret_cast<const unsigned char*>(pszSpec);
-    std::size_t nNameLength = std::strlen(pszFile);
     for (;;) {
         while (*p == ' ')
             ++p;
         if (*p == 0)
-            return FALSE;
+            return t_spec;
         const unsigned char* pPattern = p;
         while (*p && *p != ';')
             ++p;
         const unsigned char* pEnd = p;
         std::size_t nPatternLength = static_cast<std::size_t>(pEnd - pPattern);
         if (nPatternLength == 3 && std::memcmp(pPattern, "*.*", 3) == 0)
-            return TRUE;
-        if (IsPlainSuffix(pPattern, pEnd)) {
-            if (MatchSuffix(pName, nNameLength, pPattern + 1, nPatternLength - 1))
-                return TRUE;
-        } else if (MatchPattern(pName, pPattern, pEnd)) {
-            return TRUE;
+            t_spec.bMatchesAll = true;
+        CompiledPattern pattern{std::string(pPattern, pEnd), IsPlainSuffix(pPattern, pEnd)};
+        if (pattern.bSuffix) {
+            pattern.strText.erase(0, 1);
+            for (char& c : pattern.strText)
+                c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
         }
+        t_spec.patterns.push_back(std::move(pattern));
         if (*p == ';')
             ++p;
     }
+}
+
+} // namespace
+
+BOOL PathMatchSpecA(const char* pszFile, const char* pszSpec) {
+    const CompiledSpec& spec = CompiledFor(pszSpec);
+    if (spec.bMatchesAll)
+        return TRUE;
+    const unsigned char* pName = reinterpret_cast<const unsigned char*>(pszFile);
+    std::size_t nNameLength = std::strlen(pszFile);
+    for (const CompiledPattern& pattern : spec.patterns) {
+        const unsigned char* pPattern =
+            reinterpret_cast<const unsigned char*>(pattern.strText.data());
+        if (pattern.bSuffix ? MatchFoldedSuffix(pName, nNameLength, pattern.strText)
+                            : MatchPattern(pName, pPattern, pPattern + pattern.strText.size()))
+            return TRUE;
+    }
+    return FALSE;
 }
