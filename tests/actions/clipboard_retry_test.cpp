@@ -4,7 +4,7 @@
 #include "actions/ClipboardTransfers.h"
 #include "platform/ClipboardLock.h"
 #include "platform/Sleep.h"
-#include "support/TempTree.h"
+#include "support/TestApplication.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,20 +14,6 @@
 #include <vector>
 
 namespace {
-
-int argc = 1;
-char arg0[] = "clipboard_retry_test";
-char* argv[] = {arg0, nullptr};
-
-// The clipboard lock lives in a runtime folder of this test's own, so that other
-// tests and a desktop session on the same machine never hold it.
-QApplication& App() {
-    static CTempTree runtime;
-    static bool bPrivate = setenv("XDG_RUNTIME_DIR", runtime.Root().c_str(), 1) == 0;
-    EXPECT_TRUE(bPrivate);
-    static QApplication app(argc, argv);
-    return app;
-}
 
 const HWND kOwner = nullptr;
 
@@ -44,7 +30,7 @@ std::vector<DWORD> AttemptTimes(const std::vector<DWORD>& sleeps, std::size_t nA
 }
 
 TEST(clipboard_retry_test, text_is_taken_at_the_first_attempt_after_the_holder_lets_go) {
-    App();
+    TestApplicationWithPrivateRuntime();
     const std::vector<DWORD> kAttemptTimes = {0, 1, 3, 7, 15, 31, 63, 127, 255, 511, 1023};
     // Released during the wait after attempt n: taken at attempt n + 1.
     for (std::size_t nReleaseAfter : {1u, 4u, 10u}) {
@@ -68,7 +54,7 @@ TEST(clipboard_retry_test, text_is_taken_at_the_first_attempt_after_the_holder_l
 }
 
 TEST(clipboard_retry_test, text_transfer_gives_up_after_the_eleventh_attempt) {
-    App();
+    TestApplicationWithPrivateRuntime();
     ASSERT_TRUE(CopyTextToClipboard(kOwner, "before"));
     CClipboardLock holder;
     ASSERT_TRUE(holder.TryAcquire());
@@ -81,7 +67,7 @@ TEST(clipboard_retry_test, text_transfer_gives_up_after_the_eleventh_attempt) {
 }
 
 TEST(clipboard_retry_test, file_transfer_on_a_busy_clipboard_places_nothing_and_does_not_wait) {
-    App();
+    TestApplicationWithPrivateRuntime();
     ASSERT_TRUE(CopyTextToClipboard(kOwner, "before"));
     CStringArray files;
     files.SetAtGrow(0, "/music/a.mp3");

@@ -3,6 +3,7 @@
 // reads every form of it while this program still owns the clipboard.
 
 #include "actions/ClipboardTransfers.h"
+#include "support/TestApplication.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -12,16 +13,6 @@
 #include <vector>
 
 namespace {
-
-int argc = 1;
-char arg0[] = "clipboard_x11_test";
-char* argv[] = {arg0, nullptr};
-
-// Never destroyed: what QTest and the bus connection make up must not outlive it at exit.
-QApplication& App() {
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // What xclip reads under the target. The event loop keeps running meanwhile:
 // this program must answer xclip's request.
@@ -50,7 +41,7 @@ std::string PercentDecoded(const std::string& strUri) {
 }
 
 TEST(clipboard_x11_test, another_program_reads_the_path_as_text) {
-    App();
+    TestApplication();
     const std::string strPath = "/m\xC3\xBAsica/a b \xE8\xA1\xA8.mp3";
     ASSERT_TRUE(CopyTextToClipboard(nullptr, strPath.c_str()));
     EXPECT_EQ(ReadTarget("UTF8_STRING"), strPath);
@@ -63,7 +54,7 @@ TEST(clipboard_x11_test, another_program_reads_the_path_as_text) {
 }
 
 TEST(clipboard_x11_test, another_program_reads_the_file_list_in_every_form_byte_for_byte) {
-    App();
+    TestApplication();
     const std::vector<std::string> paths = {"/music/a b.mp3", "/x/\xFF%#.txt"};
     CStringArray files;
     for (int i = 0; i < 2; ++i)

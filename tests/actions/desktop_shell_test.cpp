@@ -7,6 +7,7 @@
 #include "platform/Shell.h"
 #include "platform/WidgetHandle.h"
 #include "support/TempTree.h"
+#include "support/TestApplication.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -26,16 +27,6 @@
 #include <vector>
 
 namespace {
-
-int argc = 1;
-char arg0[] = "desktop_shell_test";
-char* argv[] = {arg0, nullptr};
-
-// Never destroyed: what QTest and the bus connection make up must not outlive it at exit.
-QApplication& App() {
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
 
 const QString kFileManager = QStringLiteral("org.freedesktop.FileManager1");
 
@@ -126,7 +117,7 @@ class desktop_shell_test : public ::testing::Test {
         ExecuteAction(m_handle.Handle(), CString(strPath), nAction);
     }
 
-    QApplication& m_app = App();
+    QApplication& m_app = TestApplication();
     QWidget m_window;
     CWidgetHandle m_handle{&m_window, [](UINT, WPARAM, LPARAM) {}};
     CTempTree m_tree;

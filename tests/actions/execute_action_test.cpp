@@ -6,12 +6,13 @@
 #include "platform/Shell.h"
 #include "platform/WidgetHandle.h"
 #include "support/CodePage.h"
+#include "support/SeenMessageBox.h"
 #include "support/TempTree.h"
+#include "support/TestApplication.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <optional>
@@ -89,26 +90,8 @@ void PutFilesOnClipboard(HWND owner, const CStringArray* files, DWORD dropEffect
 
 namespace {
 
-int argc = 1;
-char arg0[] = "execute_action_test";
-char* argv[] = {arg0, nullptr};
-
-QApplication& App() {
-    static QApplication app(argc, argv);
-    return app;
-}
-
 const char kConfirmText[] = "\nは実行ファイルです。\n何かわからない実行ファイルを開くことは危険です"
                             "。\nそれでも開きますか？";
-
-struct SeenBox {
-    bool bShown = false;
-    QWidget* parent = nullptr;
-    QString strText, strTitle;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-};
 
 class execute_action_test : public ::testing::Test {
   protected:
@@ -118,26 +101,14 @@ class execute_action_test : public ::testing::Test {
     SeenBox Run(const std::string& strPath, int nAction,
                 QMessageBox::StandardButton answer = QMessageBox::No) {
         SeenBox seen;
-        QTimer::singleShot(0, [&seen, answer] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            seen.bShown = true;
-            seen.parent = box->parentWidget();
-            seen.strText = box->text();
-            seen.strTitle = box->windowTitle();
-            seen.icon = box->icon();
-            seen.buttons = box->standardButtons();
-            seen.defaultButton = box->standardButton(box->defaultButton());
-            box->button(answer)->click();
-        });
+        AnswerNextBox(seen, [answer](QMessageBox* box) { box->button(answer)->click(); });
         ExecuteAction(m_handle.Handle(), CString(strPath), nAction);
         // Lets a timer that found no box run out before the next call.
         QCoreApplication::processEvents();
         return seen;
     }
 
-    QApplication& m_app = App();
+    QApplication& m_app = TestApplication();
     QWidget m_window;
     CWidgetHandle m_handle{&m_window, [](UINT, WPARAM, LPARAM) {}};
 };

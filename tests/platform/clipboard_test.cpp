@@ -1,6 +1,7 @@
 #include "platform/Clipboard.h"
 #include "platform/ClipboardLock.h"
 #include "support/TempTree.h"
+#include "support/TestApplication.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,20 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-int argc = 1;
-char arg0[] = "clipboard_test";
-char* argv[] = {arg0, nullptr};
-
-// The clipboard lock lives in a runtime folder of this test's own, so that other
-// tests and a desktop session on the same machine never hold it.
-QApplication& App() {
-    static CTempTree runtime;
-    static bool bPrivate = setenv("XDG_RUNTIME_DIR", runtime.Root().c_str(), 1) == 0;
-    EXPECT_TRUE(bPrivate);
-    static QApplication app(argc, argv);
-    return app;
-}
 
 HGLOBAL Block(const std::string& bytes) {
     HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size());
@@ -65,7 +52,7 @@ TEST(clipboard_test, format_names_give_stable_numbers) {
 }
 
 TEST(clipboard_test, open_fails_while_another_holder_has_it) {
-    App();
+    TestApplicationWithPrivateRuntime();
     // Another holder in this process...
     CClipboardLock other;
     ASSERT_TRUE(other.TryAcquire());
@@ -105,7 +92,7 @@ TEST(clipboard_test, open_fails_while_another_holder_has_it) {
 }
 
 TEST(clipboard_test, nothing_but_an_open_clipboard_takes_data) {
-    App();
+    TestApplicationWithPrivateRuntime();
     PutText("before");
     HGLOBAL hText = Block(std::string("x\0", 2));
     EXPECT_FALSE(EmptyClipboard());
@@ -117,7 +104,7 @@ TEST(clipboard_test, nothing_but_an_open_clipboard_takes_data) {
 }
 
 TEST(clipboard_test, refused_blocks_stay_the_callers) {
-    App();
+    TestApplicationWithPrivateRuntime();
     PutText("before");
     struct Row {
         const char* pszName;
@@ -146,7 +133,7 @@ TEST(clipboard_test, refused_blocks_stay_the_callers) {
 }
 
 TEST(clipboard_test, file_list_goes_out_in_every_file_managers_form) {
-    App();
+    TestApplicationWithPrivateRuntime();
     const UINT uEffect = RegisterClipboardFormatA("Preferred DropEffect");
     struct Row {
         const char* pszName;
@@ -186,7 +173,7 @@ TEST(clipboard_test, file_list_goes_out_in_every_file_managers_form) {
 }
 
 TEST(clipboard_test, emptied_clipboard_with_nothing_placed_is_left_empty) {
-    App();
+    TestApplicationWithPrivateRuntime();
     PutText("before");
     ASSERT_TRUE(OpenClipboard(nullptr));
     ASSERT_TRUE(EmptyClipboard());

@@ -1,5 +1,6 @@
 #include "platform/FolderBrowser.h"
 #include "platform/WidgetHandle.h"
+#include "support/TestApplication.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,15 +15,6 @@
 #include <string>
 
 namespace {
-
-int argc = 1;
-char arg0[] = "folder_browser_test";
-char* argv[] = {arg0, nullptr};
-
-QApplication& App() {
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // What the callback saw, and the folder text it asks the chooser to select.
 struct CallbackLog {
@@ -73,7 +65,7 @@ BROWSEINFOA Record(HWND hwndOwner, CallbackLog& log, std::string* pstrName = nul
 }
 
 TEST(folder_browser_test, cancel_returns_nothing_from_a_folders_only_chooser_owned_by_the_window) {
-    App();
+    TestApplication();
     Owner owner;
     CallbackLog log;
     BROWSEINFOA bi = Record(owner.handle.Handle(), log);
@@ -133,7 +125,7 @@ std::string BrowseAndConfirm(const std::string& strSelect) {
 // chooser at its own default: the folder that it last showed, which is the
 // parent of the one last confirmed (`start` here, confirmed just before).
 TEST(folder_browser_test, confirming_at_once_gives_the_selected_folder_or_the_default) {
-    App();
+    TestApplication();
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const std::string root = QFile::encodeName(tmp.path()).toStdString();
@@ -172,7 +164,7 @@ TEST(folder_browser_test, confirming_at_once_gives_the_selected_folder_or_the_de
 // The chooser's loop must go on dispatching the window's posted messages: here
 // the only thing that closes it is a message posted to the owner while it opens.
 TEST(folder_browser_test, posted_messages_reach_the_owner_while_the_chooser_is_open) {
-    App();
+    TestApplication();
     QWidget ownerWidget;
     QFileDialog* openChooser = nullptr;
     int delivered = 0;

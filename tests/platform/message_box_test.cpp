@@ -1,57 +1,19 @@
 #include "platform/MessageBox.h"
 #include "platform/WidgetHandle.h"
+#include "support/SeenMessageBox.h"
+#include "support/TestApplication.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
-int argc = 1;
-char arg0[] = "message_box_test";
-char* argv[] = {arg0, nullptr};
-
-// Never destroyed: the keyboard that QTest makes up must not outlive it at exit.
-QApplication& App() {
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
-
-struct SeenBox {
-    bool bShown = false;
-    QWidget* parent = nullptr;
-    QString strText, strTitle;
-    Qt::TextFormat format = Qt::AutoText;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-};
-
-// Queued before the box opens: runs once its modal loop does, notes what the
-// real box shows, then answers it.
-void AnswerNextBox(SeenBox& seen, std::function<void(QMessageBox*)> answer) {
-    QTimer::singleShot(0, [&seen, answer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        seen.bShown = true;
-        seen.parent = box->parentWidget();
-        seen.strText = box->text();
-        seen.strTitle = box->windowTitle();
-        seen.format = box->textFormat();
-        seen.icon = box->icon();
-        seen.buttons = box->standardButtons();
-        seen.defaultButton = box->standardButton(box->defaultButton());
-        answer(box);
-    });
-}
-
 TEST(message_box_test, warning_box_asks_yes_or_no_with_no_as_default) {
-    App();
+    TestApplication();
     QWidget owner;
     CWidgetHandle handle(&owner, [](UINT, WPARAM, LPARAM) {});
     struct Row {
@@ -86,7 +48,7 @@ TEST(message_box_test, warning_box_asks_yes_or_no_with_no_as_default) {
 }
 
 TEST(message_box_test, first_button_is_default_unless_the_second_is_asked_for) {
-    App();
+    TestApplication();
     SeenBox seen;
     AnswerNextBox(seen, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
     EXPECT_EQ(MessageBoxA(nullptr, "t", "c", MB_YESNO), IDYES);
@@ -96,7 +58,7 @@ TEST(message_box_test, first_button_is_default_unless_the_second_is_asked_for) {
 }
 
 TEST(message_box_test, app_box_has_no_owner_and_the_program_name_as_caption) {
-    App();
+    TestApplication();
     SeenBox seen;
     AnswerNextBox(seen, [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
     EXPECT_EQ(AfxMessageBox("\xE3\x83\xA1\xE3\x83\xA2\xE3\x83\xAA\xE4\xB8\x8D\xE8\xB6\xB3"), IDOK);
@@ -109,7 +71,7 @@ TEST(message_box_test, app_box_has_no_owner_and_the_program_name_as_caption) {
 }
 
 TEST(message_box_test, unsupported_buttons_show_nothing) {
-    App();
+    TestApplication();
     SeenBox seen;
     AnswerNextBox(seen, [](QMessageBox* box) { box->close(); });
     const UINT MB_OKCANCEL = 1;

@@ -1,5 +1,6 @@
 #include "platform/PropertiesWindow.h"
 #include "support/TempTree.h"
+#include "support/TestApplication.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -10,15 +11,6 @@
 
 namespace {
 
-int argc = 1;
-char arg0[] = "properties_window_test";
-char* argv[] = {arg0, nullptr};
-
-QApplication& App() {
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // Each label's text, in the window's order.
 QStringList Texts(QDialog* window) {
     QStringList texts;
@@ -28,7 +20,7 @@ QStringList Texts(QDialog* window) {
 }
 
 TEST(properties_window_test, shows_the_file_over_its_owner) {
-    App();
+    TestApplication();
     CTempTree tree;
     tree.File("sub/a <b>.txt", "hello\n");
     ASSERT_EQ(chmod(tree.Path("sub/a <b>.txt").c_str(), 0640), 0);
@@ -55,7 +47,7 @@ TEST(properties_window_test, shows_the_file_over_its_owner) {
 }
 
 TEST(properties_window_test, folder_path_is_named_by_its_last_part) {
-    App();
+    TestApplication();
     CTempTree tree;
     tree.Folder("music/b");
     QWidget owner;
@@ -67,7 +59,7 @@ TEST(properties_window_test, folder_path_is_named_by_its_last_part) {
 }
 
 TEST(properties_window_test, a_path_that_names_nothing_shows_nothing) {
-    App();
+    TestApplication();
     CTempTree tree;
     QWidget owner;
     EXPECT_FALSE(ShowPropertiesWindow(&owner, tree.Path("gone.txt")));

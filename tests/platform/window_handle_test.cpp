@@ -1,4 +1,5 @@
 #include "platform/WidgetHandle.h"
+#include "support/TestApplication.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -8,17 +9,8 @@
 
 namespace {
 
-int argc = 1;
-char arg0[] = "window_handle_test";
-char* argv[] = {arg0, nullptr};
-
-QApplication& App() {
-    static QApplication app(argc, argv);
-    return app;
-}
-
 TEST(window_handle_test, posts_from_another_thread_arrive_in_order_on_the_window_thread) {
-    App();
+    TestApplication();
     QWidget widget;
     std::vector<UINT> seen;
     std::thread::id deliveredOn;
@@ -43,7 +35,7 @@ TEST(window_handle_test, posts_from_another_thread_arrive_in_order_on_the_window
 }
 
 TEST(window_handle_test, messages_for_a_window_that_is_gone_are_dropped) {
-    App();
+    TestApplication();
     QWidget widget;
     int delivered = 0;
     HWND stale;

@@ -7,20 +7,12 @@
 
 #include "platform/Dialog.h"
 #include "platform/WidgetHandle.h"
+#include "support/TestApplication.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <functional>
-
-inline QApplication& TestApplication() {
-    static int argc = 1;
-    static char name[] = "velbrina-test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own objects may outlive the static ones of a test.
-    static QApplication* pApplication = new QApplication(argc, argv);
-    return *pApplication;
-}
 
 // The widget that shows a window, or null when it has none.
 inline QWidget* WindowOf(const CWnd& wnd) {

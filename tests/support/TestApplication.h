@@ -1,0 +1,28 @@
+#pragma once
+// The one application object of a test program, made on first use and never
+// destroyed: what Qt makes up on the way (QTest's keyboard, the bus
+// connection, static objects of a test) may outlive it at exit, and a
+// destroyed application under them crashes the program as it ends.
+
+#include "support/TempTree.h"
+
+#include <QApplication>
+#include <cstdlib>
+
+inline QApplication& TestApplication() {
+    static int argc = 1;
+    static char name[] = "velbrina-test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* pApplication = new QApplication(argc, argv);
+    return *pApplication;
+}
+
+// The application with XDG_RUNTIME_DIR pointed first at a folder of this test
+// program's own, so that the clipboard lock kept there is never held by other
+// tests or a desktop session on the same machine. The folder goes at exit.
+inline QApplication& TestApplicationWithPrivateRuntime() {
+    static CTempTree runtime;
+    static bool bPrivate = setenv("XDG_RUNTIME_DIR", runtime.Root().c_str(), 1) == 0;
+    EXPECT_TRUE(bPrivate);
+    return TestApplication();
+}
