@@ -91,6 +91,8 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
         return std::fflush(pOut) == 0 ? DrawExit::Success : DrawExit::OutputFailed;
     }
 
+    // From here on a Ctrl-C stops the draw instead of ending the process.
+    StopOnInterrupt(nullptr);
     // Wildcards match characters of the locale's code set, as in the window.
     _setmbcp(_MB_CP_ANSI);
     if (!CheckRoot(args.strFolder, strError)) {

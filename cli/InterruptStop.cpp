@@ -29,7 +29,11 @@ void OnInterrupt(int) {
 } // namespace
 
 void StopOnInterrupt(SearchJob* pJob) {
+    // Stored before the flag is read, as the handler raises the flag before it
+    // reads the job: whichever runs second sees the other's write.
     g_pStoppableJob.store(pJob);
+    if (pJob && g_nInterrupted.load() != 0)
+        pJob->bStop.store(1, std::memory_order_relaxed);
     if (g_bHandlerChecked)
         return;
     g_bHandlerChecked = true;

@@ -6,8 +6,9 @@
 
 struct SearchJob;
 
-// Installs the handler on the first call and points it at pJob; null detaches
-// the job (then a first SIGINT stops nothing, a second still ends the process).
-// Detach only once no other thread can run the handler, i.e. after the worker
-// has been joined, before pJob goes away.
+// Installs the handler on the first call and points it at pJob; a Ctrl-C that
+// came before (while no job was attached) raises pJob's stop flag at once. Null
+// detaches the job: a first SIGINT then only waits for the next job, a second
+// still ends the process. Detach only once no other thread can run the handler,
+// i.e. after the worker has been joined, before pJob goes away.
 void StopOnInterrupt(SearchJob* pJob);

@@ -245,6 +245,13 @@ TEST_F(DrawCommandTest, ctrl_c_stops_the_walk_and_still_draws) {
           "ファイルが見つかりません。\n0のファイルを発見、処理時間#"
           "ミリ秒。指示により中断しました。\n"},
          CtrlCAt("stop-here")},
+        // The folder itself is opened first, to see that it can be listed at all.
+        {"stop before the walk starts",
+         on("early"),
+         {1, "",
+          "ファイルが見つかりません。\n0のファイルを発見、処理時間#"
+          "ミリ秒。指示により中断しました。\n"},
+         CtrlCAt("early")},
         {"SIGINT ignored from the start",
          on("halt"),
          {0, "{T}/halt/sub/stop-here/below/4.mp3\n", COMPLETE_3},
