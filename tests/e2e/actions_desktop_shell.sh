@@ -9,32 +9,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d /tmp/velbrina-shell-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-mkdir -p "$work/home" "$work/data/applications" "$work/config" "$work/sysdata" \
-  "$work/sysconfig" "$work/records" "$work/bus" "$work/runtime"
+# shellcheck source=tests/e2e/lib/xdg_recorder.sh
+. "$here/lib/xdg_recorder.sh"
+xdg_recorder_setup "$work"
+mkdir -p "$work/bus" "$work/runtime"
 chmod 700 "$work/runtime"
-
-cat >"$work/record.sh" <<'RECORDER'
-#!/bin/sh
-# The working folder, then each argument, each ended by a zero byte.
-out=$(mktemp "$VELBRINA_RECORDS/open-XXXXXX.tmp")
-printf '%s\0' "$PWD" "$@" >"$out"
-mv "$out" "${out%.tmp}"
-RECORDER
-chmod +x "$work/record.sh"
-
-cat >"$work/data/applications/recorder.desktop" <<DESKTOP
-[Desktop Entry]
-Type=Application
-Name=Recorder
-Exec=$work/record.sh %f
-MimeType=text/plain;inode/directory;
-DESKTOP
-
-cat >"$work/config/mimeapps.list" <<'MIMEAPPS'
-[Default Applications]
-text/plain=recorder.desktop
-inode/directory=recorder.desktop
-MIMEAPPS
 
 # A session bus with no service folder: nothing can be started behind our back.
 cat >"$work/bus.conf" <<BUS
@@ -52,12 +31,8 @@ cat >"$work/bus.conf" <<BUS
 </busconfig>
 BUS
 
-export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-export XDG_DATA_DIRS="$work/sysdata" XDG_CONFIG_DIRS="$work/sysconfig" XDG_RUNTIME_DIR="$work/runtime"
-# xdg-open picks its generic way only when no desktop can be recognised.
-unset XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION \
-  GNOME_DESKTOP_SESSION_ID MATE_DESKTOP_SESSION_ID LXQT_SESSION_CONFIG BROWSER WAYLAND_DISPLAY
-export VELBRINA_RECORDS="$work/records" VELBRINA_STANDIN="$here/actions_file_manager_standin.py"
+export XDG_RUNTIME_DIR="$work/runtime" VELBRINA_STANDIN="$here/actions_file_manager_standin.py"
+unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
 dbus-run-session --config-file="$work/bus.conf" -- \
