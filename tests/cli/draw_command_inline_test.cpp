@@ -18,7 +18,7 @@ std::string ReadAll(std::FILE* pFile) {
     return text;
 }
 
-TEST(draw_command_test, walks_on_the_calling_thread_when_no_thread_can_start) {
+TEST(cli_draw_command_test, walks_on_the_calling_thread_when_no_thread_can_start) {
     CTempTree tree;
     tree.Files({"a/only.mp3", "a/b/other.mp3"});
     std::string folder = tree.Path("a");
