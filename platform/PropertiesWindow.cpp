@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <cerrno>
 #include <fcntl.h>
@@ -20,11 +21,32 @@ namespace {
 // How much of a file the type is guessed from, as file managers do.
 constexpr std::size_t kTypeSniffBytes = 4096;
 
+// The window's texts, in Japanese whatever Qt's own language. Kept here because
+// the program's texts build on this layer, not the reverse.
+constexpr char kTitleSuffix[] = " のプロパティ";
+constexpr char kNameLabel[] = "名前:";
+constexpr char kFolderLabel[] = "場所:";
+constexpr char kTypeLabel[] = "種類:";
+constexpr char kSizeLabel[] = "サイズ:";
+constexpr char kModifiedLabel[] = "更新日時:";
+constexpr char kAccessedLabel[] = "アクセス日時:";
+// The status change time: Linux keeps no creation time that stat gives.
+constexpr char kChangedLabel[] = "状態変更日時:";
+constexpr char kPermissionsLabel[] = "アクセス許可:";
+constexpr char kCloseText[] = "閉じる";
+constexpr char kFolderType[] = "フォルダ";
+constexpr char kSpecialFileType[] = "特殊ファイル";
+constexpr char kBytesUnit[] = " バイト";
+
+QString Text(const char* pszText) {
+    return QString::fromUtf8(pszText);
+}
+
 QString TypeText(const std::string& strPath, const std::string& strName, const struct stat& st) {
     if (S_ISDIR(st.st_mode))
-        return QStringLiteral("フォルダ");
+        return Text(kFolderType);
     if (!S_ISREG(st.st_mode))
-        return QStringLiteral("特殊ファイル");
+        return Text(kSpecialFileType);
     QByteArray head;
     // O_NONBLOCK: the item may have become a FIFO since the stat.
     int fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -83,21 +105,22 @@ bool ShowPropertiesWindow(QWidget* owner, const std::string& strPath) {
 
     auto* window = new QDialog(owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(DisplayText(strName) + QStringLiteral(" のプロパティ"));
+    window->setWindowTitle(DisplayText(strName) + Text(kTitleSuffix));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("名前:"), ValueLabel(DisplayText(strName)));
-    form->addRow(QStringLiteral("場所:"), ValueLabel(DisplayText(strFolder)));
-    form->addRow(QStringLiteral("種類:"), ValueLabel(TypeText(strPath, strName, st)));
+    form->addRow(Text(kNameLabel), ValueLabel(DisplayText(strName)));
+    form->addRow(Text(kFolderLabel), ValueLabel(DisplayText(strFolder)));
+    form->addRow(Text(kTypeLabel), ValueLabel(TypeText(strPath, strName, st)));
     form->addRow(
-        QStringLiteral("サイズ:"),
+        Text(kSizeLabel),
         ValueLabel(QLocale(QLocale::Japanese).toString(static_cast<qlonglong>(st.st_size)) +
-                   QStringLiteral(" バイト")));
-    form->addRow(QStringLiteral("更新日時:"), ValueLabel(TimeText(st.st_mtim)));
-    form->addRow(QStringLiteral("アクセス日時:"), ValueLabel(TimeText(st.st_atim)));
-    form->addRow(QStringLiteral("状態変更日時:"), ValueLabel(TimeText(st.st_ctim)));
-    form->addRow(QStringLiteral("アクセス権:"), ValueLabel(PermissionText(st.st_mode)));
+                   Text(kBytesUnit)));
+    form->addRow(Text(kModifiedLabel), ValueLabel(TimeText(st.st_mtim)));
+    form->addRow(Text(kAccessedLabel), ValueLabel(TimeText(st.st_atim)));
+    form->addRow(Text(kChangedLabel), ValueLabel(TimeText(st.st_ctim)));
+    form->addRow(Text(kPermissionsLabel), ValueLabel(PermissionText(st.st_mode)));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    buttons->button(QDialogButtonBox::Close)->setText(Text(kCloseText));
     QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::close);
     auto* layout = new QVBoxLayout(window);
     layout->addLayout(form);

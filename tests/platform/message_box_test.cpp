@@ -7,10 +7,26 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Presses a key in the active box. The button that the key answers is pressed
+// after a short animation; a key that answers nothing would leave the box open,
+// so it is closed late with no answer, which no row expects.
+void PressKey(QMessageBox* box, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    // Alt with a letter goes through the shortcuts, which only the active window gets.
+    box->activateWindow();
+    if (!QTest::qWaitForWindowActive(box))
+        ADD_FAILURE() << "the box did not become the active window";
+    QTest::keyClick(box, key, modifiers);
+    QTimer::singleShot(5000, box, [box] {
+        ADD_FAILURE() << "the key answered nothing";
+        box->done(0);
+    });
+}
 
 TEST(message_box_test, warning_box_asks_yes_or_no_with_no_as_default) {
     TestApplication();
@@ -26,6 +42,10 @@ TEST(message_box_test, warning_box_asks_yes_or_no_with_no_as_default) {
         {"Enter takes the default", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
          IDNO},
         {"Esc", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, IDNO},
+        {"Y key", [](QMessageBox* box) { PressKey(box, Qt::Key_Y); }, IDYES},
+        {"N key", [](QMessageBox* box) { PressKey(box, Qt::Key_N); }, IDNO},
+        {"Alt+Y", [](QMessageBox* box) { PressKey(box, Qt::Key_Y, Qt::AltModifier); }, IDYES},
+        {"Alt+N", [](QMessageBox* box) { PressKey(box, Qt::Key_N, Qt::AltModifier); }, IDNO},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszAnswer);
@@ -44,6 +64,8 @@ TEST(message_box_test, warning_box_asks_yes_or_no_with_no_as_default) {
         EXPECT_EQ(seen.icon, QMessageBox::Warning);
         EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
         EXPECT_EQ(seen.defaultButton, QMessageBox::No);
+        EXPECT_EQ(seen.buttonTexts[QMessageBox::Yes], QStringLiteral("はい(&Y)"));
+        EXPECT_EQ(seen.buttonTexts[QMessageBox::No], QStringLiteral("いいえ(&N)"));
     }
 }
 
@@ -67,6 +89,7 @@ TEST(message_box_test, app_box_has_no_owner_and_the_program_name_as_caption) {
     EXPECT_EQ(seen.strTitle, QStringLiteral("message_box_test"));
     EXPECT_EQ(seen.strText, QStringLiteral("メモリ不足"));
     EXPECT_EQ(seen.buttons, QMessageBox::Ok);
+    EXPECT_EQ(seen.buttonTexts[QMessageBox::Ok], QStringLiteral("OK"));
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
 }
 

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFormLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -44,6 +46,32 @@ TEST(properties_window_test, shows_the_file_over_its_owner) {
         if (label->text() == QStringLiteral("a <b>.txt")) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
         }
+}
+
+// Every text of the window's own is Japanese, whatever Qt's language: the
+// labels in their order, and the button that closes it.
+TEST(properties_window_test, labels_and_button_are_japanese) {
+    TestApplication();
+    CTempTree tree;
+    tree.File("a.txt", "x");
+    QWidget owner;
+    ASSERT_TRUE(ShowPropertiesWindow(&owner, tree.Path("a.txt")));
+    auto* window = owner.findChild<QDialog*>();
+    ASSERT_NE(window, nullptr);
+    auto* form = window->findChild<QFormLayout*>();
+    ASSERT_NE(form, nullptr);
+    QStringList labels;
+    for (int nRow = 0; nRow < form->rowCount(); ++nRow) {
+        auto* label = qobject_cast<QLabel*>(form->itemAt(nRow, QFormLayout::LabelRole)->widget());
+        labels << (label ? label->text() : QStringLiteral("(no label)"));
+    }
+    EXPECT_EQ(labels.join('|').toStdString(),
+              "名前:|場所:|種類:|サイズ:|更新日時:|アクセス日時:|状態変更日時:|アクセス許可:");
+    auto buttons = window->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons.front()->text().toStdString(), "閉じる");
+    buttons.front()->click();
+    EXPECT_TRUE(window->isHidden()) << "the button must close the window";
 }
 
 TEST(properties_window_test, folder_path_is_named_by_its_last_part) {

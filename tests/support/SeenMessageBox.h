@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
+#include <map>
 
 struct SeenBox {
     bool bShown = false;
@@ -16,6 +17,7 @@ struct SeenBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    std::map<QMessageBox::StandardButton, QString> buttonTexts;
 };
 
 // Queued before the box opens: runs once its modal loop does, notes what the
@@ -34,6 +36,8 @@ inline void AnswerNextBox(SeenBox& seen, std::function<void(QMessageBox*)> answe
         seen.icon = box->icon();
         seen.buttons = box->standardButtons();
         seen.defaultButton = box->standardButton(box->defaultButton());
+        for (QAbstractButton* button : box->buttons())
+            seen.buttonTexts[box->standardButton(button)] = button->text();
         answer(box);
     });
 }
