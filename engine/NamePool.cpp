@@ -1,26 +1,36 @@
 #include "engine/NamePool.h"
 
+#include "platform/BulkMemory.h"
+
 #include <cstring>
 
-CNamePool::CNamePool() : m_nCurrent(0), m_pWrite(nullptr) {
-    m_blocks.emplace_back(new char[BLOCK_SIZE]);
-    m_pWrite = m_blocks[0].get();
+static_assert(BULK_RUN_SIZE == 2 * CNamePool::BLOCK_SIZE);
+
+CNamePool::CNamePool() : m_nCurrent(0), m_pWrite(nullptr), m_pLast(nullptr) {
+    m_runs.push_back(AllocateBulk(BULK_RUN_SIZE));
+    m_blocks.push_back(static_cast<char*>(m_runs[0]));
+    m_pWrite = m_blocks[0];
+    m_pLast = m_pWrite + BLOCK_SIZE - 1;
+}
+
+CNamePool::~CNamePool() {
+    for (void* pRun : m_runs)
+        FreeBulk(pRun, BULK_RUN_SIZE);
 }
 
 const char* CNamePool::AddName(const char* pszName) {
-    std::size_t n = std::strlen(pszName) + 1;
-    if (n >= BLOCK_SIZE) {
-        m_oversized.emplace_back(new char[n]);
-        std::memcpy(m_oversized.back().get(), pszName, n);
-        return m_oversized.back().get();
-    }
-    std::size_t used = static_cast<std::size_t>(m_pWrite - m_blocks[m_nCurrent].get());
-    // A block's last byte is never written: a sum of exactly BLOCK_SIZE moves on.
-    if (used + n >= BLOCK_SIZE) {
-        ++m_nCurrent;
-        if (m_nCurrent == m_blocks.size())
-            m_blocks.emplace_back(new char[BLOCK_SIZE]);
-        m_pWrite = m_blocks[m_nCurrent].get();
+    return AddName(pszName, std::strlen(pszName));
+}
+
+const char* CNamePool::AddName(const char* pszName, std::size_t nLength) {
+    std::size_t n = nLength + 1;
+    // A block's last byte is never written: a name that would reach it moves on.
+    // What is left of a block is below BLOCK_SIZE, so a name that fits here is
+    // no oversized one.
+    if (n > static_cast<std::size_t>(m_pLast - m_pWrite)) {
+        if (n >= BLOCK_SIZE)
+            return AddOversized(pszName, n);
+        NextBlock();
     }
     char* pCopy = m_pWrite;
     std::memcpy(pCopy, pszName, n);
@@ -28,8 +38,29 @@ const char* CNamePool::AddName(const char* pszName) {
     return pCopy;
 }
 
+void CNamePool::NextBlock() {
+    ++m_nCurrent;
+    if (m_nCurrent == m_blocks.size()) {
+        if (m_blocks.size() % 2 == 0) {
+            m_runs.push_back(AllocateBulk(BULK_RUN_SIZE));
+            m_blocks.push_back(static_cast<char*>(m_runs.back()));
+        } else {
+            m_blocks.push_back(m_blocks.back() + BLOCK_SIZE);
+        }
+    }
+    m_pWrite = m_blocks[m_nCurrent];
+    m_pLast = m_pWrite + BLOCK_SIZE - 1;
+}
+
+const char* CNamePool::AddOversized(const char* pszName, std::size_t n) {
+    m_oversized.emplace_back(new char[n]);
+    std::memcpy(m_oversized.back().get(), pszName, n);
+    return m_oversized.back().get();
+}
+
 void CNamePool::Reset() {
     m_nCurrent = 0;
-    m_pWrite = m_blocks[0].get();
+    m_pWrite = m_blocks[0];
+    m_pLast = m_pWrite + BLOCK_SIZE - 1;
     m_oversized.clear();
 }

@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 struct TableEntry {
     // Folder table: the parent folder's index, -1 for the root folder.
@@ -21,19 +20,31 @@ struct TableEntry {
 };
 
 // A growable array of entries in the order appended. It doubles its storage when
-// full, and clearing keeps the storage.
+// full, and clearing keeps the storage. The storage is bulk memory: growing
+// moves the entries' pages instead of copying them, and huge pages can back it.
 class CEntryTable {
   public:
-    explicit CEntryTable(std::size_t nReserved) { m_entries.reserve(nReserved); }
+    explicit CEntryTable(std::size_t nReserved);
+    ~CEntryTable();
+    CEntryTable(const CEntryTable&) = delete;
+    CEntryTable& operator=(const CEntryTable&) = delete;
 
-    std::size_t GetSize() const { return m_entries.size(); }
-    const TableEntry& GetAt(std::size_t nIndex) const { return m_entries[nIndex]; }
-    void Append(const TableEntry& entry) { m_entries.push_back(entry); }
-    void Clear() { m_entries.clear(); }
-    std::size_t GetCapacity() const { return m_entries.capacity(); }
+    std::size_t GetSize() const { return m_nSize; }
+    const TableEntry& GetAt(std::size_t nIndex) const { return m_pEntries[nIndex]; }
+    void Append(const TableEntry& entry) {
+        if (m_nSize == m_nCapacity)
+            Grow();
+        m_pEntries[m_nSize++] = entry;
+    }
+    void Clear() { m_nSize = 0; }
+    std::size_t GetCapacity() const { return m_nCapacity; }
 
   private:
-    std::vector<TableEntry> m_entries;
+    void Grow();
+
+    TableEntry* m_pEntries;
+    std::size_t m_nSize;
+    std::size_t m_nCapacity;
 };
 
 using FolderTable = CEntryTable;

@@ -4,6 +4,8 @@
 #include "platform/PathMatch.h"
 #include "platform/WindowHandle.h"
 
+#include <cstring>
+
 namespace {
 
 // The flag needs no ordering of its own: the thread start and the post order
@@ -16,22 +18,27 @@ bool IsDotOrDotDot(const char* pszName) {
     return pszName[0] == '.' && (pszName[1] == 0 || (pszName[1] == '.' && pszName[2] == 0));
 }
 
-void HandleEntry(const SearchJob& job, std::int32_t nFolder, const WIN32_FIND_DATAA& entry) {
-    if (IsDotOrDotDot(entry.cFileName))
+// The name is measured once, for both the match and the copy into the pool.
+void HandleEntry(const SearchJob& job, const CWildcardList& wildcards, std::int32_t nFolder,
+                 const WIN32_FIND_DATAA& entry) {
+    const char* pszName = entry.cFileName;
+    if (IsDotOrDotDot(pszName))
         return;
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         // A folder is never matched, whatever its name.
         if (job.bSubFolder)
-            g_folderTable.Append(TableEntry{nFolder, g_namePool.AddName(entry.cFileName)});
+            g_folderTable.Append(TableEntry{nFolder, g_namePool.AddName(pszName)});
         return;
     }
-    if (PathMatchSpecA(entry.cFileName, job.szWildCard.c_str()) == TRUE)
-        g_fileTable.Append(TableEntry{nFolder, g_namePool.AddName(entry.cFileName)});
+    std::size_t nLength = std::strlen(pszName);
+    if (wildcards.Matches(pszName, nLength))
+        g_fileTable.Append(TableEntry{nFolder, g_namePool.AddName(pszName, nLength)});
 }
 
 // Lists one folder into the tables. False when a stop request cut the listing
 // short; a folder that cannot be listed is skipped and counts as listed.
-bool ListFolder(const SearchJob& job, std::int32_t nFolder, std::string& strPath) {
+bool ListFolder(const SearchJob& job, const CWildcardList& wildcards, std::int32_t nFolder,
+                std::string& strPath) {
     BuildFolderPath(nFolder, strPath);
     strPath += PATH_SEPARATOR;
     strPath += '*';
@@ -41,7 +48,7 @@ bool ListFolder(const SearchJob& job, std::int32_t nFolder, std::string& strPath
         return true;
     bool bStopped = false;
     for (;;) {
-        HandleEntry(job, nFolder, entry);
+        HandleEntry(job, wildcards, nFolder, entry);
         if (!FindNextFileA(hFind, &entry))
             break;
         if (StopRequested(job)) {
@@ -57,10 +64,11 @@ bool ListFolder(const SearchJob& job, std::int32_t nFolder, std::string& strPath
 // listing appends to it. False when a stop request ended it early.
 bool Walk(SearchJob& job, std::string& strPath) {
     CListingScope listedFolders;
+    const CWildcardList wildcards(job.szWildCard.c_str());
     for (DWORD i = 0; i < g_folderTable.GetSize(); ++i) {
         if (StopRequested(job))
             return false;
-        if (!ListFolder(job, static_cast<std::int32_t>(i), strPath))
+        if (!ListFolder(job, wildcards, static_cast<std::int32_t>(i), strPath))
             return false;
     }
     return true;

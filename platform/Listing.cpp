@@ -31,35 +31,44 @@ struct CFolderListing {
     alignas(dirent64) char buffer[32768];
 };
 
+// Reads the listing's next block; false at the end of the listing and when
+// reading fails. Out of line, as is the status read below: a folder needs them
+// once or twice, while the lines around them run for every entry.
+[[gnu::noinline]] bool ReadBlock(CFolderListing* pListing) {
+    ssize_t nRead;
+    do
+        nRead = getdents64(pListing->nFolder, pListing->buffer, sizeof pListing->buffer);
+    while (nRead < 0 && errno == EINTR);
+    if (nRead <= 0)
+        return false;
+    pListing->nNext = 0;
+    pListing->nEnd = static_cast<std::size_t>(nRead);
+    return true;
+}
+
 // The next entry, reading the next block when this one is used up; null at the
 // end of the listing and when reading fails.
 const dirent64* NextEntry(CFolderListing* pListing) {
-    if (pListing->nNext >= pListing->nEnd) {
-        ssize_t nRead;
-        do
-            nRead = getdents64(pListing->nFolder, pListing->buffer, sizeof pListing->buffer);
-        while (nRead < 0 && errno == EINTR);
-        if (nRead <= 0)
-            return nullptr;
-        pListing->nNext = 0;
-        pListing->nEnd = static_cast<std::size_t>(nRead);
-    }
+    if (pListing->nNext >= pListing->nEnd && !ReadBlock(pListing))
+        return nullptr;
     const dirent64* pEntry = reinterpret_cast<const dirent64*>(pListing->buffer + pListing->nNext);
     pListing->nNext += pEntry->d_reclen;
     return pEntry;
 }
 
+// Only here is an entry's status read: links (followed, so that a link to a
+// folder is a folder) and file systems that give no kind.
+[[gnu::noinline]] bool IsFolderByStatus(const CFolderListing* pListing, const char* pszName) {
+    struct stat status {};
+    return IsDotOrDotDot(pszName) ||
+           (fstatat(pListing->nFolder, pszName, &status, 0) == 0 && S_ISDIR(status.st_mode));
+}
+
 void FillEntry(const CFolderListing* pListing, const dirent64* pEntry,
                WIN32_FIND_DATAA* pFindData) {
     bool bFolder = pEntry->d_type == DT_DIR;
-    if (pEntry->d_type == DT_LNK || pEntry->d_type == DT_UNKNOWN) {
-        // Only here is the entry's status read: links (followed, so that a link
-        // to a folder is a folder) and file systems that give no kind.
-        struct stat status {};
-        bFolder = IsDotOrDotDot(pEntry->d_name) ||
-                  (fstatat(pListing->nFolder, pEntry->d_name, &status, 0) == 0 &&
-                   S_ISDIR(status.st_mode));
-    }
+    if (pEntry->d_type == DT_LNK || pEntry->d_type == DT_UNKNOWN)
+        bFolder = IsFolderByStatus(pListing, pEntry->d_name);
     pFindData->dwFileAttributes = bFolder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
     pFindData->cFileName = pEntry->d_name;
 }

@@ -2,10 +2,11 @@
 
 #include "platform/Mbcs.h"
 
+#include <bit>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -33,8 +34,10 @@ std::size_t MatchChar(const unsigned char* pName, const unsigned char* pPattern)
 // Matches the whole name against the pattern [pPattern, pEnd). A '*' that
 // fails is retried one character further on; only the latest '*' needs to be
 // retried, since an earlier one could only shift what the later one absorbs.
-bool MatchPattern(const unsigned char* pName, const unsigned char* pPattern,
-                  const unsigned char* pEnd) {
+// Out of line, so that the suffix comparison, nearly every list's case, runs
+// without the registers this one needs.
+[[gnu::noinline]] bool MatchPattern(const unsigned char* pName, const unsigned char* pPattern,
+                                    const unsigned char* pEnd) {
     const unsigned char* pStarPattern = nullptr;
     const unsigned char* pStarName = nullptr;
     while (*pName) {
@@ -78,86 +81,98 @@ bool IsPlainSuffix(const unsigned char* pPattern, const unsigned char* pEnd) {
     return true;
 }
 
-// pSuffix is already folded to lower case: only the name's tail needs folding.
-bool MatchFoldedSuffix(const unsigned char* pName, std::size_t nNameLength,
-                       const std::string& strSuffix) {
-    std::size_t nSuffixLength = strSuffix.size();
-    if (nSuffixLength > nNameLength)
-        return false;
-    const unsigned char* pTail = pName + nNameLength - nSuffixLength;
-    for (std::size_t i = 0; i < nSuffixLength; ++i)
-        if (FoldAscii(pTail[i]) != static_cast<unsigned char>(strSuffix[i]))
-            return false;
-    return true;
-}
+} // namespace
 
-// A walk matches every name against one list, so the list is split into its
-// patterns once and kept, per thread, for the next call with the same text in
-// the same code page.
-struct CompiledPattern {
-    // A plain suffix: the text after the '*', in lower case. Otherwise the
-    // pattern itself.
-    std::string strText;
-    bool bSuffix;
-};
-
-struct CompiledSpec {
-    bool bCompiled = false;
-    int nCodePage = 0;
-    std::string strSpec;
-    bool bMatchesAll = false; // the list holds "*.*"
-    std::vector<CompiledPattern> patterns;
-};
-
-const CompiledSpec& CompiledFor(const char* pszSpec) {
-    thread_local CompiledSpec t_spec;
-    int nCodePage = _getmbcp();
-    if (t_spec.bCompiled && t_spec.nCodePage == nCodePage && t_spec.strSpec == pszSpec)
-        return t_spec;
-    t_spec.bCompiled = true;
-    t_spec.nCodePage = nCodePage;
-    t_spec.strSpec = pszSpec;
-    t_spec.bMatchesAll = false;
-    t_spec.patterns.clear();
+CWildcardList::CWildcardList(const char* pszSpec) : m_bMatchesAll(false) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(pszSpec);
     for (;;) {
         while (*p == ' ')
             ++p;
         if (*p == 0)
-            return t_spec;
+            return;
         const unsigned char* pPattern = p;
         while (*p && *p != ';')
             ++p;
         const unsigned char* pEnd = p;
         std::size_t nPatternLength = static_cast<std::size_t>(pEnd - pPattern);
         if (nPatternLength == 3 && std::memcmp(pPattern, "*.*", 3) == 0)
-            t_spec.bMatchesAll = true;
-        CompiledPattern pattern{std::string(pPattern, pEnd), IsPlainSuffix(pPattern, pEnd)};
+            m_bMatchesAll = true;
+        Pattern pattern{
+            std::string(pPattern, pEnd), std::string(), IsPlainSuffix(pPattern, pEnd), false, 0, 0};
         if (pattern.bSuffix) {
             pattern.strText.erase(0, 1);
-            for (char& c : pattern.strText)
+            for (char& c : pattern.strText) {
                 c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
+                pattern.strFold += c >= 'a' && c <= 'z' ? '\x20' : '\0';
+            }
+            std::size_t nText = pattern.strText.size();
+            pattern.bShortSuffix = nText >= 1 && nText <= 8;
+            if (pattern.bShortSuffix) {
+                std::memcpy(&pattern.nTextWord, pattern.strText.data(), nText);
+                std::memcpy(&pattern.nFoldWord, pattern.strFold.data(), nText);
+            }
         }
-        t_spec.patterns.push_back(std::move(pattern));
+        m_patterns.push_back(std::move(pattern));
         if (*p == ';')
             ++p;
     }
 }
 
-} // namespace
+inline bool CWildcardList::MatchesSuffix(const Pattern& pattern, const unsigned char* pName,
+                                  std::size_t nLength) const {
+    // The fold bit turns an upper-case letter into the lower-case one of the
+    // suffix and leaves every other byte as it is.
+    std::size_t nText = pattern.strText.size();
+    if (pattern.bShortSuffix && nLength >= 8) {
+        // The name's last 8 bytes; the shift keeps the last nText of them, in
+        // the places the suffix's own bytes take in its word.
+        static_assert(std::endian::native == std::endian::little);
+        std::uint64_t nTail;
+        std::memcpy(&nTail, pName + nLength - 8, 8);
+        nTail >>= 8 * (8 - nText);
+        return (nTail | pattern.nFoldWord) == pattern.nTextWord;
+    }
+    if (nText > nLength)
+        return false;
+    const unsigned char* pTail = pName + nLength - nText;
+    const unsigned char* pText = reinterpret_cast<const unsigned char*>(pattern.strText.data());
+    const unsigned char* pFold = reinterpret_cast<const unsigned char*>(pattern.strFold.data());
+    for (std::size_t i = 0; i < nText; ++i)
+        if ((pTail[i] | pFold[i]) != pText[i])
+            return false;
+    return true;
+}
+
+bool CWildcardList::Matches(const char* pszFile, std::size_t nLength) const {
+    if (m_bMatchesAll)
+        return true;
+    const unsigned char* pName = reinterpret_cast<const unsigned char*>(pszFile);
+    for (const Pattern& pattern : m_patterns) {
+        if (pattern.bSuffix
+                ? MatchesSuffix(pattern, pName, nLength)
+                : MatchPattern(pName,
+                               reinterpret_cast<const unsigned char*>(pattern.strText.data()),
+                               reinterpret_cast<const unsigned char*>(pattern.strText.data()) +
+                                   pattern.strText.size()))
+            return true;
+    }
+    return false;
+}
 
 BOOL PathMatchSpecA(const char* pszFile, const char* pszSpec) {
-    const CompiledSpec& spec = CompiledFor(pszSpec);
-    if (spec.bMatchesAll)
-        return TRUE;
-    const unsigned char* pName = reinterpret_cast<const unsigned char*>(pszFile);
-    std::size_t nNameLength = std::strlen(pszFile);
-    for (const CompiledPattern& pattern : spec.patterns) {
-        const unsigned char* pPattern =
-            reinterpret_cast<const unsigned char*>(pattern.strText.data());
-        if (pattern.bSuffix ? MatchFoldedSuffix(pName, nNameLength, pattern.strText)
-                            : MatchPattern(pName, pPattern, pPattern + pattern.strText.size()))
-            return TRUE;
+    // Callers match many names against one list: it is split once and kept, per
+    // thread, for the next call with the same text in the same code page.
+    struct CachedList {
+        int nCodePage = 0;
+        std::string strSpec;
+        std::optional<CWildcardList> list;
+    };
+    thread_local CachedList t_cached;
+    int nCodePage = _getmbcp();
+    if (!t_cached.list || t_cached.nCodePage != nCodePage || t_cached.strSpec != pszSpec) {
+        t_cached.nCodePage = nCodePage;
+        t_cached.strSpec = pszSpec;
+        t_cached.list.emplace(pszSpec);
     }
-    return FALSE;
+    return t_cached.list->Matches(pszFile, std::strlen(pszFile)) ? TRUE : FALSE;
 }

@@ -12,5 +12,44 @@
 
 #include "platform/WinTypes.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 // TRUE when pszFile matches one of the patterns of pszSpec.
 BOOL PathMatchSpecA(const char* pszFile, const char* pszSpec);
+
+// A wildcard list split into its patterns once, for a walk that matches every
+// name it meets against the same list. It matches as PathMatchSpecA does in the
+// code page that was current when it was made.
+class CWildcardList {
+  public:
+    explicit CWildcardList(const char* pszSpec);
+
+    // nLength is the length of pszFile, which the caller has measured already.
+    bool Matches(const char* pszFile, std::size_t nLength) const;
+
+  private:
+    struct Pattern {
+        // A plain suffix ("*" then ASCII text without wildcards): the text after
+        // the '*' in lower case, and for each of its bytes the bit that folds an
+        // ASCII letter to lower case (0x20 for letters, 0 otherwise). Any other
+        // pattern: the pattern itself, and no fold.
+        std::string strText;
+        std::string strFold;
+        bool bSuffix;
+        // A suffix of 1 to 8 bytes, also as the word that loads from its bytes,
+        // and its fold bits likewise, so that a name of 8 bytes or more compares
+        // its tail in one step.
+        bool bShortSuffix;
+        std::uint64_t nTextWord;
+        std::uint64_t nFoldWord;
+    };
+
+    bool MatchesSuffix(const Pattern& pattern, const unsigned char* pName,
+                       std::size_t nLength) const;
+
+    bool m_bMatchesAll; // the list holds "*.*"
+    std::vector<Pattern> m_patterns;
+};

@@ -69,4 +69,30 @@ TEST(search_tables_test, tables_start_reserved_and_clearing_keeps_their_storage)
     g_fileTable.Clear();
 }
 
+TEST(search_tables_test, entries_keep_their_values_through_every_doubling) {
+    g_fileTable.Clear();
+    std::size_t nCapacity = g_fileTable.GetCapacity();
+    std::size_t nDoublings = 0;
+    const std::int32_t nEntries = 1700000;
+    for (std::int32_t i = 0; i < nEntries; ++i) {
+        g_fileTable.Append(TableEntry{i, reinterpret_cast<const char*>(std::uintptr_t{1} + i)});
+        if (g_fileTable.GetCapacity() != nCapacity) {
+            EXPECT_EQ(g_fileTable.GetCapacity(), 2 * nCapacity) << "at entry " << i;
+            nCapacity = g_fileTable.GetCapacity();
+            ++nDoublings;
+        }
+    }
+    EXPECT_GE(nDoublings, 4u);
+    ASSERT_EQ(g_fileTable.GetSize(), static_cast<std::size_t>(nEntries));
+    std::int32_t nWrong = 0;
+    for (std::int32_t i = 0; i < nEntries; ++i) {
+        const TableEntry& entry = g_fileTable.GetAt(static_cast<std::size_t>(i));
+        if (entry.nParent != i ||
+            entry.pszName != reinterpret_cast<const char*>(std::uintptr_t{1} + i))
+            ++nWrong;
+    }
+    EXPECT_EQ(nWrong, 0);
+    g_fileTable.Clear();
+}
+
 } // namespace

@@ -78,6 +78,40 @@ TEST(path_match_test, ascii_case_is_ignored_and_nothing_else) {
     });
 }
 
+// A suffix is compared as one word when both it and the name allow: every
+// length around that word's 8 bytes, and bytes that differ from the suffix's
+// by the case bit without being letters of another case.
+TEST(path_match_test, suffixes_of_every_length_against_names_of_every_length) {
+    CCodePage utf8(CP_UTF8);
+    ExpectRows({
+        {"a.mp3", "*.MP3", TRUE},
+        {"abcdefg.mp3", "*.MP3", TRUE},
+        {"abcdefg.mp4", "*.MP3", FALSE},
+        {"abcdefg.np3", "*.MP3", FALSE},
+        {"bcdefg.mp3", "*g.mp3", TRUE},
+        {"abcdefghij", "*J", TRUE},
+        {"abcdefghij", "*I", FALSE},
+        {"ABCDEFGH", "*abcdefgh", TRUE}, // suffix and name of 8 bytes
+        {"xABCDEFGH", "*abcdefgh", TRUE},
+        {"xABCDEFGX", "*abcdefgh", FALSE},
+        {"ABCDEFG", "*abcdefgh", FALSE},    // a name shorter than the suffix
+        {"XBCDEFGH", "*abcdefgh", FALSE},   // its first byte decides
+        {"xABCDEFGHI", "*abcdefghi", TRUE}, // longer than a word
+        {"xABCDEFGHX", "*abcdefghi", FALSE},
+        {"xXBCDEFGHI", "*abcdefghi", FALSE},
+        {"longer name.TxT", "*.txt", TRUE},
+        {"longer name.txt", "*", TRUE},
+        // '.' is 0x2E and 0x0E differs from it by the case bit alone, as do
+        // '[' 0x5B and '{' 0x7B, '@' 0x40 and '`' 0x60: none of them folds.
+        {"longer name\x0Etxt", "*.txt", FALSE},
+        {"longer name.{x]", "*.[X]", FALSE},
+        {"longer name.[x]", "*.[X]", TRUE},
+        {"longer name`", "*@", FALSE},
+        {"longer name@", "*`", FALSE},
+        {"mp3", "*.mp3", FALSE},
+    });
+}
+
 TEST(path_match_test, star_dot_star_matches_every_name) {
     CCodePage utf8(CP_UTF8);
     ExpectRows({
