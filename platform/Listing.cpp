@@ -6,6 +6,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -44,6 +45,25 @@ struct CFolderListing {
     pListing->nNext = 0;
     pListing->nEnd = static_cast<std::size_t>(nRead);
     return true;
+}
+
+// A walk opens one listing after another: the last one closed on a thread is
+// kept for the next one opened there, so that a walk does not allocate and free
+// a buffer for every folder.
+thread_local std::unique_ptr<CFolderListing> t_pSpareListing;
+
+CFolderListing* TakeListing() {
+    CFolderListing* pListing = t_pSpareListing ? t_pSpareListing.release() : new CFolderListing;
+    pListing->nNext = 0;
+    pListing->nEnd = 0;
+    return pListing;
+}
+
+void GiveBackListing(CFolderListing* pListing) {
+    if (t_pSpareListing)
+        delete pListing;
+    else
+        t_pSpareListing.reset(pListing);
 }
 
 // The next entry, reading the next block when this one is used up; null at the
@@ -99,12 +119,12 @@ HANDLE FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData) {
             return INVALID_HANDLE_VALUE;
         }
     }
-    CFolderListing* pListing = new CFolderListing;
+    CFolderListing* pListing = TakeListing();
     pListing->nFolder = nFolder;
     const dirent64* pEntry = NextEntry(pListing);
     if (!pEntry) {
         close(nFolder);
-        delete pListing;
+        GiveBackListing(pListing);
         return INVALID_HANDLE_VALUE;
     }
     FillEntry(pListing, pEntry, pFindData);
@@ -124,13 +144,13 @@ BOOL FindClose(HANDLE hFindFile) {
     CFolderListing* pListing = static_cast<CFolderListing*>(hFindFile);
     // Never retried: the descriptor is gone whatever close reports.
     BOOL bClosed = close(pListing->nFolder) == 0;
-    delete pListing;
+    GiveBackListing(pListing);
     if (CListingObserver* pObserver = g_pObserver.load())
         pObserver->OnFindClose();
     return bClosed;
 }
 
-CListingScope::CListingScope() : m_pOuter(t_pScope) {
+CListingScope::CListingScope() : m_pOuter(t_pScope), m_nListed(0) {
     t_pScope = this;
 }
 
@@ -139,7 +159,27 @@ CListingScope::~CListingScope() {
 }
 
 bool CListingScope::MarkListed(std::uint64_t nDevice, std::uint64_t nInode) {
-    return m_listed.insert(FolderId{nDevice, nInode}).second;
+    if (2 * (m_nListed + 1) > m_listed.size()) {
+        std::vector<FolderId> old(m_listed.empty() ? 1024 : 2 * m_listed.size());
+        old.swap(m_listed);
+        m_nListed = 0;
+        for (const FolderId& id : old)
+            if (id.bUsed)
+                MarkListed(id.nDevice, id.nInode);
+    }
+    std::size_t nMask = m_listed.size() - 1;
+    std::size_t i =
+        static_cast<std::size_t>((nInode * 0x9E3779B97F4A7C15ull ^ nDevice) >> 20) & nMask;
+    for (;; i = (i + 1) & nMask) {
+        FolderId& id = m_listed[i];
+        if (!id.bUsed) {
+            id = FolderId{nDevice, nInode, true};
+            ++m_nListed;
+            return true;
+        }
+        if (id.nDevice == nDevice && id.nInode == nInode)
+            return false;
+    }
 }
 
 CListingObserver::CListingObserver() {

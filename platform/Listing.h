@@ -15,7 +15,7 @@
 #include "platform/WinTypes.h"
 
 #include <cstdint>
-#include <unordered_set>
+#include <vector>
 
 struct WIN32_FIND_DATAA {
     DWORD dwFileAttributes;
@@ -55,19 +55,17 @@ class CListingScope {
     // Records the folder; false when it was recorded already.
     bool MarkListed(std::uint64_t nDevice, std::uint64_t nInode);
 
+    // The folders listed, in a table of open addressing: a walk records tens
+    // of thousands of them, and a node allocated for each would cost more than
+    // the record itself. Its size is a power of two, at most half of it used.
     struct FolderId {
         std::uint64_t nDevice;
         std::uint64_t nInode;
-        bool operator==(const FolderId&) const = default;
+        bool bUsed;
     };
-    struct FolderIdHash {
-        std::size_t operator()(const FolderId& id) const {
-            return static_cast<std::size_t>(id.nInode * 0x9E3779B97F4A7C15ull ^ id.nDevice);
-        }
-    };
-
     CListingScope* m_pOuter;
-    std::unordered_set<FolderId, FolderIdHash> m_listed;
+    std::vector<FolderId> m_listed;
+    std::size_t m_nListed;
 };
 
 // For tests: while one of these lives, it hears of every listing that is opened
