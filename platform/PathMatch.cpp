@@ -83,7 +83,7 @@ bool IsPlainSuffix(const unsigned char* pPattern, const unsigned char* pEnd) {
 
 } // namespace
 
-CWildcardList::CWildcardList(const char* pszSpec) : m_bMatchesAll(false) {
+CWildcardList::CWildcardList(const char* pszSpec) : m_bMatchesAll(false), m_bOnlySuffixes(true) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(pszSpec);
     for (;;) {
         while (*p == ' ')
@@ -112,6 +112,7 @@ CWildcardList::CWildcardList(const char* pszSpec) : m_bMatchesAll(false) {
                 std::memcpy(&pattern.nFoldWord, pattern.strFold.data(), nText);
             }
         }
+        m_bOnlySuffixes = m_bOnlySuffixes && pattern.bSuffix;
         m_patterns.push_back(std::move(pattern));
         if (*p == ';')
             ++p;
@@ -119,7 +120,7 @@ CWildcardList::CWildcardList(const char* pszSpec) : m_bMatchesAll(false) {
 }
 
 inline bool CWildcardList::MatchesSuffix(const Pattern& pattern, const unsigned char* pName,
-                                  std::size_t nLength) const {
+                                         std::size_t nLength) const {
     // The fold bit turns an upper-case letter into the lower-case one of the
     // suffix and leaves every other byte as it is.
     std::size_t nText = pattern.strText.size();
@@ -147,13 +148,22 @@ bool CWildcardList::Matches(const char* pszFile, std::size_t nLength) const {
     if (m_bMatchesAll)
         return true;
     const unsigned char* pName = reinterpret_cast<const unsigned char*>(pszFile);
+    // Lists of suffixes alone, nearly every list, are matched here without a
+    // call, so that this function needs no registers saved.
+    if (!m_bOnlySuffixes)
+        return MatchesAnyPattern(pName, nLength);
+    for (const Pattern& pattern : m_patterns)
+        if (MatchesSuffix(pattern, pName, nLength))
+            return true;
+    return false;
+}
+
+[[gnu::noinline]] bool CWildcardList::MatchesAnyPattern(const unsigned char* pName,
+                                                        std::size_t nLength) const {
     for (const Pattern& pattern : m_patterns) {
-        if (pattern.bSuffix
-                ? MatchesSuffix(pattern, pName, nLength)
-                : MatchPattern(pName,
-                               reinterpret_cast<const unsigned char*>(pattern.strText.data()),
-                               reinterpret_cast<const unsigned char*>(pattern.strText.data()) +
-                                   pattern.strText.size()))
+        const unsigned char* pText = reinterpret_cast<const unsigned char*>(pattern.strText.data());
+        if (pattern.bSuffix ? MatchesSuffix(pattern, pName, nLength)
+                            : MatchPattern(pName, pText, pText + pattern.strText.size()))
             return true;
     }
     return false;

@@ -49,7 +49,9 @@ class CWildcardList {
 
     bool MatchesSuffix(const Pattern& pattern, const unsigned char* pName,
                        std::size_t nLength) const;
+    bool MatchesAnyPattern(const unsigned char* pName, std::size_t nLength) const;
 
-    bool m_bMatchesAll; // the list holds "*.*"
+    bool m_bMatchesAll;   // the list holds "*.*"
+    bool m_bOnlySuffixes; // every pattern is a plain suffix
     std::vector<Pattern> m_patterns;
 };
