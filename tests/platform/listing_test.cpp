@@ -109,6 +109,25 @@ TEST(listing_test, scope_lists_each_folder_once_under_any_path) {
     EXPECT_TRUE(Opens(tree.Path("alias/*"))) << "outside a scope nothing is recorded";
 }
 
+TEST(listing_test, scope_remembers_every_folder_of_a_large_walk) {
+    // Enough folders for the scope's record to grow several times over; each is
+    // then reached again through a link to their common parent.
+    CTempTree tree;
+    constexpr int nFolders = 5000;
+    for (int i = 0; i < nFolders; ++i)
+        tree.Folder("all/" + std::to_string(i));
+    tree.Link("again", "all");
+    CListingScope scope;
+    int nFirst = 0;
+    int nAgain = 0;
+    for (int i = 0; i < nFolders; ++i)
+        nFirst += Opens(tree.Path("all/" + std::to_string(i) + "/*"));
+    for (int i = 0; i < nFolders; ++i)
+        nAgain += Opens(tree.Path("again/" + std::to_string(i) + "/*"));
+    EXPECT_EQ(nFirst, nFolders);
+    EXPECT_EQ(nAgain, 0) << "folders listed again under another path";
+}
+
 TEST(file_attributes_test, tells_folders_from_everything_else) {
     CTempTree tree;
     tree.Files({"folder/file"});
