@@ -7,7 +7,8 @@
 static_assert(BULK_RUN_SIZE == 2 * CNamePool::BLOCK_SIZE);
 
 CNamePool::CNamePool() : m_nCurrent(0), m_pWrite(nullptr), m_pLast(nullptr) {
-    m_runs.push_back(AllocateBulk(BULK_RUN_SIZE));
+    // Small pages for the first two blocks, which are all that most walks need.
+    m_runs.push_back(AllocateBulk(BULK_RUN_SIZE, BulkPages::Small));
     m_blocks.push_back(static_cast<char*>(m_runs[0]));
     m_pWrite = m_blocks[0];
     m_pLast = m_pWrite + BLOCK_SIZE - 1;
@@ -42,7 +43,7 @@ void CNamePool::NextBlock() {
     ++m_nCurrent;
     if (m_nCurrent == m_blocks.size()) {
         if (m_blocks.size() % 2 == 0) {
-            m_runs.push_back(AllocateBulk(BULK_RUN_SIZE));
+            m_runs.push_back(AllocateBulk(BULK_RUN_SIZE, BulkPages::Huge));
             m_blocks.push_back(static_cast<char*>(m_runs.back()));
         } else {
             m_blocks.push_back(m_blocks.back() + BLOCK_SIZE);

@@ -10,8 +10,11 @@ CNamePool g_namePool;
 FolderTable g_folderTable(10000);
 FileTable g_fileTable(100000);
 
+// The reserved storage takes small pages, as a small walk fills only part of
+// it; storage added by growing takes huge ones.
 CEntryTable::CEntryTable(std::size_t nReserved)
-    : m_pEntries(static_cast<TableEntry*>(AllocateBulk(nReserved * sizeof(TableEntry)))),
+    : m_pEntries(
+          static_cast<TableEntry*>(AllocateBulk(nReserved * sizeof(TableEntry), BulkPages::Small))),
       m_nSize(0), m_nCapacity(nReserved) {}
 
 CEntryTable::~CEntryTable() {

@@ -15,7 +15,7 @@ namespace {
 // Maps a run aligned to BULK_RUN_SIZE: a run's worth more is mapped and the
 // unaligned head and tail go back, since the kernel aligns large mappings only
 // in some versions.
-void* MapAligned(std::size_t nRun) {
+void* MapAligned(std::size_t nRun, BulkPages pages) {
     std::size_t nMapped = nRun + BULK_RUN_SIZE;
     void* p = mmap(nullptr, nMapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
@@ -29,7 +29,8 @@ void* MapAligned(std::size_t nRun) {
         munmap(reinterpret_cast<void*>(nAligned + nRun), nTail);
     void* pRun = reinterpret_cast<void*>(nAligned);
     // Advice only: where huge pages are off, the run works with small ones.
-    madvise(pRun, nRun, MADV_HUGEPAGE);
+    if (pages == BulkPages::Huge)
+        madvise(pRun, nRun, MADV_HUGEPAGE);
     return pRun;
 }
 
@@ -41,8 +42,8 @@ std::size_t BulkRunSize(std::size_t nBytes) {
     return (nBytes + BULK_RUN_SIZE - 1) & ~(BULK_RUN_SIZE - 1);
 }
 
-void* AllocateBulk(std::size_t nBytes) {
-    return MapAligned(BulkRunSize(nBytes));
+void* AllocateBulk(std::size_t nBytes, BulkPages pages) {
+    return MapAligned(BulkRunSize(nBytes), pages);
 }
 
 void* GrowBulk(void* p, std::size_t nOldBytes, std::size_t nNewBytes) {
@@ -52,7 +53,7 @@ void* GrowBulk(void* p, std::size_t nOldBytes, std::size_t nNewBytes) {
         return p;
     // A new aligned run, then the old one's pages moved onto its front: the
     // kernel moves page tables, huge pages whole, instead of copying bytes.
-    void* pNew = MapAligned(nNewRun);
+    void* pNew = MapAligned(nNewRun, BulkPages::Huge);
     if (mremap(p, nOldRun, nOldRun, MREMAP_MAYMOVE | MREMAP_FIXED, pNew) == MAP_FAILED)
         OutOfMemory();
     return pNew;
