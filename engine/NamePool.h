@@ -2,8 +2,8 @@
 // Storage for the names a search meets: each name is copied once, packed behind
 // the one before in blocks of 1 MiB, so that storing a name allocates nothing.
 // Reset keeps the blocks and reuses them in order; the chain of blocks only
-// ever grows, to the size the largest search has needed. Blocks come two at a
-// time from one run of bulk memory, which huge pages can back.
+// ever grows, to the size the largest search has needed. After the first, the
+// blocks come two at a time from one run of bulk memory, on huge pages.
 
 #include <cstddef>
 #include <memory>
@@ -38,7 +38,8 @@ class CNamePool {
     void NextBlock();
     const char* AddOversized(const char* pszName, std::size_t n);
 
-    // The blocks in chain order; block 2k and 2k + 1 share the run m_runs[k].
+    // The blocks in chain order: block 0 has the run m_runs[0] to itself, blocks
+    // 2k - 1 and 2k share the run m_runs[k].
     std::vector<char*> m_blocks;
     std::vector<void*> m_runs;
     std::size_t m_nCurrent;
