@@ -18,19 +18,8 @@ fi
 
 velbrina=$1
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d /tmp/velbrina-execute-XXXXXX)
-pid=
-cleanup() {
-  if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source=tests/e2e/lib/program_run.sh
+. "$here/lib/program_run.sh"
 
 # shellcheck source=tests/e2e/lib/xdg_recorder.sh
 . "$here/lib/xdg_recorder.sh"

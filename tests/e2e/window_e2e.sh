@@ -17,19 +17,9 @@ fi
 
 velbrina=$1
 shots=${2:-}
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/e2e/lib/program_run.sh
+. "$here/lib/program_run.sh"
 shot() {
   if [[ -n $shots ]]; then
     /usr/bin/import -window root "$work/root.png"

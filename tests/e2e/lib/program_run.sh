@@ -1,0 +1,24 @@
+# shellcheck shell=bash
+# Sourced by the tests that run velbrina itself. Sets work (a fresh folder),
+# pid (the program, once started) and xpid (an X server of the test's own, if
+# any); at exit both are ended if they still run, and the folder goes.
+# fail MESSAGE... ends the test with a message.
+
+work=$(mktemp -d /tmp/velbrina-e2e-XXXXXX)
+pid=
+xpid=
+program_run_cleanup() {
+  local p
+  for p in "$pid" "$xpid"; do
+    if [[ -n $p ]]; then
+      kill "$p" 2>/dev/null || true
+    fi
+  done
+  rm -rf "$work"
+}
+trap program_run_cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
