@@ -73,7 +73,12 @@ struct OpenClipboardState {
     CClipboardLock lock;
     bool bChanged = false;
     std::map<UINT, std::string> blocks;
-    std::vector<std::string> fileUris;
+    std::vector<std::string> fileUris; // those of the CF_HDROP block
+
+    void DropBlocks() {
+        blocks.clear();
+        fileUris.clear();
+    }
 };
 
 OpenClipboardState& State() {
@@ -132,8 +137,7 @@ BOOL OpenClipboard(HWND /*hWndNewOwner*/) {
     if (!state.lock.TryAcquire())
         return FALSE;
     state.bChanged = false;
-    state.blocks.clear();
-    state.fileUris.clear();
+    state.DropBlocks();
     return TRUE;
 }
 
@@ -142,8 +146,7 @@ BOOL EmptyClipboard() {
     if (!state.lock.IsHeld())
         return FALSE;
     state.bChanged = true;
-    state.blocks.clear();
-    state.fileUris.clear();
+    state.DropBlocks();
     return TRUE;
 }
 
@@ -187,8 +190,7 @@ BOOL CloseClipboard() {
         else
             clipboard->setMimeData(MimeDataOf(state));
     }
-    state.blocks.clear();
-    state.fileUris.clear();
+    state.DropBlocks();
     state.lock.Release();
     return TRUE;
 }
