@@ -4,7 +4,6 @@
 
 #include <bit>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -170,19 +169,5 @@ bool CWildcardList::Matches(const char* pszFile, std::size_t nLength) const {
 }
 
 BOOL PathMatchSpecA(const char* pszFile, const char* pszSpec) {
-    // Callers match many names against one list: it is split once and kept, per
-    // thread, for the next call with the same text in the same code page.
-    struct CachedList {
-        int nCodePage = 0;
-        std::string strSpec;
-        std::optional<CWildcardList> list;
-    };
-    thread_local CachedList t_cached;
-    int nCodePage = _getmbcp();
-    if (!t_cached.list || t_cached.nCodePage != nCodePage || t_cached.strSpec != pszSpec) {
-        t_cached.nCodePage = nCodePage;
-        t_cached.strSpec = pszSpec;
-        t_cached.list.emplace(pszSpec);
-    }
-    return t_cached.list->Matches(pszFile, std::strlen(pszFile)) ? TRUE : FALSE;
+    return CWildcardList(pszSpec).Matches(pszFile, std::strlen(pszFile)) ? TRUE : FALSE;
 }
