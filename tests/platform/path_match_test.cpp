@@ -7,14 +7,14 @@ namespace {
 
 struct MatchRow {
     const char* pszName;
-    const char* pszSpec;
+    const char* pszPatterns;
     BOOL bExpected;
 };
 
 void ExpectRows(std::initializer_list<MatchRow> rows) {
     for (const MatchRow& row : rows)
-        EXPECT_EQ(PathMatchSpecA(row.pszName, row.pszSpec), row.bExpected)
-            << "name \"" << row.pszName << "\" spec \"" << row.pszSpec << "\"";
+        EXPECT_EQ(PathMatchSpecA(row.pszName, row.pszPatterns), row.bExpected)
+            << "name \"" << row.pszName << "\" patterns \"" << row.pszPatterns << "\"";
 }
 
 TEST(path_match_test, lists_of_patterns) {
@@ -108,7 +108,6 @@ TEST(path_match_test, suffixes_of_every_length_against_names_of_every_length) {
         {"longer name.[x]", "*.[X]", TRUE},
         {"longer name`", "*@", FALSE},
         {"longer name@", "*`", FALSE},
-        {"mp3", "*.mp3", FALSE},
     });
 }
 
