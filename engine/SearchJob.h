@@ -42,3 +42,9 @@ struct SearchJob {
 // g_fileTable and g_namePool, writes dwFound, bComplete and szResult, posts
 // WM_SEARCH_DONE (both parameters 0) to hWndNotify as its last act, returns 0.
 UINT SearchWorker(LPVOID pParam);
+
+// Replaces strPath with the file that dRandom, in [0, 1), draws from the tables
+// the last search left: the entry of g_fileTable at the count times dRandom,
+// truncated, as its folder's path, a separator and its name; with no files,
+// SEARCH_NOT_FOUND_TEXT.
+void BuildDrawnPath(double dRandom, std::string& strPath);

@@ -74,23 +74,22 @@ bool Walk(SearchJob& job, std::string& strPath) {
     return true;
 }
 
-void Pick(SearchJob& job, std::string& strPath) {
+} // namespace
+
+void BuildDrawnPath(double dRandom, std::string& strPath) {
     std::size_t nCount = g_fileTable.GetSize();
     if (nCount == 0) {
-        job.szResult = SEARCH_NOT_FOUND_TEXT;
+        strPath = SEARCH_NOT_FOUND_TEXT;
         return;
     }
     // The product in double precision, truncated toward zero; below the count
     // because dRandom is below 1.
-    std::size_t k = static_cast<std::size_t>(static_cast<double>(nCount) * job.dRandom);
+    std::size_t k = static_cast<std::size_t>(static_cast<double>(nCount) * dRandom);
     const TableEntry& file = g_fileTable.GetAt(k);
     BuildFolderPath(file.nParent, strPath);
     strPath += PATH_SEPARATOR;
     strPath += file.pszName;
-    job.szResult = strPath;
 }
-
-} // namespace
 
 UINT SearchWorker(LPVOID pParam) {
     SearchJob& job = *static_cast<SearchJob*>(pParam);
@@ -102,7 +101,7 @@ UINT SearchWorker(LPVOID pParam) {
     std::string strPath;
     job.bComplete = Walk(job, strPath) ? 1 : 0;
     job.dwFound = static_cast<DWORD>(g_fileTable.GetSize());
-    Pick(job, strPath);
+    BuildDrawnPath(job.dRandom, job.szResult);
     PostMessageA(job.hWndNotify, WM_SEARCH_DONE, 0, 0);
     return 0;
 }

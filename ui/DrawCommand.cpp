@@ -2,7 +2,7 @@
 // background, stops a running one, or with the search lock on draws again from
 // the list of the last search; the completion shows what was drawn.
 
-#include "engine/SearchTables.h"
+#include "engine/SearchJob.h"
 #include "platform/Clock.h"
 #include "platform/FileAttributes.h"
 #include "platform/WindowHandle.h"
@@ -21,21 +21,6 @@ const char kFoundText[] = "のファイルを発見、処理時間";
 const char kMillisecondsText[] = "ミリ秒。";
 const char kCompleteText[] = "全ファイルを検索完了しました。";
 const char kStoppedText[] = "指示により中断しました。";
-
-// The worker's pick applied to the tables that the last search left: the entry
-// at the count times the fraction, truncated, then its folder's path and name.
-std::string DrawFromLastSearch(double dRandom) {
-    const std::size_t nCount = g_fileTable.GetSize();
-    if (nCount == 0)
-        return SEARCH_NOT_FOUND_TEXT;
-    const std::size_t nIndex = static_cast<std::size_t>(static_cast<double>(nCount) * dRandom);
-    const TableEntry& file = g_fileTable.GetAt(nIndex);
-    std::string strPath;
-    BuildFolderPath(file.nParent, strPath);
-    strPath += PATH_SEPARATOR;
-    strPath += file.pszName;
-    return strPath;
-}
 
 } // namespace
 
@@ -56,7 +41,7 @@ void CDrawDlg::OnDraw() {
 
     if (IsDlgButtonChecked(IDC_NO_RESEARCH)) {
         // No worker runs now, so the tables are this thread's to read.
-        m_job.szResult = DrawFromLastSearch(m_job.dRandom);
+        BuildDrawnPath(m_job.dRandom, m_job.szResult);
         PostMessageA(m_hWnd, WM_SEARCH_DONE, 0, 0);
         return;
     }
