@@ -18,6 +18,22 @@
 
 namespace {
 
+// The text a static control shows for its text: without SS_NOPREFIX an "&"
+// marks the access key and is not shown, and "&&" shows one "&".
+QString StaticDisplayText(const QString& text, bool bNoPrefix) {
+    if (bNoPrefix)
+        return text;
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        else if (text[i] == QLatin1Char('&'))
+            continue;
+        shown += text[i];
+    }
+    return shown;
+}
+
 class CEditNative final : public CNativeWindow {
   public:
     CEditNative(CWnd* pWnd, QLineEdit* pEdit) : CNativeWindow(pWnd, pEdit), m_pEdit(pEdit) {}
@@ -245,20 +261,6 @@ QWidget* MakeCombo(const DialogItem& item, QWidget* pParent, CWnd* pWnd,
 }
 
 } // namespace
-
-QString StaticDisplayText(const QString& text, bool bNoPrefix) {
-    if (bNoPrefix)
-        return text;
-    QString shown;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
-            ++i;
-        else if (text[i] == QLatin1Char('&'))
-            continue;
-        shown += text[i];
-    }
-    return shown;
-}
 
 std::unique_ptr<CWnd> CreateControl(const DialogItem& item, CWnd* pDialog, QWidget* pDialogWidget,
                                     const CDialogUnits& units) {

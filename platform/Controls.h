@@ -5,7 +5,6 @@
 #include "platform/Resources.h"
 #include "platform/Wnd.h"
 
-#include <QString>
 #include <memory>
 
 class CDialogUnits;
@@ -15,7 +14,3 @@ class QWidget;
 // Its clicks reach pDialog as WM_COMMAND with BN_CLICKED.
 std::unique_ptr<CWnd> CreateControl(const DialogItem& item, CWnd* pDialog, QWidget* pDialogWidget,
                                     const CDialogUnits& units);
-
-// The text a static control shows for its text: without SS_NOPREFIX an "&"
-// marks the access key and is not shown, and "&&" shows one "&".
-QString StaticDisplayText(const QString& text, bool bNoPrefix);

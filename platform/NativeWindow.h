@@ -32,7 +32,6 @@ class CNativeWindow {
     CNativeWindow(const CNativeWindow&) = delete;
     CNativeWindow& operator=(const CNativeWindow&) = delete;
 
-    CWnd* Owner() const { return m_pWnd; }
     QWidget* Widget() const { return m_pWidget; }
     HWND Handle() const { return m_handle.Handle(); }
 
