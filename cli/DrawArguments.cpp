@@ -1,6 +1,5 @@
 #include "cli/DrawArguments.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>

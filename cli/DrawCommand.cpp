@@ -103,11 +103,9 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
     SearchJob job;
     CMersenneTwister random;
     random.Seed(args.bSeed ? args.dwSeed : timeGetTime());
-    job.bStop = 0;
     job.dwStartTime = timeGetTime();
     job.dRandom = args.bFraction ? args.dFraction : random.NextFraction();
     job.bSubFolder = args.bSubFolder;
-    job.dwFound = 0;
     job.szFolder = args.strFolder;
     job.szWildCard = args.strWildCard;
     Search(job);
