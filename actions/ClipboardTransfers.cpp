@@ -5,6 +5,7 @@
 #include "platform/Sleep.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -35,27 +36,15 @@ HGLOBAL BlockOf(const void* pBytes, std::size_t cbBytes) {
 
 // The DROPFILES block: the 20-byte header, each path with its zero, one more zero.
 HGLOBAL FileListBlock(const CStringArray& files) {
-    std::size_t cbBlock = kDropFilesHeader + 1;
-    for (int i = 0; i < files.GetSize(); ++i)
-        cbBlock += static_cast<std::size_t>(files[i].GetLength()) + 1;
-    HGLOBAL hMem = GlobalAlloc(kBlockFlags, cbBlock);
-    if (!hMem)
-        return nullptr;
-    auto* pBlock = static_cast<unsigned char*>(GlobalLock(hMem));
-    if (!pBlock) {
-        GlobalFree(hMem);
-        return nullptr;
-    }
-    // pFiles, then the drop point, fNC and fWide, which the zero-filled block holds already.
-    WriteDword(pBlock, kDropFilesHeader);
-    unsigned char* pPath = pBlock + kDropFilesHeader;
+    // pFiles, then the drop point, fNC and fWide, which stay zero.
+    std::string block(kDropFilesHeader, '\0');
+    WriteDword(reinterpret_cast<unsigned char*>(block.data()), kDropFilesHeader);
     for (int i = 0; i < files.GetSize(); ++i) {
-        std::size_t cbPath = static_cast<std::size_t>(files[i].GetLength());
-        std::memcpy(pPath, static_cast<const char*>(files[i]), cbPath);
-        pPath += cbPath + 1;
+        block += files[i].Str();
+        block += '\0';
     }
-    GlobalUnlock(hMem);
-    return hMem;
+    block += '\0';
+    return BlockOf(block.data(), block.size());
 }
 
 // Frees the block unless the clipboard took it.
