@@ -48,7 +48,9 @@ class CDialogWidget final : public QDialog {
 
   private:
     bool OpensSystemMenu(const QKeyEvent* pEvent) const;
-    bool TakeDrop(QDropEvent* pEvent) const;
+    // The dropped local files when the window takes the drop; empty when it
+    // refuses it.
+    std::vector<std::string> TakeDrop(QDropEvent* pEvent) const;
     CDialogNative* m_pNative = nullptr;
 };
 
@@ -208,31 +210,35 @@ bool TakeAsCopy(QDropEvent* pEvent) {
     return true;
 }
 
-bool CDialogWidget::TakeDrop(QDropEvent* pEvent) const {
+std::vector<std::string> CDialogWidget::TakeDrop(QDropEvent* pEvent) const {
     const QMimeData* pData = pEvent->mimeData();
-    return m_pNative->AcceptsFiles() && pData != nullptr &&
-           !LocalFilesFromUriList(pData->data(QStringLiteral("text/uri-list"))).empty() &&
-           TakeAsCopy(pEvent);
+    if (!m_pNative->AcceptsFiles() || pData == nullptr)
+        return {};
+    std::vector<std::string> files =
+        LocalFilesFromUriList(pData->data(QStringLiteral("text/uri-list")));
+    if (files.empty() || !TakeAsCopy(pEvent))
+        return {};
+    return files;
 }
 
 void CDialogWidget::dragEnterEvent(QDragEnterEvent* pEvent) {
-    if (!TakeDrop(pEvent))
+    if (TakeDrop(pEvent).empty())
         pEvent->ignore();
 }
 
 void CDialogWidget::dragMoveEvent(QDragMoveEvent* pEvent) {
-    if (!TakeDrop(pEvent))
+    if (TakeDrop(pEvent).empty())
         pEvent->ignore();
 }
 
 void CDialogWidget::dropEvent(QDropEvent* pEvent) {
-    if (!TakeDrop(pEvent)) {
+    // The drop's data live until the handler and the default processing are
+    // done with them.
+    HDROP__ drop{TakeDrop(pEvent)};
+    if (drop.files.empty()) {
         pEvent->ignore();
         return;
     }
-    // The drop's data live until the handler and the default processing are
-    // done with them.
-    HDROP__ drop{LocalFilesFromUriList(pEvent->mimeData()->data(QStringLiteral("text/uri-list")))};
     m_pNative->Send(WM_DROPFILES, reinterpret_cast<WPARAM>(&drop), 0);
 }
 
