@@ -43,17 +43,11 @@ class CWinApp {
 
     // The icon with that id from the program's resources.
     HICON LoadIcon(UINT nIDResource) const;
-
-    // Embedded controls and three-dimensional dialog controls need switching
-    // on on the first platform; here there is nothing to switch on, so this
-    // and AfxEnableControlContainer do nothing.
-    BOOL Enable3dControls() { return TRUE; }
 };
 
 CWinApp* AfxGetApp();
 // The object of the user-interface thread, the only thread with windows.
 CWinApp* AfxGetThread();
-inline void AfxEnableControlContainer() {}
 
 // Brings up the window system (reading no arguments), gives the application
 // object its default profile name, runs its InitInstance and returns the exit
