@@ -13,12 +13,10 @@ public:
     CString(const char* psz) : m_text(psz ? psz : "") {}
     CString(std::string text) : m_text(std::move(text)) {}
 
-    int GetLength() const { return static_cast<int>(m_text.size()); }
     bool IsEmpty() const { return m_text.empty(); }
     // Replaces the text with the string of that id from the program's
     // resources; FALSE, leaving the text as it was, when there is none.
     int LoadStringA(unsigned nID);
-    void Empty() { m_text.clear(); }
     operator const char*() const { return m_text.c_str(); }
     const std::string& Str() const { return m_text; }
 
