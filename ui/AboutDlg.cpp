@@ -2,8 +2,5 @@
 
 #include "res/Resource.h"
 
+// No handlers of its own: OK and the cancel command end it, as for every dialog.
 CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
-
-// OK and the cancel command end it, as for every dialog.
-BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
-END_MESSAGE_MAP()

@@ -6,6 +6,4 @@
 class CAboutDlg : public CDialog {
   public:
     CAboutDlg();
-
-    DECLARE_MESSAGE_MAP()
 };
