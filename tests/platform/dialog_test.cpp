@@ -9,14 +9,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -373,19 +370,12 @@ TEST_F(DialogTest, system_menu_entries_reach_the_sys_command_handler) {
 
 // A drag as a file manager makes it: the URLs, and the same as plain text.
 void Drop(QWidget* pTarget, const QByteArray& uriList, bool* pbAccepted) {
-    QMimeData data;
-    data.setData(QStringLiteral("text/uri-list"), uriList);
-    data.setText(QString::fromUtf8(uriList));
-    const QPoint at(2, 2);
-    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                          Qt::NoModifier);
-    QApplication::sendEvent(pTarget, &enter);
-    *pbAccepted = enter.isAccepted();
+    const std::optional<Qt::DropAction> action =
+        SendUriDrop(pTarget, uriList, Qt::CopyAction | Qt::MoveAction);
+    *pbAccepted = action.has_value();
     if (!*pbAccepted)
         return;
-    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(pTarget, &drop);
-    EXPECT_EQ(drop.dropAction(), Qt::CopyAction) << "a drop must never be taken as a move";
+    EXPECT_EQ(*action, Qt::CopyAction) << "a drop must never be taken as a move";
 }
 
 TEST_F(DialogTest, files_dropped_anywhere_reach_the_handler_as_local_paths_in_bytes) {

@@ -10,9 +10,13 @@
 #include "support/TestApplication.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 // The widget that shows a window, or null when it has none.
 inline QWidget* WindowOf(const CWnd& wnd) {
@@ -50,4 +54,23 @@ inline QWidget* OpenModalWindow() {
 // the steps get that window (null when none opened).
 inline void WhenModalOpens(QObject* pGuard, const std::function<void(QWidget* pModal)>& steps) {
     QTimer::singleShot(0, pGuard, [steps] { steps(OpenModalWindow()); });
+}
+
+// A drag over the widget and, when it takes the drag, the drop, as a file
+// manager makes them: the URIs as text/uri-list and the same as plain text,
+// offering the actions given. The action the widget chose for the drop; none
+// when it refused the drag.
+inline std::optional<Qt::DropAction> SendUriDrop(QWidget* pTarget, const QByteArray& uriList,
+                                                 Qt::DropActions actions) {
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), uriList);
+    data.setText(QString::fromUtf8(uriList));
+    const QPoint at(2, 2);
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pTarget, &enter);
+    if (!enter.isAccepted())
+        return std::nullopt;
+    QDropEvent drop(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pTarget, &drop);
+    return drop.dropAction();
 }

@@ -16,9 +16,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QTest>
 #include <cstdlib>
 #include <cstring>
@@ -123,17 +120,7 @@ class DrawWindowTest : public ::testing::Test {
         QByteArray uriList;
         for (const std::string& path : paths)
             uriList += "file://" + QByteArray::fromStdString(path).toPercentEncoding("/") + "\r\n";
-        QMimeData data;
-        data.setData(QStringLiteral("text/uri-list"), uriList);
-        data.setText(QString::fromUtf8(uriList));
-        const QPoint at(2, 2);
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(pTarget, &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(pTarget, &drop);
-        return true;
+        return SendUriDrop(pTarget, uriList, Qt::CopyAction).has_value();
     }
 
     CTempTree m_settings;
