@@ -18,6 +18,9 @@ constexpr char kProfileFileName[] = "velbrina.ini";
 CDrawApp g_app;
 
 BOOL CDrawApp::InitInstance() {
+    AfxEnableControlContainer();
+    Enable3dControls();
+
     if (m_pszProfileName != nullptr) {
         std::free(m_pszProfileName);
         m_pszProfileName = nullptr;

@@ -43,11 +43,17 @@ class CWinApp {
 
     // The icon with that id from the program's resources.
     HICON LoadIcon(UINT nIDResource) const;
+
+    // The start-up switches on embedded controls and three-dimensional dialog
+    // controls; Qt's widgets need neither switch, so this and
+    // AfxEnableControlContainer do nothing.
+    BOOL Enable3dControls() { return TRUE; }
 };
 
 CWinApp* AfxGetApp();
 // The object of the user-interface thread, the only thread with windows.
 CWinApp* AfxGetThread();
+inline void AfxEnableControlContainer() {}
 
 // Brings up the window system (reading no arguments), gives the application
 // object its default profile name, runs its InitInstance and returns the exit

@@ -16,6 +16,7 @@ constexpr char kSection[] = "WindowData";
 
 CDrawDlg::CDrawDlg(CWnd* pParent) : CDialog(IDD_MAIN, pParent), m_hIcon(nullptr) {
     m_random.Seed(timeGetTime());
+    m_pWorker = nullptr;
     m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
 }
 
