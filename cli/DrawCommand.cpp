@@ -2,7 +2,7 @@
 
 #include "cli/DrawArguments.h"
 #include "cli/InterruptStop.h"
-#include "cli/StatusLine.h"
+#include "engine/StatusLine.h"
 #include "engine/MersenneTwister.h"
 #include "engine/SearchJob.h"
 #include "platform/Clock.h"

@@ -3,13 +3,12 @@
 // the list of the last search; the completion shows what was drawn.
 
 #include "engine/SearchJob.h"
+#include "engine/StatusLine.h"
 #include "platform/Clock.h"
 #include "platform/FileAttributes.h"
 #include "platform/WindowHandle.h"
 #include "res/Resource.h"
 #include "ui/DrawDlg.h"
-
-#include <string>
 
 namespace {
 
@@ -17,10 +16,6 @@ const char kDrawCaption[] = "ファイルを引く";
 const char kStopCaption[] = "検索を中止";
 const char kSearchingText[] = "検索中...";
 const char kNoFolderText[] = "対象フォルダを指定してください。";
-const char kFoundText[] = "のファイルを発見、処理時間";
-const char kMillisecondsText[] = "ミリ秒。";
-const char kCompleteText[] = "全ファイルを検索完了しました。";
-const char kStoppedText[] = "指示により中断しました。";
 
 } // namespace
 
@@ -76,14 +71,8 @@ LRESULT CDrawDlg::OnSearchDone(WPARAM, LPARAM) {
 
     GetDlgItem(IDC_RESULT)->SetWindowTextA(m_job.szResult.c_str());
 
-    // Unsigned arithmetic: the difference is right across a wrap of the clock.
-    const DWORD dwElapsed = timeGetTime() - m_job.dwStartTime;
-    CString strStatus;
-    strStatus += std::to_string(m_job.dwFound).c_str();
-    strStatus += kFoundText;
-    strStatus += std::to_string(dwElapsed).c_str();
-    strStatus += kMillisecondsText;
-    strStatus += m_job.bComplete ? kCompleteText : kStoppedText;
+    const CString strStatus =
+        BuildStatusLine(m_job.dwFound, m_job.dwStartTime, timeGetTime(), m_job.bComplete != 0);
     GetDlgItem(IDC_STATUS)->SetWindowTextA(strStatus);
 
     const bool bExists = GetFileAttributesA(m_job.szResult.c_str()) != INVALID_FILE_ATTRIBUTES;

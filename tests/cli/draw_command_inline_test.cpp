@@ -1,7 +1,7 @@
 // The parts of velbrina-draw that need the process itself: a walk without a
 // thread of its own, and the status line's clock arithmetic.
 #include "cli/DrawCommand.h"
-#include "cli/StatusLine.h"
+#include "engine/StatusLine.h"
 #include "platform/Thread.h"
 #include "support/TempTree.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// The status line of a finished draw, built piece by piece as the window builds
-// it: 120のファイルを発見、処理時間35ミリ秒。全ファイルを検索完了しました。
+// The status line of a finished draw, shown by the window and printed by
+// velbrina-draw: 120のファイルを発見、処理時間35ミリ秒。全ファイルを検索完了しました。
 
 #include "platform/CString.h"
 #include "platform/WinTypes.h"

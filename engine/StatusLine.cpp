@@ -1,4 +1,4 @@
-#include "cli/StatusLine.h"
+#include "engine/StatusLine.h"
 
 #include <string>
 
