@@ -21,8 +21,9 @@
 BOOL PathMatchSpecA(const char* pszFile, const char* pszSpec);
 
 // A wildcard list split into its patterns once, for a walk that matches every
-// name it meets against the same list. It matches as PathMatchSpecA does in the
-// code page that was current when it was made.
+// name it meets against the same list. It matches as PathMatchSpecA does; the
+// code page must not change while it is in use (plain suffixes are sorted out
+// by the code page at construction, other patterns read it as they match).
 class CWildcardList {
   public:
     explicit CWildcardList(const char* pszSpec);
