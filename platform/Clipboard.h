@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's clipboard, used as the first platform's clipboard is: open it,
+// The desktop's clipboard, used as the Windows clipboard is: open it,
 // empty it, place one block per format, close it. The blocks placed between an
 // open and a close reach the desktop together at the close. For the
 // user-interface thread of a Qt application only.

@@ -42,7 +42,7 @@ class CEditNative final : public CNativeWindow {
     QString ShownText() const override { return m_pEdit->text(); }
     void Show(const QString& text) override {
         m_pEdit->setText(text);
-        // As on the first platform, a set text is shown from its start.
+        // As on Windows, a set text is shown from its start.
         m_pEdit->setCursorPosition(0);
     }
 
@@ -168,8 +168,7 @@ class CComboNative final : public CNativeWindow {
     QComboBox* m_pCombo;
 };
 
-// Windows of the first platform take no text drops into their edit fields;
-// a drop there is the dialog's.
+// Windows edit fields take no text drops; a drop there is the dialog's.
 void RefuseDrops(QLineEdit* pEdit) {
     pEdit->setAcceptDrops(false);
 }
