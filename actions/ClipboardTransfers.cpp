@@ -1,8 +1,8 @@
 #include "actions/ClipboardTransfers.h"
 
-#include "platform/Clipboard.h"
-#include "platform/GlobalMemory.h"
-#include "platform/Sleep.h"
+#include "platform/desktop/Clipboard.h"
+#include "platform/system/GlobalMemory.h"
+#include "platform/system/Sleep.h"
 
 #include <cstring>
 #include <string>

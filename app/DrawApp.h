@@ -2,7 +2,7 @@
 // The application object: its start-up runs the main window for the whole
 // life of the program.
 
-#include "platform/WinApp.h"
+#include "platform/window/WinApp.h"
 
 class CDrawApp : public CWinApp {
   public:

@@ -1,8 +1,8 @@
 // velbrina: the main window, run until the user closes it. Reads no arguments.
 
-#include "platform/Mbcs.h"
-#include "platform/Resources.h"
-#include "platform/WinApp.h"
+#include "platform/system/Mbcs.h"
+#include "platform/system/Resources.h"
+#include "platform/window/WinApp.h"
 #include "res/ProgramResources.h"
 
 int main(int argc, char** argv) {

@@ -2,7 +2,7 @@
 // The command line of velbrina-draw:
 //   velbrina-draw [--subfolders] [--wildcard LIST] [--seed N | --fraction F] FOLDER
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 #include <cstdint>
 #include <string>

@@ -5,12 +5,12 @@
 #include "engine/StatusLine.h"
 #include "engine/MersenneTwister.h"
 #include "engine/SearchJob.h"
-#include "platform/Clock.h"
-#include "platform/FileAttributes.h"
-#include "platform/Listing.h"
-#include "platform/Mbcs.h"
-#include "platform/MessageQueue.h"
-#include "platform/Thread.h"
+#include "platform/system/Clock.h"
+#include "platform/system/FileAttributes.h"
+#include "platform/system/Listing.h"
+#include "platform/system/Mbcs.h"
+#include "platform/system/MessageQueue.h"
+#include "platform/system/Thread.h"
 
 #include <memory>
 #include <string>

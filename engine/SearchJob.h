@@ -2,7 +2,7 @@
 // The search job: the record the main window shares with the search worker, and
 // the worker that walks the folder tree and draws a file.
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "engine/SearchTables.h"
 
-#include "platform/BulkMemory.h"
-#include "platform/WinTypes.h"
+#include "platform/system/BulkMemory.h"
+#include "platform/system/WinTypes.h"
 
 #include <cstring>
 

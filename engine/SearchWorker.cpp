@@ -1,8 +1,8 @@
 #include "engine/SearchJob.h"
 #include "engine/SearchTables.h"
-#include "platform/Listing.h"
-#include "platform/PathMatch.h"
-#include "platform/WindowHandle.h"
+#include "platform/system/Listing.h"
+#include "platform/system/PathMatch.h"
+#include "platform/system/WindowHandle.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
-#include "platform/WindowMessages.h"
-#include "platform/WindowStyles.h"
+#include "platform/system/WindowMessages.h"
+#include "platform/system/WindowStyles.h"
 #include "res/ProgramResources.h"
 #include "res/Resource.h"
 

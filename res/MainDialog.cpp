@@ -1,4 +1,4 @@
-#include "platform/WindowStyles.h"
+#include "platform/system/WindowStyles.h"
 #include "res/ProgramResources.h"
 #include "res/Resource.h"
 

@@ -4,9 +4,9 @@
 
 #include "engine/SearchJob.h"
 #include "engine/StatusLine.h"
-#include "platform/Clock.h"
-#include "platform/FileAttributes.h"
-#include "platform/WindowHandle.h"
+#include "platform/system/Clock.h"
+#include "platform/system/FileAttributes.h"
+#include "platform/system/WindowHandle.h"
 #include "res/Resource.h"
 #include "ui/DrawDlg.h"
 

@@ -1,9 +1,9 @@
 #include "ui/DrawDlg.h"
 
-#include "platform/Clock.h"
-#include "platform/Menu.h"
-#include "platform/Paint.h"
-#include "platform/WinApp.h"
+#include "platform/system/Clock.h"
+#include "platform/window/Menu.h"
+#include "platform/window/Paint.h"
+#include "platform/window/WinApp.h"
 #include "res/Resource.h"
 #include "ui/AboutDlg.h"
 

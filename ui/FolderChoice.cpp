@@ -2,10 +2,10 @@
 // browser and files dropped on the window; and the search lock, which shows and
 // freezes the inputs of the last search.
 
-#include "platform/FileAttributes.h"
-#include "platform/FolderBrowser.h"
-#include "platform/Mbcs.h"
-#include "platform/WinApp.h"
+#include "platform/system/FileAttributes.h"
+#include "platform/desktop/FolderBrowser.h"
+#include "platform/system/Mbcs.h"
+#include "platform/window/WinApp.h"
 #include "res/Resource.h"
 #include "ui/DrawDlg.h"
 

@@ -2,8 +2,8 @@
 // open; the waits are handed to the test instead of being slept.
 
 #include "actions/ClipboardTransfers.h"
-#include "platform/ClipboardLock.h"
-#include "platform/Sleep.h"
+#include "platform/system/ClipboardLock.h"
+#include "platform/system/Sleep.h"
 #include "support/TestApplication.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 // the clipboard received it.
 
 #include "actions/ClipboardTransfers.h"
-#include "platform/Clipboard.h"
-#include "platform/GlobalMemory.h"
-#include "platform/Sleep.h"
+#include "platform/desktop/Clipboard.h"
+#include "platform/system/GlobalMemory.h"
+#include "platform/system/Sleep.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

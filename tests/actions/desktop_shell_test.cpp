@@ -3,9 +3,9 @@
 // stand-in file manager on the private session bus.
 
 #include "actions/ExecuteAction.h"
-#include "platform/FileUri.h"
-#include "platform/Shell.h"
-#include "platform/WidgetHandle.h"
+#include "platform/system/FileUri.h"
+#include "platform/desktop/Shell.h"
+#include "platform/window/WidgetHandle.h"
 #include "support/TempTree.h"
 #include "support/TestApplication.h"
 

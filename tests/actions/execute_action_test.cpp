@@ -3,8 +3,8 @@
 
 #include "actions/ClipboardTransfers.h"
 #include "actions/ExecuteAction.h"
-#include "platform/Shell.h"
-#include "platform/WidgetHandle.h"
+#include "platform/desktop/Shell.h"
+#include "platform/window/WidgetHandle.h"
 #include "support/CodePage.h"
 #include "support/SeenMessageBox.h"
 #include "support/TempTree.h"

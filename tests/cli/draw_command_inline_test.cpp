@@ -2,7 +2,7 @@
 // thread of its own, and the status line's clock arithmetic.
 #include "cli/DrawCommand.h"
 #include "engine/StatusLine.h"
-#include "platform/Thread.h"
+#include "platform/system/Thread.h"
 #include "support/TempTree.h"
 
 #include <cstdio>

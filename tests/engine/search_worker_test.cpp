@@ -1,8 +1,8 @@
 #include "engine/SearchJob.h"
 #include "engine/SearchTables.h"
-#include "platform/Listing.h"
-#include "platform/MessageQueue.h"
-#include "platform/Thread.h"
+#include "platform/system/Listing.h"
+#include "platform/system/MessageQueue.h"
+#include "platform/system/Thread.h"
 #include "support/TempTree.h"
 
 #include <cmath>

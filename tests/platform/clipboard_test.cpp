@@ -1,5 +1,5 @@
-#include "platform/Clipboard.h"
-#include "platform/ClipboardLock.h"
+#include "platform/desktop/Clipboard.h"
+#include "platform/system/ClipboardLock.h"
 #include "support/TempTree.h"
 #include "support/TestApplication.h"
 

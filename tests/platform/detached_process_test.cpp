@@ -1,4 +1,4 @@
-#include "platform/DetachedProcess.h"
+#include "platform/system/DetachedProcess.h"
 #include "support/TempTree.h"
 
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "platform/FileUri.h"
+#include "platform/system/FileUri.h"
 
 #include <climits>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/FolderBrowser.h"
-#include "platform/WidgetHandle.h"
+#include "platform/desktop/FolderBrowser.h"
+#include "platform/window/WidgetHandle.h"
 #include "support/TestApplication.h"
 
 #include <QApplication>

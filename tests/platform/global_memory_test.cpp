@@ -1,4 +1,4 @@
-#include "platform/GlobalMemory.h"
+#include "platform/system/GlobalMemory.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

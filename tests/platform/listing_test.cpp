@@ -1,5 +1,5 @@
-#include "platform/FileAttributes.h"
-#include "platform/Listing.h"
+#include "platform/system/FileAttributes.h"
+#include "platform/system/Listing.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/Mbcs.h"
+#include "platform/system/Mbcs.h"
 #include "support/CodePage.h"
 
 #include <cstdlib>

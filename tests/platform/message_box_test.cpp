@@ -1,5 +1,5 @@
-#include "platform/MessageBox.h"
-#include "platform/WidgetHandle.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/WidgetHandle.h"
 #include "support/SeenMessageBox.h"
 #include "support/TestApplication.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ModuleFileName.h"
+#include "platform/system/ModuleFileName.h"
 
 #include <gtest/gtest.h>
 

@@ -59,7 +59,7 @@ int unlink(const char* path) { return Fails("unlink") ? Fail() : ::unlink(path);
 } // namespace fault
 
 #define PROFILE_SYSCALL(call) fault::call
-#include "platform/Profile.cpp"
+#include "platform/system/Profile.cpp"
 
 namespace {
 

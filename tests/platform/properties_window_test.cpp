@@ -1,4 +1,4 @@
-#include "platform/PropertiesWindow.h"
+#include "platform/desktop/PropertiesWindow.h"
 #include "support/TempTree.h"
 #include "support/TestApplication.h"
 

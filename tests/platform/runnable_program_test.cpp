@@ -1,4 +1,4 @@
-#include "platform/RunnableProgram.h"
+#include "platform/system/RunnableProgram.h"
 #include "support/TempTree.h"
 
 #include <fstream>

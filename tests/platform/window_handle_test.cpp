@@ -1,4 +1,4 @@
-#include "platform/WidgetHandle.h"
+#include "platform/window/WidgetHandle.h"
 #include "support/TestApplication.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 // ends the run. Controls are reached through their handles, as the program
 // reaches them.
 
-#include "platform/Dialog.h"
-#include "platform/WidgetHandle.h"
+#include "platform/window/Dialog.h"
+#include "platform/window/WidgetHandle.h"
 #include "support/TestApplication.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 // real clicks and drops on its controls.
 
 #include "engine/SearchJob.h"
-#include "platform/Profile.h"
-#include "platform/WinApp.h"
+#include "platform/system/Profile.h"
+#include "platform/window/WinApp.h"
 #include "res/ProgramResources.h"
 #include "res/Resource.h"
 #include "support/DialogDriver.h"

@@ -4,7 +4,7 @@
 // likes, and a stop raised then meets a walk whose findings are known: every
 // folder before the gate has been listed, nothing of the gate's own.
 
-#include "platform/Listing.h"
+#include "platform/system/Listing.h"
 
 #include <condition_variable>
 #include <mutex>

@@ -6,8 +6,8 @@
 #include "WalkGate.h"
 #include "actions/ExecuteAction.h"
 #include "engine/MersenneTwister.h"
-#include "platform/Clock.h"
-#include "platform/Thread.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Thread.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -2,9 +2,9 @@
 // and writes, its system menu and about box, its minimised picture, and a
 // close while a search runs. Driven offscreen through its own modal run.
 
-#include "platform/GdiObjects.h"
-#include "platform/Thread.h"
-#include "platform/WinApp.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/system/Thread.h"
+#include "platform/window/WinApp.h"
 #include "res/ProgramResources.h"
 #include "res/Resource.h"
 #include "support/DialogDriver.h"

@@ -1,0 +1,184 @@
+#include "platform/desktop/FolderBrowser.h"
+
+#include "platform/window/DisplayText.h"
+#include "platform/window/WidgetHandle.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QStyle>
+#include <QTreeView>
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+struct ITEMIDLIST {
+    std::string strPath;
+};
+
+namespace {
+
+// The chooser's texts, in Japanese whatever Qt's own language. Kept here because
+// the program's texts build on this layer, not the reverse.
+constexpr char kLookInLabel[] = "場所:";
+constexpr char kFolderLabel[] = "フォルダ:";
+constexpr char kTypeLabel[] = "種類:";
+constexpr char kAcceptText[] = "OK";
+constexpr char kRejectText[] = "キャンセル";
+// The one entry of the type list; the pattern in it lets every folder through.
+constexpr char kFolderFilter[] = "フォルダ (*)";
+// The detail view's columns, in the file system model's order.
+constexpr const char* kColumnTitles[] = {"名前", "サイズ", "種類", "更新日時"};
+constexpr int kTypeColumn = 2;
+constexpr int kModifiedColumn = 3;
+constexpr char kFolderType[] = "フォルダ";
+constexpr char kModifiedFormat[] = "yyyy/MM/dd HH:mm";
+
+QString Text(const char* pszText) {
+    return QString::fromUtf8(pszText);
+}
+
+// The detail view over the chooser's file system model, with Japanese column
+// titles, type and times; the model's own follow Qt's language and the system
+// locale.
+class CJapaneseColumns : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant headerData(int nSection, Qt::Orientation orientation, int nRole) const override {
+        if (orientation == Qt::Horizontal && nRole == Qt::DisplayRole && nSection >= 0 &&
+            nSection < static_cast<int>(std::size(kColumnTitles)))
+            return Text(kColumnTitles[nSection]);
+        return QIdentityProxyModel::headerData(nSection, orientation, nRole);
+    }
+
+    QVariant data(const QModelIndex& index, int nRole) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (nRole == Qt::DisplayRole && files != nullptr) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == kTypeColumn && files->isDir(source))
+                return Text(kFolderType);
+            if (index.column() == kModifiedColumn)
+                return files->lastModified(source).toString(Text(kModifiedFormat));
+        }
+        return QIdentityProxyModel::data(index, nRole);
+    }
+};
+
+// Widens the columns whose titles or texts would be cut, and the chooser with
+// them, so that the name column keeps its room.
+void FitColumns(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>();
+    if (view == nullptr)
+        return;
+    QHeaderView* header = view->header();
+    const QFontMetrics metrics(view->font());
+    // The margins that the view draws on each side of an item's text, and one
+    // pixel for the text layout's rounding up.
+    const int nMargins =
+        2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
+    // Digits differ in width: the widest time is the format's fields written in
+    // the widest digit.
+    QChar widestDigit = QLatin1Char('0');
+    for (char c = '1'; c <= '9'; ++c)
+        if (metrics.horizontalAdvance(QLatin1Char(c)) > metrics.horizontalAdvance(widestDigit))
+            widestDigit = QLatin1Char(c);
+    const QString strWidestTime =
+        Text(kModifiedFormat)
+            .replace(QRegularExpression(QStringLiteral("[yMdHm]")), QString(widestDigit));
+    const std::pair<int, QString> widest[] = {{kTypeColumn, Text(kFolderType)},
+                                              {kModifiedColumn, strWidestTime}};
+    int nGrowth = 0;
+    for (int nSection = 1; nSection < header->count(); ++nSection) {
+        int nNeeded = header->sectionSizeHint(nSection);
+        for (const auto& [nColumn, strText] : widest)
+            if (nColumn == nSection)
+                nNeeded = std::max(nNeeded, metrics.horizontalAdvance(strText) + nMargins);
+        if (nNeeded > header->sectionSize(nSection)) {
+            nGrowth += nNeeded - header->sectionSize(nSection);
+            header->resizeSection(nSection, nNeeded);
+        }
+    }
+    if (nGrowth > 0)
+        dialog.resize(dialog.width() + nGrowth, dialog.height());
+}
+
+// Selects the folder that the text names, with its parent in view, so that
+// confirming at once gives back that very folder.
+void SelectFolder(QFileDialog& dialog, const char* pszPath) {
+    if (pszPath == nullptr || *pszPath == '\0')
+        return;
+    const QFileInfo info(QFile::decodeName(pszPath));
+    if (!info.isDir())
+        return;
+    dialog.selectFile(QDir::cleanPath(info.absoluteFilePath()));
+}
+
+} // namespace
+
+LPITEMIDLIST SHBrowseForFolderA(BROWSEINFOA* lpbi) {
+    // Qt's own chooser rather than the desktop's: it can be limited to folders,
+    // and its modal loop is Qt's, which keeps dispatching the posted messages.
+    QFileDialog dialog(WidgetFromHandle(lpbi->hwndOwner));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (lpbi->lpszTitle != nullptr)
+        dialog.setWindowTitle(DisplayText(lpbi->lpszTitle));
+    dialog.setLabelText(QFileDialog::LookIn, Text(kLookInLabel));
+    dialog.setLabelText(QFileDialog::FileName, Text(kFolderLabel));
+    dialog.setLabelText(QFileDialog::FileType, Text(kTypeLabel));
+    dialog.setLabelText(QFileDialog::Accept, Text(kAcceptText));
+    dialog.setLabelText(QFileDialog::Reject, Text(kRejectText));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilter(Text(kFolderFilter));
+    // The dialog takes the model over.
+    dialog.setProxyModel(new CJapaneseColumns);
+    FitColumns(dialog);
+
+    // Nothing is posted to the chooser; the handle is there so that the
+    // callback can address it.
+    CWidgetHandle handle(&dialog, [](UINT, WPARAM, LPARAM) {});
+    lpbi->iImage = 0;
+    if (lpbi->lpfn != nullptr)
+        lpbi->lpfn(handle.Handle(), BFFM_INITIALIZED, 0, lpbi->lParam);
+
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty())
+        return nullptr;
+    const QString folder = QDir::cleanPath(chosen.first());
+    if (lpbi->pszDisplayName != nullptr) {
+        const QString name = QFileInfo(folder).fileName();
+        *lpbi->pszDisplayName = QFile::encodeName(name.isEmpty() ? folder : name).toStdString();
+    }
+    return new ITEMIDLIST{QFile::encodeName(folder).toStdString()};
+}
+
+BOOL SHGetPathFromIDListA(LPITEMIDLIST pidl, std::string* pstrPath) {
+    if (pidl == nullptr)
+        return FALSE;
+    *pstrPath = pidl->strPath;
+    return TRUE;
+}
+
+void CoTaskMemFree(LPITEMIDLIST pidl) {
+    delete pidl;
+}
+
+LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    auto* dialog = qobject_cast<QFileDialog*>(WidgetFromHandle(hWnd));
+    if (dialog != nullptr && Msg == BFFM_SETSELECTIONA && wParam == TRUE)
+        SelectFolder(*dialog, reinterpret_cast<const char*>(lParam));
+    return 0;
+}

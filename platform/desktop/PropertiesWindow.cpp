@@ -1,0 +1,130 @@
+#include "platform/desktop/PropertiesWindow.h"
+
+#include "platform/window/DisplayText.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// How much of a file the type is guessed from, as file managers do.
+constexpr std::size_t kTypeSniffBytes = 4096;
+
+// The window's texts, in Japanese whatever Qt's own language. Kept here because
+// the program's texts build on this layer, not the reverse.
+constexpr char kTitleSuffix[] = " のプロパティ";
+constexpr char kNameLabel[] = "名前:";
+constexpr char kFolderLabel[] = "場所:";
+constexpr char kTypeLabel[] = "種類:";
+constexpr char kSizeLabel[] = "サイズ:";
+constexpr char kModifiedLabel[] = "更新日時:";
+constexpr char kAccessedLabel[] = "アクセス日時:";
+// The status change time: Linux keeps no creation time that stat gives.
+constexpr char kChangedLabel[] = "状態変更日時:";
+constexpr char kPermissionsLabel[] = "アクセス許可:";
+constexpr char kCloseText[] = "閉じる";
+constexpr char kFolderType[] = "フォルダ";
+constexpr char kSpecialFileType[] = "特殊ファイル";
+constexpr char kBytesUnit[] = " バイト";
+
+QString Text(const char* pszText) {
+    return QString::fromUtf8(pszText);
+}
+
+QString TypeText(const std::string& strPath, const std::string& strName, const struct stat& st) {
+    if (S_ISDIR(st.st_mode))
+        return Text(kFolderType);
+    if (!S_ISREG(st.st_mode))
+        return Text(kSpecialFileType);
+    QByteArray head;
+    // O_NONBLOCK: the item may have become a FIFO since the stat.
+    int fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0) {
+        head.resize(kTypeSniffBytes);
+        ssize_t nRead;
+        do {
+            nRead = read(fd, head.data(), kTypeSniffBytes);
+        } while (nRead < 0 && errno == EINTR);
+        head.resize(nRead > 0 ? nRead : 0);
+        close(fd);
+    }
+    QMimeType type = QMimeDatabase().mimeTypeForFileNameAndData(DisplayText(strName), head);
+    return type.comment() + QStringLiteral(" (") + type.name() + QLatin1Char(')');
+}
+
+QString TimeText(const timespec& ts) {
+    return QDateTime::fromSecsSinceEpoch(ts.tv_sec).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}
+
+QString PermissionText(mode_t mode) {
+    char kind = S_ISDIR(mode) ? 'd' : S_ISLNK(mode) ? 'l' : S_ISREG(mode) ? '-' : '?';
+    QString strText(kind);
+    const char* pszBits = "rwxrwxrwx";
+    for (int i = 0; i < 9; ++i)
+        strText += (mode & (0400 >> i)) ? QLatin1Char(pszBits[i]) : QLatin1Char('-');
+    return strText + QStringLiteral(" (%1)").arg(mode & 07777, 4, 8, QLatin1Char('0'));
+}
+
+QLabel* ValueLabel(const QString& strText) {
+    auto* label = new QLabel;
+    // Names are shown as they are, never read as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setText(strText);
+    return label;
+}
+
+} // namespace
+
+bool ShowPropertiesWindow(QWidget* owner, const std::string& strPath) {
+    struct stat st {};
+    if (strPath.empty() || stat(strPath.c_str(), &st) != 0)
+        return false;
+
+    // A folder's path may end in separators; its name is the last part before them.
+    std::string strItem = strPath;
+    while (strItem.size() > 1 && strItem.back() == '/')
+        strItem.pop_back();
+    std::size_t nCut = strItem.rfind('/');
+    std::string strName =
+        nCut == std::string::npos || strItem == "/" ? strItem : strItem.substr(nCut + 1);
+    std::string strFolder = nCut == std::string::npos || strItem == "/" ? std::string()
+                            : nCut == 0                                 ? std::string("/")
+                                                                        : strItem.substr(0, nCut);
+
+    auto* window = new QDialog(owner);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(DisplayText(strName) + Text(kTitleSuffix));
+    auto* form = new QFormLayout;
+    form->addRow(Text(kNameLabel), ValueLabel(DisplayText(strName)));
+    form->addRow(Text(kFolderLabel), ValueLabel(DisplayText(strFolder)));
+    form->addRow(Text(kTypeLabel), ValueLabel(TypeText(strPath, strName, st)));
+    form->addRow(
+        Text(kSizeLabel),
+        ValueLabel(QLocale(QLocale::Japanese).toString(static_cast<qlonglong>(st.st_size)) +
+                   Text(kBytesUnit)));
+    form->addRow(Text(kModifiedLabel), ValueLabel(TimeText(st.st_mtim)));
+    form->addRow(Text(kAccessedLabel), ValueLabel(TimeText(st.st_atim)));
+    form->addRow(Text(kChangedLabel), ValueLabel(TimeText(st.st_ctim)));
+    form->addRow(Text(kPermissionsLabel), ValueLabel(PermissionText(st.st_mode)));
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+    buttons->button(QDialogButtonBox::Close)->setText(Text(kCloseText));
+    QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::close);
+    auto* layout = new QVBoxLayout(window);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    window->show();
+    return true;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The shell's verbs on a file or folder, met by the Linux desktop:
+// - "open": `xdg-open PATH`, which opens a file with its type's program and a
+//   folder in the file manager. With a working folder, a program that the system
+//   runs (RunnableProgram.h) is started directly in that folder; any other file
+//   goes to xdg-open, started in that folder.
+// - "explore": the file manager's org.freedesktop.FileManager1.ShowFolders;
+//   `xdg-open FOLDER` when no file manager takes the request.
+// - "properties": ShowItemProperties; our own properties window over the owner
+//   window when no file manager takes the request.
+// Programs are started from an argument vector (no shell ever reads a path),
+// detached (never waited for), and are given absolute paths, which cannot be
+// read as options. A path that names nothing starts nothing. The file manager's
+// answer is awaited in the background for at most 5 s, so the window never
+// waits on the bus. Nothing shows an error. For the user-interface thread.
+
+#include "platform/system/WinTypes.h"
+
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+
+// Left to the program that opens: it shows its window in its own normal way.
+constexpr int SW_SHOWNORMAL = 1;
+
+constexpr DWORD SEE_MASK_INVOKEIDLIST = 0x0000000C;
+constexpr DWORD SEE_MASK_FLAG_NO_UI = 0x00000400;
+
+// Above 32 once the request is carried out or handed on; 2 for a path that
+// names nothing; 31 for an unknown verb, a request with parameters (none are
+// supported) or a program that could not be started.
+HINSTANCE ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile,
+                        const char* lpParameters, const char* lpDirectory, int nShowCmd);
+
+// A request for ShellExecuteExA. fMask is accepted; errors are never shown here
+// anyway, whether SEE_MASK_FLAG_NO_UI is given or not. lpVerb null means "open".
+struct SHELLEXECUTEINFOA {
+    DWORD cbSize;
+    DWORD fMask;
+    HWND hwnd;
+    const char* lpVerb;
+    const char* lpFile;
+    const char* lpParameters;
+    const char* lpDirectory;
+    int nShow;
+    HINSTANCE hInstApp; // out: what ShellExecuteA would return
+};
+
+// Carries out the request as ShellExecuteA does; TRUE when that gives above 32.
+// FALSE, doing nothing, when cbSize is not the record's size.
+BOOL ShellExecuteExA(SHELLEXECUTEINFOA* pExecInfo);

@@ -1,0 +1,15 @@
+#pragma once
+// File attributes as the program tests them: whether a path names anything that
+// can be read, and whether that is a folder. Symbolic links are followed.
+
+#include "platform/system/WinTypes.h"
+
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+// Anything that is not a folder: a file, a device, a pipe, a socket.
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+
+// FILE_ATTRIBUTE_DIRECTORY or FILE_ATTRIBUTE_NORMAL, or INVALID_FILE_ATTRIBUTES
+// when the path names nothing or its status cannot be read (a dangling link, a
+// folder on the way that may not be searched).
+DWORD GetFileAttributesA(const char* pszPath);

@@ -1,0 +1,34 @@
+#pragma once
+// The settings file: a plain "[Section]" / "key=value" text file read and
+// written by our own code. Names match ASCII case-insensitively on reading, and
+// spaces and tabs around names and values are not part of them; ';' lines are
+// comments. Values are bytes of any length, stored and returned without
+// decoding, quoting or escaping. Only the first section of a name counts.
+
+#include <string>
+
+#include "platform/system/WinTypes.h"
+
+// The value of `key` in `section`, or `deflt` (null: empty text) when the file,
+// the section or the key is missing or the file cannot be read. A key written
+// with an empty value reads as the empty text, not as the default.
+std::string GetPrivateProfileStringA(const char* section, const char* key, const char* deflt,
+                                     const char* path);
+
+// The value of `key` when the whole of it is a decimal int with an optional
+// '-' ("-1", "007"); otherwise `deflt`: so for "12abc", "+7", "- 7", "0x10", an
+// empty value or a number beyond int. Spaces around the value do not count.
+int GetPrivateProfileIntA(const char* section, const char* key, int deflt, const char* path);
+
+// Sets `key` in `section` to `value`: the value is replaced on the key's own
+// line, or the key is added after the section's last key, or the section is
+// added at the end of the file (a new file holds "[section]\nkey=value\n").
+// Every other byte of the file stays, and added lines end as the file's do.
+// The file is replaced whole by a rename, or not at all: FALSE then, and the old
+// file is untouched. It is FALSE too, with the file untouched, for an entry
+// that could add lines or keys: a line break in any of the three texts, '=' in
+// the key or a key that begins with '[' or ';', ']' in the section name, or an
+// empty name; and for a file that exists but cannot be read. A replaced file
+// keeps its permission bits; a new one gets 0666 less the umask.
+BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                const char* path);

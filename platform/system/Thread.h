@@ -1,0 +1,65 @@
+#pragma once
+// Worker threads on std::thread. The caller owns the thread object: it stays
+// joinable until it is destroyed, and its destructor waits for the thread to end,
+// so no thread ever outlives its owner.
+
+#include "platform/system/KernelHandle.h"
+#include "platform/system/WinTypes.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+using AFX_THREADPROC = UINT (*)(LPVOID);
+
+constexpr DWORD INFINITE = 0xFFFFFFFF;
+constexpr DWORD WAIT_OBJECT_0 = 0;
+constexpr DWORD WAIT_TIMEOUT = 0x102;
+constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
+
+class CWinThread {
+  public:
+    ~CWinThread();
+    CWinThread(const CWinThread&) = delete;
+    CWinThread& operator=(const CWinThread&) = delete;
+
+    // Names this thread for WaitForSingleObject; valid while the object lives.
+    HANDLE m_hThread;
+
+  private:
+    friend std::unique_ptr<CWinThread> AfxBeginThread(AFX_THREADPROC, LPVOID, int, UINT, DWORD,
+                                                      LPVOID);
+    friend DWORD WaitForSingleObject(HANDLE, DWORD);
+    CWinThread();
+    void Run(AFX_THREADPROC pfnThreadProc, LPVOID pParam);
+
+    std::mutex m_lock;
+    std::condition_variable m_finishedSignal;
+    bool m_bFinished = false;
+    std::thread m_thread;
+};
+
+// Starts pfnThreadProc(pParam) on a new thread at once. Priority, stack size,
+// creation flags and security attributes are accepted and not used: every thread
+// runs at normal priority with the default stack. Null when no thread can be
+// started. The object must not be destroyed on its own thread.
+std::unique_ptr<CWinThread> AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam,
+                                           int nPriority = 0, UINT nStackSize = 0,
+                                           DWORD dwCreateFlags = 0,
+                                           LPVOID lpSecurityAttrs = nullptr);
+
+// Waits until the thread's function has returned (WAIT_OBJECT_0) or the time is
+// up (WAIT_TIMEOUT); INFINITE waits as long as it takes. Any number of threads
+// may wait on one thread at once. WAIT_FAILED for a null handle.
+DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
+
+// For tests: while one of these lives, AfxBeginThread starts no thread and
+// returns null, as it does when the system refuses a new thread.
+class CThreadStartFailure {
+  public:
+    CThreadStartFailure();
+    ~CThreadStartFailure();
+    CThreadStartFailure(const CThreadStartFailure&) = delete;
+    CThreadStartFailure& operator=(const CThreadStartFailure&) = delete;
+};

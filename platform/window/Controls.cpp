@@ -1,0 +1,315 @@
+#include "platform/window/Controls.h"
+
+#include "platform/window/DialogUnits.h"
+#include "platform/window/DisplayText.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/window/NativeWindow.h"
+#include "platform/system/WindowMessages.h"
+#include "platform/system/WindowStyles.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <climits>
+
+namespace {
+
+// The text a static control shows for its text: without SS_NOPREFIX an "&"
+// marks the access key and is not shown, and "&&" shows one "&".
+QString StaticDisplayText(const QString& text, bool bNoPrefix) {
+    if (bNoPrefix)
+        return text;
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        else if (text[i] == QLatin1Char('&'))
+            continue;
+        shown += text[i];
+    }
+    return shown;
+}
+
+class CEditNative final : public CNativeWindow {
+  public:
+    CEditNative(CWnd* pWnd, QLineEdit* pEdit) : CNativeWindow(pWnd, pEdit), m_pEdit(pEdit) {}
+
+  protected:
+    QString ShownText() const override { return m_pEdit->text(); }
+    void Show(const QString& text) override {
+        m_pEdit->setText(text);
+        // As on Windows, a set text is shown from its start.
+        m_pEdit->setCursorPosition(0);
+    }
+
+  private:
+    QLineEdit* m_pEdit;
+};
+
+class CButtonNative final : public CNativeWindow {
+  public:
+    CButtonNative(CWnd* pWnd, QAbstractButton* pButton)
+        : CNativeWindow(pWnd, pButton), m_pButton(pButton) {}
+
+    LRESULT DefaultProcessing(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (!m_pButton->isCheckable())
+            return CNativeWindow::DefaultProcessing(message, wParam, lParam);
+        if (message == BM_GETCHECK)
+            return m_pButton->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+        if (message == BM_SETCHECK) {
+            m_pButton->setChecked(wParam != 0);
+            return 0;
+        }
+        return CNativeWindow::DefaultProcessing(message, wParam, lParam);
+    }
+
+  protected:
+    QString ShownText() const override { return m_pButton->text(); }
+    void Show(const QString& text) override { m_pButton->setText(text); }
+
+  private:
+    QAbstractButton* m_pButton;
+};
+
+class CGroupBoxNative final : public CNativeWindow {
+  public:
+    CGroupBoxNative(CWnd* pWnd, QGroupBox* pBox) : CNativeWindow(pWnd, pBox), m_pBox(pBox) {}
+
+  protected:
+    QString ShownText() const override { return m_pBox->title(); }
+    void Show(const QString& text) override { m_pBox->setTitle(text); }
+
+  private:
+    QGroupBox* m_pBox;
+};
+
+class CStaticNative final : public CNativeWindow {
+  public:
+    CStaticNative(CWnd* pWnd, QLabel* pLabel, bool bNoPrefix, bool bIcon)
+        : CNativeWindow(pWnd, pLabel), m_pLabel(pLabel), m_bNoPrefix(bNoPrefix), m_bIcon(bIcon) {}
+
+  protected:
+    QString ShownText() const override { return m_text; }
+    void Show(const QString& text) override {
+        m_text = text;
+        if (!m_bIcon)
+            m_pLabel->setText(StaticDisplayText(text, m_bNoPrefix));
+    }
+
+  private:
+    QLabel* m_pLabel;
+    bool m_bNoPrefix;
+    bool m_bIcon;
+    QString m_text;
+};
+
+class CComboNative final : public CNativeWindow {
+  public:
+    CComboNative(CWnd* pWnd, QComboBox* pCombo) : CNativeWindow(pWnd, pCombo), m_pCombo(pCombo) {}
+
+    // A list-only box gives its selected item, whose bytes are kept with it.
+    std::string Text() const override {
+        if (m_pCombo->isEditable())
+            return CNativeWindow::Text();
+        const int nIndex = m_pCombo->currentIndex();
+        return nIndex < 0 ? std::string() : m_pCombo->itemData(nIndex).toByteArray().toStdString();
+    }
+
+    LRESULT DefaultProcessing(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+        case CB_ADDSTRING:
+            return AddString(lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
+        case CB_SETCURSEL: {
+            const int nIndex = static_cast<int>(wParam);
+            if (nIndex >= 0 && nIndex < m_pCombo->count()) {
+                m_pCombo->setCurrentIndex(nIndex);
+                return nIndex;
+            }
+            m_pCombo->setCurrentIndex(-1);
+            return CB_ERR;
+        }
+        case CB_GETCURSEL:
+            return m_pCombo->currentIndex() < 0 ? CB_ERR : m_pCombo->currentIndex();
+        default:
+            return CNativeWindow::DefaultProcessing(message, wParam, lParam);
+        }
+    }
+
+  protected:
+    QString ShownText() const override {
+        return m_pCombo->isEditable() ? m_pCombo->lineEdit()->text() : m_pCombo->currentText();
+    }
+    void Show(const QString& text) override {
+        if (m_pCombo->isEditable()) {
+            m_pCombo->setEditText(text);
+            m_pCombo->lineEdit()->setCursorPosition(0);
+        }
+    }
+
+  private:
+    // Qt selects the first item added to an empty box, and shows it in the
+    // edit field; here an added item changes neither the selection nor the
+    // edit text.
+    LRESULT AddString(const char* pszText) {
+        const int nSelected = m_pCombo->currentIndex();
+        const QString editText = m_pCombo->isEditable() ? m_pCombo->lineEdit()->text() : QString();
+        m_pCombo->addItem(DisplayText(pszText), QByteArray(pszText));
+        if (nSelected < 0)
+            m_pCombo->setCurrentIndex(-1);
+        if (m_pCombo->isEditable())
+            m_pCombo->setEditText(editText);
+        return m_pCombo->count() - 1;
+    }
+
+    QComboBox* m_pCombo;
+};
+
+// Windows edit fields take no text drops; a drop there is the dialog's.
+void RefuseDrops(QLineEdit* pEdit) {
+    pEdit->setAcceptDrops(false);
+}
+
+QWidget* MakeButton(const DialogItem& item, QWidget* pParent, CWnd* pWnd,
+                    std::unique_ptr<CNativeWindow>& pNative) {
+    switch (item.dwStyle & BS_TYPEMASK) {
+    case BS_GROUPBOX: {
+        auto* pBox = new QGroupBox(pParent);
+        // A frame over its neighbours: clicks and right clicks go through it.
+        pBox->setAttribute(Qt::WA_TransparentForMouseEvents);
+        pBox->setFocusPolicy(Qt::NoFocus);
+        // The caption sits on the frame's top line, which runs through the
+        // middle of the caption, as the templates were laid out for.
+        const int nHalfLine = QFontMetrics(pParent->font()).height() / 2;
+        pBox->setStyleSheet(
+            QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: %1px; }"
+                           "QGroupBox::title { subcontrol-origin: margin;"
+                           " left: %2px; padding: 0 2px; }")
+                .arg(nHalfLine)
+                .arg(nHalfLine / 2 + 2));
+        pNative = std::make_unique<CGroupBoxNative>(pWnd, pBox);
+        return pBox;
+    }
+    case BS_AUTOCHECKBOX: {
+        auto* pCheck = new QCheckBox(pParent);
+        pNative = std::make_unique<CButtonNative>(pWnd, pCheck);
+        return pCheck;
+    }
+    default: {
+        auto* pButton = new QPushButton(pParent);
+        // A push button with the focus takes Enter for itself; otherwise
+        // Enter clicks the default button.
+        pButton->setAutoDefault(true);
+        pButton->setDefault((item.dwStyle & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+        pNative = std::make_unique<CButtonNative>(pWnd, pButton);
+        return pButton;
+    }
+    }
+}
+
+QWidget* MakeStatic(const DialogItem& item, QWidget* pParent, CWnd* pWnd,
+                    std::unique_ptr<CNativeWindow>& pNative) {
+    auto* pLabel = new QLabel(pParent);
+    pLabel->setFocusPolicy(Qt::NoFocus);
+    const bool bIcon = (item.dwStyle & SS_TYPEMASK) == SS_ICON;
+    if (bIcon) {
+        HICON hIcon = LoadIconA(AfxGetResourceHandle(), item.nIconId);
+        if (hIcon != nullptr)
+            pLabel->setPixmap(hIcon->large);
+    } else {
+        // Texts are never markup; SS_LEFT text wraps at word breaks.
+        pLabel->setTextFormat(Qt::PlainText);
+        pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        pLabel->setWordWrap((item.dwStyle & SS_TYPEMASK) == SS_LEFT);
+    }
+    pNative =
+        std::make_unique<CStaticNative>(pWnd, pLabel, (item.dwStyle & SS_NOPREFIX) != 0, bIcon);
+    return pLabel;
+}
+
+QWidget* MakeEdit(const DialogItem& item, QWidget* pParent, CWnd* pWnd,
+                  std::unique_ptr<CNativeWindow>& pNative) {
+    auto* pEdit = new QLineEdit(pParent);
+    pEdit->setFrame((item.dwStyle & WS_BORDER) != 0);
+    pEdit->setReadOnly((item.dwStyle & ES_READONLY) != 0);
+    // A text the program sets is never cut; QLineEdit's default would cut it
+    // at 32767 characters.
+    pEdit->setMaxLength(INT_MAX);
+    RefuseDrops(pEdit);
+    pNative = std::make_unique<CEditNative>(pWnd, pEdit);
+    return pEdit;
+}
+
+QWidget* MakeCombo(const DialogItem& item, QWidget* pParent, CWnd* pWnd,
+                   std::unique_ptr<CNativeWindow>& pNative) {
+    auto* pCombo = new QComboBox(pParent);
+    if ((item.dwStyle & CBS_TYPEMASK) == CBS_DROPDOWN) {
+        pCombo->setEditable(true);
+        // What the user types stays as typed: no completion from the list
+        // and no new items from Enter.
+        pCombo->setCompleter(nullptr);
+        pCombo->setInsertPolicy(QComboBox::NoInsert);
+        pCombo->lineEdit()->setMaxLength(INT_MAX);
+        RefuseDrops(pCombo->lineEdit());
+    }
+    pNative = std::make_unique<CComboNative>(pWnd, pCombo);
+    return pCombo;
+}
+
+} // namespace
+
+std::unique_ptr<CWnd> CreateControl(const DialogItem& item, CWnd* pDialog, QWidget* pDialogWidget,
+                                    const CDialogUnits& units) {
+    auto pWnd = std::make_unique<CWnd>();
+    std::unique_ptr<CNativeWindow> pNative;
+    QWidget* pWidget = nullptr;
+    QRect geometry = units.Rect(item.nX, item.nY, item.nWidth, item.nHeight);
+    switch (item.nClass) {
+    case ControlClass::Button:
+        pWidget = MakeButton(item, pDialogWidget, pWnd.get(), pNative);
+        break;
+    case ControlClass::Static:
+        pWidget = MakeStatic(item, pDialogWidget, pWnd.get(), pNative);
+        // An icon control takes the size of its icon.
+        if ((item.dwStyle & SS_TYPEMASK) == SS_ICON)
+            geometry.setSize(QSize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
+        break;
+    case ControlClass::Edit:
+        pWidget = MakeEdit(item, pDialogWidget, pWnd.get(), pNative);
+        break;
+    case ControlClass::ComboBox: {
+        pWidget = MakeCombo(item, pDialogWidget, pWnd.get(), pNative);
+        // The template's height includes the drop-down list; the box itself
+        // is as tall as one line of its font, with its frame.
+        const int nLineHeight = QFontMetrics(pDialogWidget->font()).height();
+        const int nListHeight = geometry.height() - (nLineHeight + 8);
+        geometry.setHeight(nLineHeight + 8);
+        static_cast<QComboBox*>(pWidget)->setMaxVisibleItems(
+            std::max(1, nListHeight / (nLineHeight + 2)));
+        break;
+    }
+    }
+    pWidget->setGeometry(geometry);
+    pWidget->setEnabled((item.dwStyle & WS_DISABLED) == 0);
+    if (pWidget->focusPolicy() != Qt::NoFocus)
+        pWidget->setFocusPolicy((item.dwStyle & WS_TABSTOP) != 0 ? Qt::StrongFocus
+                                                                 : Qt::ClickFocus);
+    pWidget->setVisible((item.dwStyle & WS_VISIBLE) != 0);
+
+    CNativeWindow* pControl = pNative.get();
+    AttachNative(pWnd.get(), std::move(pNative));
+    pControl->SetText(item.pszText != nullptr ? item.pszText : "");
+
+    if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) {
+        const int nId = item.nId;
+        const HWND hWndControl = pControl->Handle();
+        QObject::connect(pButton, &QAbstractButton::clicked, pButton, [pDialog, nId, hWndControl] {
+            pDialog->WindowProc(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nId), BN_CLICKED),
+                                reinterpret_cast<LPARAM>(hWndControl));
+        });
+    }
+    return pWnd;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The controls of a dialog, made from its template's items. Internal to the
+// window layer.
+
+#include "platform/system/Resources.h"
+#include "platform/window/Wnd.h"
+
+#include <memory>
+
+class CDialogUnits;
+class QWidget;
+
+// The control of the item, as a child of pDialogWidget, placed in pixels.
+// Its clicks reach pDialog as WM_COMMAND with BN_CLICKED.
+std::unique_ptr<CWnd> CreateControl(const DialogItem& item, CWnd* pDialog, QWidget* pDialogWidget,
+                                    const CDialogUnits& units);

@@ -1,0 +1,121 @@
+#include "platform/window/Dialog.h"
+
+#include "platform/window/DialogWindow.h"
+#include "platform/window/NativeWindow.h"
+#include "platform/window/WinApp.h"
+
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+class CModalLoop : public QEventLoop {};
+
+namespace {
+
+// Centred over the owner, or over the screen, and kept on the screen.
+void Centre(QWidget* pWidget, const QWidget* pOwner) {
+    const QScreen* pScreen =
+        pOwner != nullptr ? pOwner->screen() : QGuiApplication::primaryScreen();
+    const QRect area = pScreen != nullptr ? pScreen->availableGeometry() : QRect();
+    const QPoint centre = pOwner != nullptr ? pOwner->frameGeometry().center() : area.center();
+    QRect frame(QPoint(0, 0), pWidget->size());
+    frame.moveCenter(centre);
+    if (!area.isEmpty()) {
+        frame.moveRight(std::min(frame.right(), area.right()));
+        frame.moveBottom(std::min(frame.bottom(), area.bottom()));
+        frame.moveLeft(std::max(frame.left(), area.left()));
+        frame.moveTop(std::max(frame.top(), area.top()));
+    }
+    pWidget->move(frame.topLeft());
+}
+
+// Where the dialog manager puts the focus when the set-up asks it to: the
+// first control, in tab order, that takes the focus by the tab key.
+void FocusFirstTabStop(QWidget* pDialog) {
+    for (QWidget* pWidget = pDialog->nextInFocusChain(); pWidget != pDialog;
+         pWidget = pWidget->nextInFocusChain()) {
+        if ((pWidget->focusPolicy() & Qt::TabFocus) != 0 && pWidget->isEnabled() &&
+            pWidget->isVisibleTo(pDialog)) {
+            pWidget->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
+
+CDialog::~CDialog() = default;
+
+int CDialog::DoModal() {
+    const DialogTemplate* pTemplate = FindDialogTemplate(AfxGetResourceHandle(), m_nIDTemplate);
+    if (pTemplate == nullptr)
+        return -1;
+    CWnd* pOwner = m_pParentWnd;
+    if (pOwner == nullptr && AfxGetApp() != nullptr)
+        pOwner = AfxGetApp()->GetMainWnd();
+    QWidget* pOwnerWidget = pOwner != this ? WidgetOf(pOwner) : nullptr;
+
+    AttachNative(this, CreateDialogWindow(this, *pTemplate, pOwnerWidget));
+    QWidget* pWidget = WidgetOf(this);
+    Centre(pWidget, pOwnerWidget);
+    m_bEnded = false;
+    m_nModalResult = -1;
+    if (OnInitDialog())
+        FocusFirstTabStop(pWidget);
+
+    if (!m_bEnded) {
+        // A dialog over a window keeps the user away from that window while
+        // it is open, as a modal dialog must; the posted messages of every
+        // window are still dispatched by the loop.
+        pWidget->setWindowModality(pOwnerWidget != nullptr ? Qt::WindowModal : Qt::NonModal);
+        pWidget->show();
+        pWidget->activateWindow();
+        CModalLoop loop;
+        m_pLoop = &loop;
+        loop.exec(QEventLoop::DialogExec);
+        m_pLoop = nullptr;
+    }
+    DestroyWindow();
+    return m_nModalResult;
+}
+
+BOOL CDialog::OnInitDialog() {
+    const DialogInit* pInit = FindDialogInit(AfxGetResourceHandle(), m_nIDTemplate);
+    if (pInit == nullptr)
+        return TRUE;
+    for (const DialogInitEntry& entry : pInit->entries) {
+        CWnd* pControl = GetDlgItem(entry.nIdc);
+        if (pControl == nullptr)
+            continue;
+        // The initialisation data keep the message numbers of 16-bit windows.
+        const UINT message = entry.wMessage == WIN16_CB_ADDSTRING ? CB_ADDSTRING : entry.wMessage;
+        pControl->SendMessageA(message, 0, reinterpret_cast<LPARAM>(entry.pszText));
+    }
+    return TRUE;
+}
+
+void CDialog::EndDialog(int nResult) {
+    m_nModalResult = nResult;
+    m_bEnded = true;
+    if (QWidget* pWidget = WidgetOf(this))
+        pWidget->hide();
+    if (m_pLoop != nullptr)
+        m_pLoop->exit();
+}
+
+void CDialog::OnOK() {
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+ON_COMMAND(IDOK, &CDialog::OnOK)
+ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+END_MESSAGE_MAP()

@@ -1,0 +1,16 @@
+#pragma once
+// Files dropped on a window that accepts them (CWnd::DragAcceptFiles). Its
+// WM_DROPFILES handler receives the drop as an HDROP, valid until it returns.
+
+#include "platform/system/WinTypes.h"
+
+#include <string>
+
+struct HDROP__;
+using HDROP = HDROP__*;
+
+// iFile 0xFFFFFFFF: the number of dropped items. Otherwise the full path of
+// item iFile (narrow bytes, exactly as the file system names it) goes into
+// *pstrFile, when given, and its length in bytes is returned; 0 for an index
+// past the end.
+UINT DragQueryFileA(HDROP hDrop, UINT iFile, std::string* pstrFile);

@@ -1,0 +1,25 @@
+#pragma once
+// A window's system menu (CWnd::GetSystemMenu).
+
+#include "platform/system/WinTypes.h"
+
+#include <cstdint>
+
+constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_SEPARATOR = 0x0800;
+
+class QMenu;
+
+class CMenu {
+  public:
+    // MF_SEPARATOR adds a separator line; MF_STRING an entry with the text
+    // (an "&" marks its access key) whose choice sends WM_SYSCOMMAND with
+    // nIDNewItem to the menu's window.
+    BOOL AppendMenuA(UINT nFlags, std::uintptr_t nIDNewItem = 0, const char* lpszNewItem = nullptr);
+
+  private:
+    friend class CSystemMenu;
+    CMenu() = default;
+    QMenu* m_pMenu = nullptr;
+    HWND m_hWndOwner = nullptr;
+};

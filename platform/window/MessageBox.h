@@ -1,0 +1,28 @@
+#pragma once
+// Modal message boxes that the user must answer.
+
+#include "platform/system/WinTypes.h"
+
+// Buttons (the low four bits of the type).
+constexpr UINT MB_OK = 0x0;
+constexpr UINT MB_YESNO = 0x4;
+// Icon.
+constexpr UINT MB_ICONWARNING = 0x30;
+// Default button: the first unless this asks for the second.
+constexpr UINT MB_DEFBUTTON2 = 0x100;
+
+// Answers.
+constexpr int IDOK = 1;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// Shows a box over the window of hWnd (none when hWnd names no window) with the
+// text and caption as plain text, the buttons, icon and default button that
+// uType asks for, and returns the button pressed. Returns 0 at once, showing
+// nothing, for a type with other buttons than OK or Yes/No.
+int MessageBoxA(HWND hWnd, const char* lpText, const char* lpCaption, UINT uType);
+
+// A box without an owner, captioned with the executable's file name without its
+// extension. A box with an OK button and no icon asked for gets the warning icon.
+// nIDHelp is accepted and has no use here.
+int AfxMessageBox(const char* lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);

@@ -1,0 +1,96 @@
+#include "platform/window/WinApp.h"
+
+#include "platform/system/ModuleFileName.h"
+#include "platform/system/Profile.h"
+#include "platform/system/Resources.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+CWinApp* g_pApp = nullptr;
+
+// The executable's file name with ".ini" in place of its extension, in the
+// current folder: where the settings go unless the application says otherwise.
+char* DefaultProfileName() {
+    std::string strPath;
+    if (GetModuleFileNameA(nullptr, strPath) == 0)
+        return nullptr;
+    std::string strName = strPath.substr(strPath.rfind(PATH_SEPARATOR) + 1);
+    const std::size_t nDot = strName.rfind('.');
+    if (nDot != std::string::npos && nDot != 0)
+        strName.resize(nDot);
+    strName += ".ini";
+    return strdup(strName.c_str());
+}
+
+} // namespace
+
+CWinApp::CWinApp() {
+    if (g_pApp == nullptr)
+        g_pApp = this;
+}
+
+CWinApp::~CWinApp() {
+    std::free(m_pszProfileName);
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
+
+CString CWinApp::GetProfileStringA(const char* lpszSection, const char* lpszEntry,
+                                   const char* lpszDefault) {
+    if (m_pszProfileName == nullptr)
+        return CString(lpszDefault);
+    return CString(GetPrivateProfileStringA(lpszSection, lpszEntry, lpszDefault, m_pszProfileName));
+}
+
+int CWinApp::GetProfileIntA(const char* lpszSection, const char* lpszEntry, int nDefault) {
+    if (m_pszProfileName == nullptr)
+        return nDefault;
+    return GetPrivateProfileIntA(lpszSection, lpszEntry, nDefault, m_pszProfileName);
+}
+
+BOOL CWinApp::WriteProfileStringA(const char* lpszSection, const char* lpszEntry,
+                                  const char* lpszValue) {
+    if (m_pszProfileName == nullptr)
+        return FALSE;
+    return WritePrivateProfileStringA(lpszSection, lpszEntry, lpszValue, m_pszProfileName);
+}
+
+BOOL CWinApp::WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue) {
+    return WriteProfileStringA(lpszSection, lpszEntry, std::to_string(nValue).c_str());
+}
+
+HICON CWinApp::LoadIcon(UINT nIDResource) const {
+    return LoadIconA(AfxGetResourceHandle(), nIDResource);
+}
+
+CWinApp* AfxGetApp() {
+    return g_pApp;
+}
+
+CWinApp* AfxGetThread() {
+    return g_pApp;
+}
+
+int AfxWinMain(int argc, char** argv) {
+    // Qt would take options from the command line; the program reads none.
+    static char szName[] = "velbrina";
+    char* qtArgv[] = {argc > 0 ? argv[0] : szName, nullptr};
+    int qtArgc = 1;
+    QApplication application(qtArgc, qtArgv);
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr)
+        return 1;
+    std::free(pApp->m_pszProfileName);
+    pApp->m_pszProfileName = DefaultProfileName();
+    pApp->InitInstance();
+    return 0;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The application object and the start of the process. The program defines
+// one object derived from CWinApp; AfxWinMain brings up the window system and
+// runs its InitInstance.
+
+#include "platform/system/CString.h"
+#include "platform/window/Icon.h"
+#include "platform/system/WinTypes.h"
+
+class CWnd;
+
+class CWinApp {
+  public:
+    // The first application object constructed is the one AfxGetApp gives.
+    CWinApp();
+    virtual ~CWinApp();
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    virtual BOOL InitInstance();
+
+    // The settings file that the profile operations read and write: a text
+    // allocated with malloc, owned and freed by this object; may be null.
+    // AfxWinMain sets it to the executable's name with ".ini" before
+    // InitInstance runs.
+    char* m_pszProfileName = nullptr;
+
+    // The application's main window, or null. Cleared when that window's
+    // object is destroyed.
+    CWnd* m_pMainWnd = nullptr;
+    CWnd* GetMainWnd() const { return m_pMainWnd; }
+
+    // The stored text, or lpszDefault (null: the empty text) when the file or
+    // the key is missing.
+    CString GetProfileStringA(const char* lpszSection, const char* lpszEntry,
+                              const char* lpszDefault = nullptr);
+    // The stored signed decimal integer, or nDefault when the key is missing
+    // or holds no number.
+    int GetProfileIntA(const char* lpszSection, const char* lpszEntry, int nDefault);
+    // Each stores one key; FALSE when the file could not be replaced.
+    BOOL WriteProfileStringA(const char* lpszSection, const char* lpszEntry, const char* lpszValue);
+    BOOL WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue);
+
+    // The icon with that id from the program's resources.
+    HICON LoadIcon(UINT nIDResource) const;
+
+    // The start-up switches on embedded controls and three-dimensional dialog
+    // controls; Qt's widgets need neither switch, so this and
+    // AfxEnableControlContainer do nothing.
+    BOOL Enable3dControls() { return TRUE; }
+};
+
+CWinApp* AfxGetApp();
+// The object of the user-interface thread, the only thread with windows.
+CWinApp* AfxGetThread();
+inline void AfxEnableControlContainer() {}
+
+// Brings up the window system (reading no arguments), gives the application
+// object its default profile name, runs its InitInstance and returns the exit
+// status: 0, as InitInstance ends the application in every case.
+int AfxWinMain(int argc, char** argv);
