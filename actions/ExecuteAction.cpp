@@ -1,11 +1,11 @@
 #include "actions/ExecuteAction.h"
 
 #include "actions/ClipboardTransfers.h"
+#include "platform/desktop/Shell.h"
 #include "platform/system/Mbcs.h"
-#include "platform/window/MessageBox.h"
 #include "platform/system/PathMatch.h"
 #include "platform/system/RunnableProgram.h"
-#include "platform/desktop/Shell.h"
+#include "platform/window/MessageBox.h"
 
 #include <cstring>
 

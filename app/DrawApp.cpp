@@ -1,8 +1,8 @@
 #include "app/DrawApp.h"
 
 #include "platform/system/Mbcs.h"
-#include "platform/window/MessageBox.h"
 #include "platform/system/ModuleFileName.h"
+#include "platform/window/MessageBox.h"
 #include "ui/DrawDlg.h"
 
 #include <cstdlib>

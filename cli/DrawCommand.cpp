@@ -2,9 +2,9 @@
 
 #include "cli/DrawArguments.h"
 #include "cli/InterruptStop.h"
-#include "engine/StatusLine.h"
 #include "engine/MersenneTwister.h"
 #include "engine/SearchJob.h"
+#include "engine/StatusLine.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileAttributes.h"
 #include "platform/system/Listing.h"

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   qt6-base-dev cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xclip xdotool x11-utils imagemagick fonts-ipafont-gothic
-  xdg-utils dbus-daemon dbus-bin file libglib2.0-bin python3-dbus python3-gi
+  xdg-utils dbus-daemon dbus-bin file libglib2.0-bin python3-dbus python3-gi clang-format
 )
 
 missing=()

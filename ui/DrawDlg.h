@@ -5,10 +5,10 @@
 
 #include "engine/MersenneTwister.h"
 #include "engine/SearchJob.h"
+#include "platform/system/Thread.h"
 #include "platform/window/Dialog.h"
 #include "platform/window/Drop.h"
 #include "platform/window/Icon.h"
-#include "platform/system/Thread.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 // browser and files dropped on the window; and the search lock, which shows and
 // freezes the inputs of the last search.
 
-#include "platform/system/FileAttributes.h"
 #include "platform/desktop/FolderBrowser.h"
+#include "platform/system/FileAttributes.h"
 #include "platform/system/Mbcs.h"
 #include "platform/window/WinApp.h"
 #include "res/Resource.h"

@@ -1,9 +1,9 @@
 #include "platform/desktop/Shell.h"
 
-#include "platform/system/DetachedProcess.h"
 #include "platform/desktop/FileManagerBus.h"
-#include "platform/system/FileUri.h"
 #include "platform/desktop/PropertiesWindow.h"
+#include "platform/system/DetachedProcess.h"
+#include "platform/system/FileUri.h"
 #include "platform/system/RunnableProgram.h"
 #include "platform/window/WidgetHandle.h"
 

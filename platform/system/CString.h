@@ -8,7 +8,7 @@
 #include <vector>
 
 class CString {
-public:
+  public:
     CString() = default;
     CString(const char* psz) : m_text(psz ? psz : "") {}
     CString(std::string text) : m_text(std::move(text)) {}
@@ -31,12 +31,12 @@ public:
     friend CString operator+(CString a, const CString& b) { return a += b; }
     friend bool operator==(const CString& a, const CString& b) { return a.m_text == b.m_text; }
 
-private:
+  private:
     std::string m_text;
 };
 
 class CStringArray {
-public:
+  public:
     int GetSize() const { return static_cast<int>(m_items.size()); }
     const CString& GetAt(int nIndex) const { return m_items[static_cast<std::size_t>(nIndex)]; }
     const CString& operator[](int nIndex) const { return GetAt(nIndex); }
@@ -47,6 +47,6 @@ public:
         m_items[static_cast<std::size_t>(nIndex)] = item;
     }
 
-private:
+  private:
     std::vector<CString> m_items;
 };

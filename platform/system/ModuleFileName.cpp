@@ -1,8 +1,7 @@
 #include "platform/system/ModuleFileName.h"
 
-#include <utility>
-
 #include <unistd.h>
+#include <utility>
 
 DWORD GetModuleFileNameA(void* hModule, std::string& strPath) {
     strPath.clear();

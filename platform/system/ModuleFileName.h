@@ -1,9 +1,9 @@
 #pragma once
 // Where a running module lives on disk.
 
-#include <string>
-
 #include "platform/system/WinTypes.h"
+
+#include <string>
 
 // Sets `strPath` to the full path of the module (null: the running executable)
 // and returns its length; 0 on failure, leaving `strPath` empty.

@@ -1,17 +1,16 @@
 #include "platform/system/Profile.h"
 
+#include "platform/system/ProfileText.h"
+
 #include <cerrno>
 #include <charconv>
+#include <fcntl.h>
 #include <optional>
 #include <string>
-#include <system_error>
-
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <system_error>
 #include <unistd.h>
-
-#include "platform/system/ProfileText.h"
 
 // Every kernel call of this file goes through PROFILE_SYSCALL. A test defines it
 // to its own functions before it includes this file, to make the faults that a
@@ -26,8 +25,7 @@ namespace {
 // can make the call fail with EINTR having done nothing; it is simply made
 // again. close is never made again: Linux has released the descriptor even when
 // close reports EINTR, and a second close could hit one just opened elsewhere.
-template <typename Call>
-auto RetryOnInterrupt(Call call) {
+template <typename Call> auto RetryOnInterrupt(Call call) {
     decltype(call()) result;
     do {
         result = call();
@@ -48,7 +46,8 @@ FileRead ReadWholeFile(const char* path, std::string& text, mode_t& mode) {
     mode = status.st_mode & 07777;
     char buffer[65536];
     while (bRead) {
-        ssize_t nRead = RetryOnInterrupt([&] { return PROFILE_SYSCALL(read(fd, buffer, sizeof buffer)); });
+        ssize_t nRead =
+            RetryOnInterrupt([&] { return PROFILE_SYSCALL(read(fd, buffer, sizeof buffer)); });
         if (nRead < 0)
             bRead = false;
         else if (nRead == 0)
@@ -86,9 +85,11 @@ bool WriteAll(int fd, const std::string& data) {
 // taken (another copy of the program writing, or a crash's leftover) is passed by.
 int CreateTemporary(const char* path, mode_t mode, std::string& tempPath) {
     for (int nTry = 0; nTry < 100; ++nTry) {
-        tempPath = std::string(path) + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(nTry);
+        tempPath =
+            std::string(path) + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(nTry);
         int fd = RetryOnInterrupt([&] {
-            return PROFILE_SYSCALL(open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+            return PROFILE_SYSCALL(
+                open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
         });
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -105,8 +106,8 @@ bool ReplaceFile(const char* path, const std::string& data, const mode_t* pKeepM
     int fd = CreateTemporary(path, pKeepMode ? 0600 : 0666, tempPath);
     if (fd < 0)
         return false;
-    bool bDone = (!pKeepMode || PROFILE_SYSCALL(fchmod(fd, *pKeepMode)) == 0) && WriteAll(fd, data) &&
-                 PROFILE_SYSCALL(fsync(fd)) == 0;
+    bool bDone = (!pKeepMode || PROFILE_SYSCALL(fchmod(fd, *pKeepMode)) == 0) &&
+                 WriteAll(fd, data) && PROFILE_SYSCALL(fsync(fd)) == 0;
     // Checked: some file systems report a failed write only at close.
     if (PROFILE_SYSCALL(close(fd)) != 0)
         bDone = false;

@@ -5,9 +5,9 @@
 // comments. Values are bytes of any length, stored and returned without
 // decoding, quoting or escaping. Only the first section of a name counts.
 
-#include <string>
-
 #include "platform/system/WinTypes.h"
+
+#include <string>
 
 // The value of `key` in `section`, or `deflt` (null: empty text) when the file,
 // the section or the key is missing or the file cannot be read. A key written

@@ -19,7 +19,9 @@ struct ProfileLine {
     std::size_t nValueStart = 0;
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front()))
@@ -29,7 +31,9 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Only ASCII letters fold: a byte of a multibyte character is compared as it is.
 bool SameName(std::string_view a, std::string_view b) {
@@ -48,7 +52,8 @@ ProfileLine ReadLine(std::string_view text, std::size_t nStart) {
     std::size_t nNewline = text.find('\n', nStart);
     line.nEnd = nNewline == std::string_view::npos ? text.size() : nNewline + 1;
     line.nContentEnd = nNewline == std::string_view::npos ? text.size() : nNewline;
-    if (nNewline != std::string_view::npos && line.nContentEnd > nStart && text[line.nContentEnd - 1] == '\r')
+    if (nNewline != std::string_view::npos && line.nContentEnd > nStart &&
+        text[line.nContentEnd - 1] == '\r')
         --line.nContentEnd;
 
     std::string_view content = text.substr(nStart, line.nContentEnd - nStart);
@@ -83,7 +88,8 @@ bool IsKeyLine(const ProfileLine& line, std::string_view key) {
 
 std::string_view LineEndOf(std::string_view text) {
     std::size_t nNewline = text.find('\n');
-    return nNewline != std::string_view::npos && nNewline > 0 && text[nNewline - 1] == '\r' ? "\r\n" : "\n";
+    return nNewline != std::string_view::npos && nNewline > 0 && text[nNewline - 1] == '\r' ? "\r\n"
+                                                                                            : "\n";
 }
 
 } // namespace
@@ -101,21 +107,26 @@ std::optional<std::string> FindProfileValue(std::string_view text, std::string_v
                 return std::nullopt;
             bInSection = SameName(line.strName, section);
         } else if (bInSection && IsKeyLine(line, key)) {
-            return std::string(Trim(text.substr(line.nValueStart, line.nContentEnd - line.nValueStart)));
+            return std::string(
+                Trim(text.substr(line.nValueStart, line.nContentEnd - line.nValueStart)));
         }
     }
     return std::nullopt;
 }
 
-bool IsWritableProfileEntry(std::string_view section, std::string_view key, std::string_view value) {
-    auto hasLineBreak = [](std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; };
+bool IsWritableProfileEntry(std::string_view section, std::string_view key,
+                            std::string_view value) {
+    auto hasLineBreak = [](std::string_view text) {
+        return text.find_first_of("\r\n") != std::string_view::npos;
+    };
     if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value))
         return false;
     section = Trim(section);
     key = Trim(key);
     if (section.empty() || section.find(']') != std::string_view::npos)
         return false;
-    return !key.empty() && key.find('=') == std::string_view::npos && key.front() != '[' && key.front() != ';';
+    return !key.empty() && key.find('=') == std::string_view::npos && key.front() != '[' &&
+           key.front() != ';';
 }
 
 std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,

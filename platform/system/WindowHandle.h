@@ -8,7 +8,7 @@
 // Something that can receive posted messages. QueueMessage may be called on any
 // thread and must only queue: delivery happens later on the target's own thread.
 class CMessageTarget {
-public:
+  public:
     virtual ~CMessageTarget() = default;
     virtual void QueueMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
 };

@@ -2,8 +2,8 @@
 // Window messages, notification codes and command ids that the windows of the
 // program send, post and handle, with the values the callers rely on.
 
-#include "platform/window/MessageBox.h" // IDOK is shared with the message boxes
 #include "platform/system/WinTypes.h"
+#include "platform/window/MessageBox.h" // IDOK is shared with the message boxes
 
 // Window messages.
 constexpr UINT WM_PAINT = 0x000F;

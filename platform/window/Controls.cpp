@@ -1,11 +1,11 @@
 #include "platform/window/Controls.h"
 
+#include "platform/system/WindowMessages.h"
+#include "platform/system/WindowStyles.h"
 #include "platform/window/DialogUnits.h"
 #include "platform/window/DisplayText.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/NativeWindow.h"
-#include "platform/system/WindowMessages.h"
-#include "platform/system/WindowStyles.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #include "platform/window/DialogWindow.h"
 
+#include "platform/system/WindowMessages.h"
+#include "platform/system/WindowStyles.h"
 #include "platform/window/Controls.h"
 #include "platform/window/DialogUnits.h"
 #include "platform/window/DropData.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/SystemMenu.h"
-#include "platform/system/WindowMessages.h"
-#include "platform/system/WindowStyles.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

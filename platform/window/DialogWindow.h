@@ -1,8 +1,8 @@
 #pragma once
 // A dialog's window, made from its template. Internal to the window layer.
 
-#include "platform/window/NativeWindow.h"
 #include "platform/system/Resources.h"
+#include "platform/window/NativeWindow.h"
 
 #include <memory>
 

@@ -20,10 +20,10 @@
 // A handler's signature is checked when the map is compiled. Handlers may be
 // protected or private. The first entry that matches wins.
 
-#include "platform/window/Drop.h"
-#include "platform/window/Icon.h"
 #include "platform/system/WinTypes.h"
 #include "platform/system/WindowMessages.h"
+#include "platform/window/Drop.h"
+#include "platform/window/Icon.h"
 
 #include <type_traits>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Painting a window from its WM_PAINT handler.
 
-#include "platform/window/Icon.h"
 #include "platform/system/WinTypes.h"
+#include "platform/window/Icon.h"
 
 class CWnd;
 

@@ -1,8 +1,8 @@
 #include "platform/window/SystemMenu.h"
 
-#include "platform/window/DisplayText.h"
 #include "platform/system/WindowHandle.h"
 #include "platform/system/WindowMessages.h"
+#include "platform/window/DisplayText.h"
 
 #include <QMenu>
 

@@ -9,7 +9,7 @@ namespace {
 const QEvent::Type kPostedMessageEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 class CPostedMessageEvent final : public QEvent {
-public:
+  public:
     CPostedMessageEvent(UINT message, WPARAM wParam, LPARAM lParam)
         : QEvent(kPostedMessageEvent), m_message(message), m_wParam(wParam), m_lParam(lParam) {}
     UINT m_message;
@@ -22,7 +22,7 @@ public:
 // Lives in the widget's thread; Qt discards the events still queued for it when
 // it is destroyed, which is what drops messages for a window that is gone.
 class CWidgetHandle::CReceiver final : public QObject {
-public:
+  public:
     explicit CReceiver(Dispatch dispatch) : m_dispatch(std::move(dispatch)) {}
 
     bool event(QEvent* e) override {
@@ -33,7 +33,7 @@ public:
         return true;
     }
 
-private:
+  private:
     Dispatch m_dispatch;
 };
 

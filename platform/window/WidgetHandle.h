@@ -13,7 +13,7 @@
 class QWidget;
 
 class CWidgetHandle final : public CMessageTarget {
-public:
+  public:
     using Dispatch = std::function<void(UINT message, WPARAM wParam, LPARAM lParam)>;
 
     CWidgetHandle(QWidget* widget, Dispatch dispatch);
@@ -26,7 +26,7 @@ public:
 
     void QueueMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-private:
+  private:
     class CReceiver;
     QWidget* m_widget;
     std::unique_ptr<CReceiver> m_receiver;

@@ -4,8 +4,8 @@
 // runs its InitInstance.
 
 #include "platform/system/CString.h"
-#include "platform/window/Icon.h"
 #include "platform/system/WinTypes.h"
+#include "platform/window/Icon.h"
 
 class CWnd;
 

@@ -6,9 +6,9 @@
 // first, then the default processing of the window's kind.
 
 #include "platform/system/CString.h"
+#include "platform/system/WinTypes.h"
 #include "platform/window/MessageMap.h"
 #include "platform/window/Rect.h"
-#include "platform/system/WinTypes.h"
 
 #include <memory>
 

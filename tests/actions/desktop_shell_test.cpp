@@ -3,8 +3,8 @@
 // stand-in file manager on the private session bus.
 
 #include "actions/ExecuteAction.h"
-#include "platform/system/FileUri.h"
 #include "platform/desktop/Shell.h"
+#include "platform/system/FileUri.h"
 #include "platform/window/WidgetHandle.h"
 #include "support/TempTree.h"
 #include "support/TestApplication.h"

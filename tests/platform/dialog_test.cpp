@@ -1,9 +1,9 @@
 // The window layer: dialogs from templates, their controls, keys, menus,
 // drops and the message map, on Qt's offscreen platform.
 
+#include "platform/system/WindowStyles.h"
 #include "platform/window/Dialog.h"
 #include "platform/window/Menu.h"
-#include "platform/system/WindowStyles.h"
 #include "support/DialogDriver.h"
 
 #include <QCheckBox>

@@ -1,15 +1,13 @@
 #include "platform/system/ModuleFileName.h"
-
-#include <gtest/gtest.h>
+#include "platform/temp_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "platform/temp_folder.h"
 
 namespace {
 
@@ -21,7 +19,8 @@ TEST(module_file_name_test, names_the_running_executable) {
     DWORD nLength = GetModuleFileNameA(nullptr, path);
     ASSERT_GT(nLength, 0u);
     EXPECT_EQ(nLength, path.size());
-    struct stat named {}, running {};
+    struct stat named {
+    }, running{};
     ASSERT_EQ(::stat(path.c_str(), &named), 0) << path;
     ASSERT_EQ(::stat("/proc/self/exe", &running), 0);
     EXPECT_EQ(named.st_dev, running.st_dev);
@@ -50,7 +49,8 @@ TEST(module_file_name_test, long_path_comes_back_whole) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::setenv(EXPECTED_PATH_VARIABLE, copy.c_str(), 1);
-        ::execl(copy.c_str(), copy.c_str(), "--gtest_filter=module_file_name_test.names_the_running_executable",
+        ::execl(copy.c_str(), copy.c_str(),
+                "--gtest_filter=module_file_name_test.names_the_running_executable",
                 static_cast<char*>(nullptr));
         ::_exit(127);
     }

@@ -2,20 +2,18 @@
 // failed rename, a signal in the middle of a call. The product's own source is
 // compiled here with its kernel calls routed to the functions below.
 
-#include <gtest/gtest.h>
+#include "platform/temp_folder.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
-
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "platform/temp_folder.h"
 
 namespace fault {
 
@@ -39,22 +37,36 @@ int Fail() {
     return -1;
 }
 
-int open(const char* path, int flags, mode_t mode = 0) { return Fails("open") ? Fail() : ::open(path, flags, mode); }
-ssize_t read(int fd, void* buffer, std::size_t size) { return Fails("read") ? Fail() : ::read(fd, buffer, size); }
+int open(const char* path, int flags, mode_t mode = 0) {
+    return Fails("open") ? Fail() : ::open(path, flags, mode);
+}
+ssize_t read(int fd, void* buffer, std::size_t size) {
+    return Fails("read") ? Fail() : ::read(fd, buffer, size);
+}
 ssize_t write(int fd, const void* buffer, std::size_t size) {
     return Fails("write") ? Fail() : ::write(fd, buffer, std::min(size, g_maxWrite));
 }
-int fstat(int fd, struct stat* status) { return Fails("fstat") ? Fail() : ::fstat(fd, status); }
-int fchmod(int fd, mode_t mode) { return Fails("fchmod") ? Fail() : ::fchmod(fd, mode); }
-int fsync(int fd) { return Fails("fsync") ? Fail() : ::fsync(fd); }
+int fstat(int fd, struct stat* status) {
+    return Fails("fstat") ? Fail() : ::fstat(fd, status);
+}
+int fchmod(int fd, mode_t mode) {
+    return Fails("fchmod") ? Fail() : ::fchmod(fd, mode);
+}
+int fsync(int fd) {
+    return Fails("fsync") ? Fail() : ::fsync(fd);
+}
 // As on Linux, a close that reports a failure has released the descriptor all the same.
 int close(int fd) {
     bool bFails = Fails("close");
     int nResult = ::close(fd);
     return bFails ? Fail() : nResult;
 }
-int rename(const char* from, const char* to) { return Fails("rename") ? Fail() : ::rename(from, to); }
-int unlink(const char* path) { return Fails("unlink") ? Fail() : ::unlink(path); }
+int rename(const char* from, const char* to) {
+    return Fails("rename") ? Fail() : ::rename(from, to);
+}
+int unlink(const char* path) {
+    return Fails("unlink") ? Fail() : ::unlink(path);
+}
 
 } // namespace fault
 
@@ -63,10 +75,11 @@ int unlink(const char* path) { return Fails("unlink") ? Fail() : ::unlink(path);
 
 namespace {
 
-const std::string OLD_FILE = "; kept\n[Other]\nx=1\n\n[WindowData]\nObjectPath=/old/folder/with/a/long/name\n";
+const std::string OLD_FILE =
+    "; kept\n[Other]\nx=1\n\n[WindowData]\nObjectPath=/old/folder/with/a/long/name\n";
 
 class profile_fault_test : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fault::g_injection = {};
         fault::g_calls.clear();
@@ -74,7 +87,8 @@ protected:
         m_folder.Put(OLD_FILE);
     }
     BOOL WriteNewPath() {
-        return WritePrivateProfileStringA("WindowData", "ObjectPath", "/new", m_folder.Path().c_str());
+        return WritePrivateProfileStringA("WindowData", "ObjectPath", "/new",
+                                          m_folder.Path().c_str());
     }
 
     CTempFolder m_folder;
@@ -103,7 +117,8 @@ TEST_F(profile_fault_test, failed_step_leaves_the_old_file_whole_and_no_temporar
         fault::g_injection = row.injection;
         fault::g_maxWrite = row.nMaxWrite;
         EXPECT_FALSE(WriteNewPath());
-        EXPECT_GE(fault::g_calls[row.injection.strCall], row.injection.nAt) << "the fault was never reached";
+        EXPECT_GE(fault::g_calls[row.injection.strCall], row.injection.nAt)
+            << "the fault was never reached";
         EXPECT_EQ(m_folder.Contents(), OLD_FILE);
         EXPECT_EQ(m_folder.Names(), std::set<std::string>{"velbrina.ini"});
     }
@@ -158,9 +173,11 @@ TEST_F(profile_fault_test, close_is_never_made_again) {
 TEST_F(profile_fault_test, short_writes_are_carried_on_to_the_end) {
     const std::string value(1000, 'v');
     fault::g_maxWrite = 5;
-    ASSERT_TRUE(WritePrivateProfileStringA("WindowData", "ObjectPath", value.c_str(), m_folder.Path().c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("WindowData", "ObjectPath", value.c_str(),
+                                           m_folder.Path().c_str()));
     EXPECT_GE(fault::g_calls["write"], 200);
-    EXPECT_EQ(GetPrivateProfileStringA("WindowData", "ObjectPath", "", m_folder.Path().c_str()), value);
+    EXPECT_EQ(GetPrivateProfileStringA("WindowData", "ObjectPath", "", m_folder.Path().c_str()),
+              value);
     EXPECT_EQ(GetPrivateProfileStringA("Other", "x", "", m_folder.Path().c_str()), "1");
 }
 

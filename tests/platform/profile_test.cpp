@@ -1,12 +1,10 @@
 #include "platform/system/Profile.h"
-
-#include <gtest/gtest.h>
+#include "platform/temp_folder.h"
 
 #include <climits>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
-
-#include "platform/temp_folder.h"
 
 namespace {
 
@@ -23,8 +21,11 @@ TEST(profile_test, first_write_creates_the_section_with_the_keys_in_order) {
     const std::string path = folder.Path();
     mode_t oldMask = ::umask(027);
     const std::pair<const char*, const char*> keys[] = {
-        {"ObjectPath", "/home/u/Music"}, {"SearchSubFolder", "1"}, {"WildCard", "*.mp3; *.ogg"},
-        {"FileAction", "-1"},            {"AutoAction", "0"},
+        {"ObjectPath", "/home/u/Music"},
+        {"SearchSubFolder", "1"},
+        {"WildCard", "*.mp3; *.ogg"},
+        {"FileAction", "-1"},
+        {"AutoAction", "0"},
     };
     for (const auto& [key, value] : keys)
         EXPECT_TRUE(WritePrivateProfileStringA(SECTION, key, value, path.c_str())) << key;
@@ -47,13 +48,18 @@ TEST(profile_test, write_changes_only_what_it_must) {
     };
     const Row rows[] = {
         {"replaces the value on the key's own line, other sections and comments kept",
-         "; settings\n[Other]\nObjectPath=/elsewhere\n\n[WindowData]\nObjectPath=/old\nWildCard=*\n; end\n",
+         "; "
+         "settings\n[Other]\nObjectPath=/elsewhere\n\n[WindowData]\nObjectPath=/old\nWildCard=*\n; "
+         "end\n",
          "ObjectPath", "/new",
-         "; settings\n[Other]\nObjectPath=/elsewhere\n\n[WindowData]\nObjectPath=/new\nWildCard=*\n; end\n"},
-        {"keeps the spelling and spacing of a hand-edited line", "[windowdata]\n  objectpath = /old  \n",
-         "ObjectPath", "/new", "[windowdata]\n  objectpath = /new\n"},
-        {"matches a name given with spaces, so no second key line appears", "[WindowData]\nwildcard=*\n",
-         " WILDCARD ", "*.txt", "[WindowData]\nwildcard=*.txt\n"},
+         "; "
+         "settings\n[Other]\nObjectPath=/elsewhere\n\n[WindowData]\nObjectPath=/new\nWildCard=*\n; "
+         "end\n"},
+        {"keeps the spelling and spacing of a hand-edited line",
+         "[windowdata]\n  objectpath = /old  \n", "ObjectPath", "/new",
+         "[windowdata]\n  objectpath = /new\n"},
+        {"matches a name given with spaces, so no second key line appears",
+         "[WindowData]\nwildcard=*\n", " WILDCARD ", "*.txt", "[WindowData]\nwildcard=*.txt\n"},
         {"stores an empty value and keeps the key", "[WindowData]\nWildCard=*\n", "WildCard", "",
          "[WindowData]\nWildCard=\n"},
         {"appends a key after the section's last key, not after its blank lines",
@@ -62,23 +68,25 @@ TEST(profile_test, write_changes_only_what_it_must) {
         {"leaves a comment that ends the section below the new key",
          "[WindowData]\nObjectPath=/a\n; about Other\n[Other]\n", "WildCard", "*",
          "[WindowData]\nObjectPath=/a\nWildCard=*\n; about Other\n[Other]\n"},
-        {"does not take a key inside a comment for the key", "[WindowData]\n;WildCard=x\n", "WildCard", "*",
-         "[WindowData]\nWildCard=*\n;WildCard=x\n"},
-        {"puts the first key of an empty section right below its header", "[WindowData]\n\n[Other]\nx=1\n",
-         "WildCard", "*", "[WindowData]\nWildCard=*\n\n[Other]\nx=1\n"},
-        {"ends an unfinished last line before a key after it", "[WindowData]\nObjectPath=/a", "WildCard", "*",
-         "[WindowData]\nObjectPath=/a\nWildCard=*\n"},
-        {"appends a missing section at the end, after a blank line", "[Other]\nx=1\n", "WildCard", "*",
-         "[Other]\nx=1\n\n[WindowData]\nWildCard=*\n"},
+        {"does not take a key inside a comment for the key", "[WindowData]\n;WildCard=x\n",
+         "WildCard", "*", "[WindowData]\nWildCard=*\n;WildCard=x\n"},
+        {"puts the first key of an empty section right below its header",
+         "[WindowData]\n\n[Other]\nx=1\n", "WildCard", "*",
+         "[WindowData]\nWildCard=*\n\n[Other]\nx=1\n"},
+        {"ends an unfinished last line before a key after it", "[WindowData]\nObjectPath=/a",
+         "WildCard", "*", "[WindowData]\nObjectPath=/a\nWildCard=*\n"},
+        {"appends a missing section at the end, after a blank line", "[Other]\nx=1\n", "WildCard",
+         "*", "[Other]\nx=1\n\n[WindowData]\nWildCard=*\n"},
         {"ends an unfinished last line before a section after it", "[Other]\nx=1", "WildCard", "*",
          "[Other]\nx=1\n\n[WindowData]\nWildCard=*\n"},
         {"changes only the first of two sections of one name",
          "[WindowData]\nObjectPath=/a\n[WindowData]\nWildCard=old\n", "WildCard", "new",
          "[WindowData]\nObjectPath=/a\nWildCard=new\n[WindowData]\nWildCard=old\n"},
-        {"keeps CRLF line ends when replacing", "[WindowData]\r\nObjectPath=/a\r\nWildCard=*\r\n", "ObjectPath",
-         "/b", "[WindowData]\r\nObjectPath=/b\r\nWildCard=*\r\n"},
-        {"writes CRLF line ends into a CRLF file", "[WindowData]\r\nObjectPath=/a\r\n\r\n[Other]\r\n",
-         "WildCard", "*", "[WindowData]\r\nObjectPath=/a\r\nWildCard=*\r\n\r\n[Other]\r\n"},
+        {"keeps CRLF line ends when replacing", "[WindowData]\r\nObjectPath=/a\r\nWildCard=*\r\n",
+         "ObjectPath", "/b", "[WindowData]\r\nObjectPath=/b\r\nWildCard=*\r\n"},
+        {"writes CRLF line ends into a CRLF file",
+         "[WindowData]\r\nObjectPath=/a\r\n\r\n[Other]\r\n", "WildCard", "*",
+         "[WindowData]\r\nObjectPath=/a\r\nWildCard=*\r\n\r\n[Other]\r\n"},
         {"writes a CRLF section into a CRLF file", "[Other]\r\nx=1\r\n", "WildCard", "*",
          "[Other]\r\nx=1\r\n\r\n[WindowData]\r\nWildCard=*\r\n"},
     };
@@ -86,9 +94,11 @@ TEST(profile_test, write_changes_only_what_it_must) {
         SCOPED_TRACE(row.pszName);
         CTempFolder folder;
         folder.Put(row.pszBefore);
-        EXPECT_TRUE(WritePrivateProfileStringA(SECTION, row.pszKey, row.pszValue, folder.Path().c_str()));
+        EXPECT_TRUE(
+            WritePrivateProfileStringA(SECTION, row.pszKey, row.pszValue, folder.Path().c_str()));
         EXPECT_EQ(folder.Contents(), row.pszAfter);
-        EXPECT_EQ(GetPrivateProfileStringA(SECTION, row.pszKey, "?", folder.Path().c_str()), row.pszValue);
+        EXPECT_EQ(GetPrivateProfileStringA(SECTION, row.pszKey, "?", folder.Path().c_str()),
+                  row.pszValue);
     }
 }
 
@@ -126,7 +136,8 @@ TEST(profile_test, reading_ignores_case_and_spaces_around_names_and_values) {
         {"Missing", "ObjectPath", "?", "?"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(GetPrivateProfileStringA(row.pszSection, row.pszKey, row.pszDefault, folder.Path().c_str()),
+        EXPECT_EQ(GetPrivateProfileStringA(row.pszSection, row.pszKey, row.pszDefault,
+                                           folder.Path().c_str()),
                   row.pszExpected)
             << row.pszSection << "/" << row.pszKey;
 }
@@ -147,11 +158,21 @@ TEST(profile_test, integers_are_whole_signed_decimals_or_the_default) {
     };
     constexpr int DEFLT = 55;
     const Row rows[] = {
-        {"-1", -1},          {"9", 9},           {"7", 7},
-        {" 7 ", 7},          {"007", 7},         {"-0", 0},
-        {"2147483647", INT_MAX}, {"-2147483648", INT_MIN}, {"2147483648", DEFLT},
-        {"12abc", DEFLT},    {"abc", DEFLT},     {"", DEFLT},
-        {"- 7", DEFLT},      {"+7", DEFLT},      {"0x10", DEFLT},
+        {"-1", -1},
+        {"9", 9},
+        {"7", 7},
+        {" 7 ", 7},
+        {"007", 7},
+        {"-0", 0},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"2147483648", DEFLT},
+        {"12abc", DEFLT},
+        {"abc", DEFLT},
+        {"", DEFLT},
+        {"- 7", DEFLT},
+        {"+7", DEFLT},
+        {"0x10", DEFLT},
         {"1.5", DEFLT},
     };
     auto keyOf = [](std::size_t i) { return std::string("K").append(std::to_string(i)); };
@@ -173,7 +194,8 @@ TEST(profile_test, hundred_kilobyte_value_reads_back_whole) {
     for (int i = 0; value.size() < 100 * 1024; ++i)
         value += "/folder" + std::to_string(i);
     folder.Put("[WindowData]\nObjectPath=/short\nWildCard=*\n");
-    ASSERT_TRUE(WritePrivateProfileStringA(SECTION, "ObjectPath", value.c_str(), folder.Path().c_str()));
+    ASSERT_TRUE(
+        WritePrivateProfileStringA(SECTION, "ObjectPath", value.c_str(), folder.Path().c_str()));
     EXPECT_EQ(GetPrivateProfileStringA(SECTION, "ObjectPath", "", folder.Path().c_str()), value);
     EXPECT_EQ(GetPrivateProfileStringA(SECTION, "WildCard", "", folder.Path().c_str()), "*");
 }
@@ -202,7 +224,8 @@ TEST(profile_test, entry_that_would_add_lines_or_keys_is_refused) {
         SCOPED_TRACE(std::string(row.pszSection) + "/" + row.pszKey + "=" + row.pszValue);
         CTempFolder folder;
         folder.Put(before);
-        EXPECT_FALSE(WritePrivateProfileStringA(row.pszSection, row.pszKey, row.pszValue, folder.Path().c_str()));
+        EXPECT_FALSE(WritePrivateProfileStringA(row.pszSection, row.pszKey, row.pszValue,
+                                                folder.Path().c_str()));
         EXPECT_EQ(folder.Contents(), before);
         EXPECT_EQ(GetPrivateProfileIntA(SECTION, "FileAction", 0, folder.Path().c_str()), 0);
     }
@@ -216,7 +239,8 @@ TEST(profile_test, file_that_is_missing_or_unreadable_gives_every_default) {
     const std::string paths[] = {folder.Path("missing.ini"), folder.Path("no-folder/velbrina.ini"),
                                  folder.Path("a-folder.ini"), folder.Path("garbage.ini")};
     for (const std::string& path : paths) {
-        EXPECT_EQ(GetPrivateProfileStringA(SECTION, "ObjectPath", "dflt", path.c_str()), "dflt") << path;
+        EXPECT_EQ(GetPrivateProfileStringA(SECTION, "ObjectPath", "dflt", path.c_str()), "dflt")
+            << path;
         EXPECT_EQ(GetPrivateProfileIntA(SECTION, "FileAction", 4, path.c_str()), 4) << path;
     }
     EXPECT_EQ(folder.Names().count("missing.ini"), 0u) << "reading must not create the file";

@@ -2,19 +2,19 @@
 // A fresh folder for one test, removed with everything in it. Names default to
 // the settings file's.
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <set>
 #include <string>
 
 class CTempFolder {
-public:
+  public:
     CTempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velbrina-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "velbrina-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()))
             m_folder = pattern;
         EXPECT_FALSE(m_folder.empty()) << "no temporary folder";
@@ -26,7 +26,9 @@ public:
     CTempFolder(const CTempFolder&) = delete;
     CTempFolder& operator=(const CTempFolder&) = delete;
 
-    std::string Path(const std::string& name = "velbrina.ini") const { return (m_folder / name).string(); }
+    std::string Path(const std::string& name = "velbrina.ini") const {
+        return (m_folder / name).string();
+    }
 
     void Put(const std::string& bytes, const std::string& name = "velbrina.ini") const {
         std::ofstream(Path(name), std::ios::binary | std::ios::trunc) << bytes;
@@ -45,6 +47,6 @@ public:
         return names;
     }
 
-private:
+  private:
     std::filesystem::path m_folder;
 };

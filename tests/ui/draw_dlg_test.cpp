@@ -2,8 +2,8 @@
 // and writes, its system menu and about box, its minimised picture, and a
 // close while a search runs. Driven offscreen through its own modal run.
 
-#include "platform/window/GdiObjects.h"
 #include "platform/system/Thread.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/WinApp.h"
 #include "res/ProgramResources.h"
 #include "res/Resource.h"
