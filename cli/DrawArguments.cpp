@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <getopt.h>
 #include <string_view>
+#include <vector>
 
 const char DRAW_USAGE[] =
     "usage: velbrina-draw [--subfolders] [--wildcard LIST] [--seed N | --fraction F] FOLDER";
@@ -10,11 +12,11 @@ const char DRAW_USAGE[] =
 const char DRAW_HELP[] =
     "Draws one file at random from FOLDER: its path goes to stdout, the status line to stderr.\n"
     "\n"
-    "  --subfolders     walk the folders below FOLDER too\n"
-    "  --wildcard LIST  patterns separated by ';', such as \"*.gif; *.jpg\" (default \"*\")\n"
-    "  --seed N         seed the generator with N (0 to 4294967295) instead of the clock\n"
-    "  --fraction F     draw with the fraction F (0 <= F < 1) instead of the generator\n"
-    "  --help           print this text\n"
+    "  -s, --subfolders     walk the folders below FOLDER too\n"
+    "  -w, --wildcard LIST  patterns separated by ';', such as \"*.gif; *.jpg\" (default \"*\")\n"
+    "      --seed N         seed the generator with N (0 to 4294967295) instead of the clock\n"
+    "      --fraction F     draw with the fraction F (0 <= F < 1) instead of the generator\n"
+    "  -h, --help           print this text\n"
     "\n"
     "Ctrl-C stops the walk and draws from what was found; a second Ctrl-C ends at once.\n"
     "Exit status: 0 drawn, 1 no matching file, 2 bad arguments or folder,\n"
@@ -60,82 +62,110 @@ std::string Quoted(std::string_view text) {
 
 } // namespace
 
+namespace {
+
+enum LongOnly : int { OPT_SEED = 0x100, OPT_FRACTION };
+
+// getopt_long keeps its place in globals; every parse starts afresh.
+constexpr char SHORT_OPTIONS[] = "+:hsw:";
+const option LONG_OPTIONS[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"subfolders", no_argument, nullptr, 's'},
+    {"wildcard", required_argument, nullptr, 'w'},
+    {"seed", required_argument, nullptr, OPT_SEED},
+    {"fraction", required_argument, nullptr, OPT_FRACTION},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The option as the user wrote it, without an "=VALUE" part.
+std::string OptionName(const char* pszLast, int nShort) {
+    std::string_view last = pszLast;
+    if (nShort == 0 || (nShort >= 0x100 || last.starts_with("--")))
+        return std::string(last.substr(0, last.find('=')));
+    return std::string("-") + static_cast<char>(nShort);
+}
+
+} // namespace
+
 bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
                         std::string& strError) {
     bool bWildCard = false;
-    bool bFolder = false;
-    bool bOptionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (bOptionsEnded || arg.size() < 2 || arg[0] != '-') {
-            if (bFolder) {
-                strError = "only one FOLDER may be given, " + Quoted(arg) + " is a second one";
-                return false;
+    // GNU getopt permutes argv (options may follow FOLDER); it never changes the strings.
+    char** ppArgv = const_cast<char**>(argv);
+    std::vector<std::string> folders;
+    optind = 0;
+    opterr = 0;
+    while (optind < argc) {
+        int nOption = getopt_long(argc, ppArgv, SHORT_OPTIONS, LONG_OPTIONS, nullptr);
+        if (nOption == -1) {
+            // "--" ends the options: everything after it is an operand.
+            if (std::string_view(argv[optind - 1]) == "--") {
+                for (int i = optind; i < argc; ++i)
+                    folders.emplace_back(argv[i]);
+                break;
             }
-            args.strFolder = arg;
-            bFolder = true;
+            // "+" makes getopt stop at each operand; take it and read on.
+            folders.emplace_back(argv[optind]);
+            ++optind;
             continue;
         }
-        if (arg == "--") {
-            bOptionsEnded = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
+        switch (nOption) {
+        case 'h':
             args.bHelp = true;
             return true;
-        }
-        if (arg == "--subfolders") {
+        case 's':
             args.bSubFolder = 1;
-            continue;
-        }
-
-        // The options that take a value: "--name VALUE" or "--name=VALUE".
-        std::string_view name = arg;
-        const char* value = nullptr;
-        if (std::size_t eq = arg.find('='); eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            value = argv[i] + eq + 1;
-        }
-        if (name != "--wildcard" && name != "--seed" && name != "--fraction") {
-            strError = "unknown option " + Quoted(name);
-            return false;
-        }
-        if (value == nullptr) {
-            if (i + 1 == argc) {
-                strError = std::string(name) + " needs a value";
-                return false;
-            }
-            value = argv[++i];
-        }
-        if (name == "--wildcard") {
+            break;
+        case 'w':
             if (bWildCard) {
                 strError = "--wildcard given more than once";
                 return false;
             }
             bWildCard = true;
-            args.strWildCard = value;
-        } else if (args.bSeed || args.bFraction) {
-            strError = "--seed and --fraction may be given only once, and not together";
+            args.strWildCard = optarg;
+            break;
+        case OPT_SEED:
+        case OPT_FRACTION:
+            if (args.bSeed || args.bFraction) {
+                strError = "--seed and --fraction may be given only once, and not together";
+                return false;
+            }
+            if (nOption == OPT_SEED) {
+                args.bSeed = true;
+                if (!ParseSeed(optarg, args.dwSeed)) {
+                    strError =
+                        "--seed takes a whole number from 0 to 4294967295, not " + Quoted(optarg);
+                    return false;
+                }
+            } else {
+                args.bFraction = true;
+                if (!ParseFraction(optarg, args.dFraction)) {
+                    strError = "--fraction takes a number from 0 up to, not including, 1, not " +
+                               Quoted(optarg);
+                    return false;
+                }
+            }
+            break;
+        case ':':
+            strError = OptionName(argv[optind - 1], optopt) + " needs a value";
             return false;
-        } else if (name == "--seed") {
-            args.bSeed = true;
-            if (!ParseSeed(value, args.dwSeed)) {
-                strError = "--seed takes a whole number from 0 to 4294967295, not " + Quoted(value);
-                return false;
-            }
-        } else {
-            args.bFraction = true;
-            if (!ParseFraction(value, args.dFraction)) {
-                strError = "--fraction takes a number from 0 up to, not including, 1, not " +
-                           Quoted(value);
-                return false;
-            }
+        default:
+            if (optopt != 0 && std::string_view(argv[optind - 1]).starts_with("--"))
+                strError = OptionName(argv[optind - 1], optopt) + " takes no value";
+            else
+                strError = "unknown option " + Quoted(OptionName(argv[optind - 1], optopt));
+            return false;
         }
     }
-    if (!bFolder) {
+    if (folders.empty()) {
         strError = "no FOLDER given";
         return false;
     }
+    if (folders.size() > 1) {
+        strError = "only one FOLDER may be given, " + Quoted(folders[1]) + " is a second one";
+        return false;
+    }
+    args.strFolder = folders[0];
     if (args.strFolder.empty()) {
         // An empty folder text would be joined into "/*" and walk the whole disk.
         strError = "FOLDER must not be empty";
