@@ -1,5 +1,6 @@
 #include "platform/desktop/PropertiesWindow.h"
 
+#include "platform/system/SystemCall.h"
 #include "platform/window/DisplayText.h"
 
 #include <QDateTime>
@@ -11,10 +12,7 @@
 #include <QMimeDatabase>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -47,18 +45,10 @@ QString TypeText(const std::string& strPath, const std::string& strName, const s
         return Text(kFolderType);
     if (!S_ISREG(st.st_mode))
         return Text(kSpecialFileType);
-    QByteArray head;
-    // O_NONBLOCK: the item may have become a FIFO since the stat.
-    int fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd >= 0) {
-        head.resize(kTypeSniffBytes);
-        ssize_t nRead;
-        do {
-            nRead = read(fd, head.data(), kTypeSniffBytes);
-        } while (nRead < 0 && errno == EINTR);
-        head.resize(nRead > 0 ? nRead : 0);
-        close(fd);
-    }
+    // Never blocks: the item may have become a FIFO since the stat.
+    QByteArray head(kTypeSniffBytes, Qt::Uninitialized);
+    ssize_t nRead = ReadFileHead(strPath.c_str(), head.data(), kTypeSniffBytes);
+    head.resize(nRead > 0 ? nRead : 0);
     QMimeType type = QMimeDatabase().mimeTypeForFileNameAndData(DisplayText(strName), head);
     return type.comment() + QStringLiteral(" (") + type.name() + QLatin1Char(')');
 }

@@ -1,5 +1,7 @@
 #include "platform/system/DetachedProcess.h"
 
+#include "platform/system/SystemCall.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -41,8 +43,7 @@ std::string ResolveProgram(const std::string& strProgram) {
 }
 
 void ReportAndExit(int fdReport, int nError) {
-    while (write(fdReport, &nError, sizeof nError) < 0 && errno == EINTR) {
-    }
+    RetryOnInterrupt([&] { return sys::write(fdReport, &nError, sizeof nError); });
     _exit(127);
 }
 
@@ -85,13 +86,9 @@ bool StartDetached(const std::vector<std::string>& argv, const char* pszFolder) 
     }
     close(fds[1]);
     // The middle process ends as soon as it has forked.
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    RetryOnInterrupt([&] { return sys::waitpid(pid, nullptr, 0); });
     int nError = 0;
-    ssize_t nRead;
-    do {
-        nRead = read(fds[0], &nError, sizeof nError);
-    } while (nRead < 0 && errno == EINTR);
+    ssize_t nRead = RetryOnInterrupt([&] { return sys::read(fds[0], &nError, sizeof nError); });
     close(fds[0]);
     return nRead == 0;
 }

@@ -1,5 +1,7 @@
 #include "platform/system/Listing.h"
 
+#include "platform/system/SystemCall.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
@@ -36,10 +38,8 @@ struct CFolderListing {
 // reading fails. Out of line, as is the status read below: a folder needs them
 // once or twice, while the lines around them run for every entry.
 [[gnu::noinline]] bool ReadBlock(CFolderListing* pListing) {
-    ssize_t nRead;
-    do
-        nRead = getdents64(pListing->nFolder, pListing->buffer, sizeof pListing->buffer);
-    while (nRead < 0 && errno == EINTR);
+    ssize_t nRead = RetryOnInterrupt(
+        [&] { return getdents64(pListing->nFolder, pListing->buffer, sizeof pListing->buffer); });
     if (nRead <= 0)
         return false;
     pListing->nNext = 0;
@@ -104,10 +104,8 @@ HANDLE FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData) {
     // The folder keeps the separator: "/*" lists "/", and "a//*" lists "a//".
     thread_local std::string t_strFolder;
     t_strFolder.assign(pszPattern, nLength - 1);
-    int nFolder;
-    do
-        nFolder = open(t_strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-    while (nFolder < 0 && errno == EINTR);
+    int nFolder = RetryOnInterrupt(
+        [&] { return open(t_strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC); });
     if (nFolder < 0)
         return INVALID_HANDLE_VALUE;
     if (t_pScope) {

@@ -1,6 +1,7 @@
 #include "platform/system/Profile.h"
 
 #include "platform/system/ProfileText.h"
+#include "platform/system/SystemCall.h"
 
 #include <cerrno>
 #include <charconv>
@@ -12,42 +13,22 @@
 #include <system_error>
 #include <unistd.h>
 
-// Every kernel call of this file goes through PROFILE_SYSCALL. A test defines it
-// to its own functions before it includes this file, to make the faults that a
-// real disk will not make on demand (a full disk, a failed rename).
-#ifndef PROFILE_SYSCALL
-#define PROFILE_SYSCALL(call) ::call
-#endif
-
 namespace {
-
-// A signal caught while open, read or write waits (velbrina-draw catches Ctrl-C)
-// can make the call fail with EINTR having done nothing; it is simply made
-// again. close is never made again: Linux has released the descriptor even when
-// close reports EINTR, and a second close could hit one just opened elsewhere.
-template <typename Call> auto RetryOnInterrupt(Call call) {
-    decltype(call()) result;
-    do {
-        result = call();
-    } while (result == -1 && errno == EINTR);
-    return result;
-}
 
 enum class FileRead { Read, Missing, Failed };
 
 // The whole file into `text`, and its permission bits into `mode`.
 FileRead ReadWholeFile(const char* path, std::string& text, mode_t& mode) {
     text.clear();
-    int fd = RetryOnInterrupt([&] { return PROFILE_SYSCALL(open(path, O_RDONLY | O_CLOEXEC)); });
+    int fd = RetryOnInterrupt([&] { return sys::open(path, O_RDONLY | O_CLOEXEC); });
     if (fd < 0)
         return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
     struct stat status {};
-    bool bRead = PROFILE_SYSCALL(fstat(fd, &status)) == 0;
+    bool bRead = sys::fstat(fd, &status) == 0;
     mode = status.st_mode & 07777;
     char buffer[65536];
     while (bRead) {
-        ssize_t nRead =
-            RetryOnInterrupt([&] { return PROFILE_SYSCALL(read(fd, buffer, sizeof buffer)); });
+        ssize_t nRead = RetryOnInterrupt([&] { return sys::read(fd, buffer, sizeof buffer); });
         if (nRead < 0)
             bRead = false;
         else if (nRead == 0)
@@ -56,7 +37,7 @@ FileRead ReadWholeFile(const char* path, std::string& text, mode_t& mode) {
             text.append(buffer, static_cast<std::size_t>(nRead));
     }
     // Nothing was written through this descriptor, so its close has nothing to report.
-    PROFILE_SYSCALL(close(fd));
+    sys::close(fd);
     return bRead ? FileRead::Read : FileRead::Failed;
 }
 
@@ -73,7 +54,7 @@ std::optional<std::string> ReadValue(const char* section, const char* key, const
 bool WriteAll(int fd, const std::string& data) {
     for (std::size_t nDone = 0; nDone < data.size();) {
         ssize_t nWritten = RetryOnInterrupt(
-            [&] { return PROFILE_SYSCALL(write(fd, data.data() + nDone, data.size() - nDone)); });
+            [&] { return sys::write(fd, data.data() + nDone, data.size() - nDone); });
         if (nWritten <= 0)
             return false;
         nDone += static_cast<std::size_t>(nWritten);
@@ -88,8 +69,7 @@ int CreateTemporary(const char* path, mode_t mode, std::string& tempPath) {
         tempPath =
             std::string(path) + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(nTry);
         int fd = RetryOnInterrupt([&] {
-            return PROFILE_SYSCALL(
-                open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+            return sys::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         });
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -106,15 +86,15 @@ bool ReplaceFile(const char* path, const std::string& data, const mode_t* pKeepM
     int fd = CreateTemporary(path, pKeepMode ? 0600 : 0666, tempPath);
     if (fd < 0)
         return false;
-    bool bDone = (!pKeepMode || PROFILE_SYSCALL(fchmod(fd, *pKeepMode)) == 0) &&
-                 WriteAll(fd, data) && PROFILE_SYSCALL(fsync(fd)) == 0;
+    bool bDone = (!pKeepMode || sys::fchmod(fd, *pKeepMode) == 0) && WriteAll(fd, data) &&
+                 sys::fsync(fd) == 0;
     // Checked: some file systems report a failed write only at close.
-    if (PROFILE_SYSCALL(close(fd)) != 0)
+    if (sys::close(fd) != 0)
         bDone = false;
-    if (bDone && PROFILE_SYSCALL(rename(tempPath.c_str(), path)) != 0)
+    if (bDone && sys::rename(tempPath.c_str(), path) != 0)
         bDone = false;
     if (!bDone)
-        PROFILE_SYSCALL(unlink(tempPath.c_str()));
+        sys::unlink(tempPath.c_str());
     return bDone;
 }
 

@@ -1,77 +1,16 @@
 // The settings writer against kernel calls that fail on demand: a full disk, a
-// failed rename, a signal in the middle of a call. The product's own source is
-// compiled here with its kernel calls routed to the functions below.
+// failed rename, a signal in the middle of a call.
 
+#include "platform/system/Profile.h"
 #include "platform/temp_folder.h"
+#include "support/SystemCallFaults.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace fault {
-
-// The nAt-th call (counting from 1) of strCall fails with nErrno.
-struct Injection {
-    std::string strCall;
-    int nAt = 0;
-    int nErrno = 0;
-};
-Injection g_injection;
-std::map<std::string, int> g_calls;
-std::size_t g_maxWrite = SIZE_MAX;
-
-bool Fails(const char* call) {
-    int nCall = ++g_calls[call];
-    return g_injection.strCall == call && g_injection.nAt == nCall;
-}
-
-int Fail() {
-    errno = g_injection.nErrno;
-    return -1;
-}
-
-int open(const char* path, int flags, mode_t mode = 0) {
-    return Fails("open") ? Fail() : ::open(path, flags, mode);
-}
-ssize_t read(int fd, void* buffer, std::size_t size) {
-    return Fails("read") ? Fail() : ::read(fd, buffer, size);
-}
-ssize_t write(int fd, const void* buffer, std::size_t size) {
-    return Fails("write") ? Fail() : ::write(fd, buffer, std::min(size, g_maxWrite));
-}
-int fstat(int fd, struct stat* status) {
-    return Fails("fstat") ? Fail() : ::fstat(fd, status);
-}
-int fchmod(int fd, mode_t mode) {
-    return Fails("fchmod") ? Fail() : ::fchmod(fd, mode);
-}
-int fsync(int fd) {
-    return Fails("fsync") ? Fail() : ::fsync(fd);
-}
-// As on Linux, a close that reports a failure has released the descriptor all the same.
-int close(int fd) {
-    bool bFails = Fails("close");
-    int nResult = ::close(fd);
-    return bFails ? Fail() : nResult;
-}
-int rename(const char* from, const char* to) {
-    return Fails("rename") ? Fail() : ::rename(from, to);
-}
-int unlink(const char* path) {
-    return Fails("unlink") ? Fail() : ::unlink(path);
-}
-
-} // namespace fault
-
-#define PROFILE_SYSCALL(call) fault::call
-#include "platform/system/Profile.cpp"
 
 namespace {
 
@@ -81,9 +20,7 @@ const std::string OLD_FILE =
 class profile_fault_test : public testing::Test {
   protected:
     void SetUp() override {
-        fault::g_injection = {};
-        fault::g_calls.clear();
-        fault::g_maxWrite = SIZE_MAX;
+        faults::Reset();
         m_folder.Put(OLD_FILE);
     }
     BOOL WriteNewPath() {
@@ -97,7 +34,7 @@ class profile_fault_test : public testing::Test {
 TEST_F(profile_fault_test, failed_step_leaves_the_old_file_whole_and_no_temporary) {
     struct Row {
         const char* pszName;
-        fault::Injection injection;
+        faults::Injection injection;
         std::size_t nMaxWrite;
     };
     const Row rows[] = {
@@ -114,10 +51,10 @@ TEST_F(profile_fault_test, failed_step_leaves_the_old_file_whole_and_no_temporar
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszName);
         SetUp();
-        fault::g_injection = row.injection;
-        fault::g_maxWrite = row.nMaxWrite;
+        faults::Inject(row.injection);
+        faults::LimitWrites(row.nMaxWrite);
         EXPECT_FALSE(WriteNewPath());
-        EXPECT_GE(fault::g_calls[row.injection.strCall], row.injection.nAt)
+        EXPECT_GE(faults::Calls(row.injection.strCall), row.injection.nAt)
             << "the fault was never reached";
         EXPECT_EQ(m_folder.Contents(), OLD_FILE);
         EXPECT_EQ(m_folder.Names(), std::set<std::string>{"velbrina.ini"});
@@ -127,19 +64,21 @@ TEST_F(profile_fault_test, failed_step_leaves_the_old_file_whole_and_no_temporar
 TEST_F(profile_fault_test, interrupted_open_read_and_write_are_made_again) {
     const char* calls[] = {"open", "read", "write"};
     const int positions[] = {1, 2};
-    fault::g_maxWrite = 16;
+    faults::LimitWrites(16);
     ASSERT_TRUE(WriteNewPath());
     const std::string expected = m_folder.Contents();
-    const std::map<std::string, int> cleanCalls = fault::g_calls;
+    std::map<std::string, int> cleanCalls;
+    for (const char* call : calls)
+        cleanCalls[call] = faults::Calls(call);
     for (const char* call : calls) {
         for (int nAt : positions) {
             SCOPED_TRACE(std::string(call) + " #" + std::to_string(nAt));
             SetUp();
-            fault::g_maxWrite = 16;
-            fault::g_injection = {call, nAt, EINTR};
+            faults::LimitWrites(16);
+            faults::Inject({call, nAt, EINTR});
             EXPECT_TRUE(WriteNewPath());
             EXPECT_EQ(m_folder.Contents(), expected);
-            EXPECT_EQ(fault::g_calls[call], cleanCalls.at(call) + 1);
+            EXPECT_EQ(faults::Calls(call), cleanCalls.at(call) + 1);
             EXPECT_EQ(m_folder.Names(), std::set<std::string>{"velbrina.ini"});
         }
     }
@@ -162,9 +101,9 @@ TEST_F(profile_fault_test, close_is_never_made_again) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszName);
         SetUp();
-        fault::g_injection = {"close", row.nAt, EINTR};
+        faults::Inject({"close", row.nAt, EINTR});
         EXPECT_EQ(WriteNewPath(), row.bExpected);
-        EXPECT_EQ(fault::g_calls["close"], 2);
+        EXPECT_EQ(faults::Calls("close"), 2);
         EXPECT_EQ(m_folder.Contents(), *row.pExpectedFile);
         EXPECT_EQ(m_folder.Names(), std::set<std::string>{"velbrina.ini"});
     }
@@ -172,10 +111,10 @@ TEST_F(profile_fault_test, close_is_never_made_again) {
 
 TEST_F(profile_fault_test, short_writes_are_carried_on_to_the_end) {
     const std::string value(1000, 'v');
-    fault::g_maxWrite = 5;
+    faults::LimitWrites(5);
     ASSERT_TRUE(WritePrivateProfileStringA("WindowData", "ObjectPath", value.c_str(),
                                            m_folder.Path().c_str()));
-    EXPECT_GE(fault::g_calls["write"], 200);
+    EXPECT_GE(faults::Calls("write"), 200);
     EXPECT_EQ(GetPrivateProfileStringA("WindowData", "ObjectPath", "", m_folder.Path().c_str()),
               value);
     EXPECT_EQ(GetPrivateProfileStringA("Other", "x", "", m_folder.Path().c_str()), "1");

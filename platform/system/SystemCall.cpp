@@ -1,0 +1,60 @@
+#include "platform/system/SystemCall.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+// Weak, so that a test's own definitions take their place at link time (see the
+// header); a weak function is never inlined into its callers here either.
+#define SYS_CALL [[gnu::weak]]
+
+namespace sys {
+
+SYS_CALL int open(const char* pszPath, int nFlags, mode_t mode) {
+    return ::open(pszPath, nFlags, mode);
+}
+SYS_CALL ssize_t read(int fd, void* pBuffer, std::size_t nSize) {
+    return ::read(fd, pBuffer, nSize);
+}
+SYS_CALL ssize_t write(int fd, const void* pBuffer, std::size_t nSize) {
+    return ::write(fd, pBuffer, nSize);
+}
+SYS_CALL int close(int fd) {
+    return ::close(fd);
+}
+SYS_CALL int fstat(int fd, struct stat* pStatus) {
+    return ::fstat(fd, pStatus);
+}
+SYS_CALL int fchmod(int fd, mode_t mode) {
+    return ::fchmod(fd, mode);
+}
+SYS_CALL int fsync(int fd) {
+    return ::fsync(fd);
+}
+SYS_CALL int rename(const char* pszFrom, const char* pszTo) {
+    return ::rename(pszFrom, pszTo);
+}
+SYS_CALL int unlink(const char* pszPath) {
+    return ::unlink(pszPath);
+}
+SYS_CALL pid_t waitpid(pid_t pid, int* pnStatus, int nOptions) {
+    return ::waitpid(pid, pnStatus, nOptions);
+}
+SYS_CALL int nanosleep(const struct timespec* pRequest, struct timespec* pRemaining) {
+    return ::nanosleep(pRequest, pRemaining);
+}
+
+} // namespace sys
+
+ssize_t ReadFileHead(const char* pszPath, void* pBuffer, std::size_t nSize) {
+    int fd = RetryOnInterrupt(
+        [&] { return sys::open(pszPath, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); });
+    if (fd < 0)
+        return -1;
+    ssize_t nRead = RetryOnInterrupt([&] { return sys::read(fd, pBuffer, nSize); });
+    sys::close(fd);
+    return nRead;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The kernel calls that a signal can interrupt, or that a test must be able to
+// make fail, in one place.
+// - Each sys:: function is the call of the same name and nothing more. Their
+//   definitions are weak: a test program that links its own in their place can
+//   make, say, the third write report a full disk or a rename fail, while the
+//   shipped program calls the kernel with no test branch on any path.
+// - RetryOnInterrupt is the one retry rule for calls that a caught signal can
+//   break off; ReadFileHead is the one way a file's first bytes are read.
+
+#include <cerrno>
+#include <cstddef>
+#include <sys/types.h>
+
+struct stat;
+struct timespec;
+
+namespace sys {
+
+int open(const char* pszPath, int nFlags, mode_t mode = 0);
+ssize_t read(int fd, void* pBuffer, std::size_t nSize);
+ssize_t write(int fd, const void* pBuffer, std::size_t nSize);
+int close(int fd);
+int fstat(int fd, struct stat* pStatus);
+int fchmod(int fd, mode_t mode);
+int fsync(int fd);
+int rename(const char* pszFrom, const char* pszTo);
+int unlink(const char* pszPath);
+pid_t waitpid(pid_t pid, int* pnStatus, int nOptions);
+int nanosleep(const struct timespec* pRequest, struct timespec* pRemaining);
+
+} // namespace sys
+
+// A signal caught while a call waits (velbrina-draw catches Ctrl-C) can make it
+// fail with EINTR having done nothing; it is simply made again. Never wrap close
+// in this: Linux has released the descriptor even when close reports EINTR, and
+// a second close could hit one just opened elsewhere.
+template <typename Call> auto RetryOnInterrupt(Call call) {
+    decltype(call()) result;
+    do {
+        result = call();
+    } while (result == -1 && errno == EINTR);
+    return result;
+}
+
+// Reads up to nSize bytes from the start of the file at pszPath into pBuffer,
+// in one read: the number read, or -1 when the file cannot be opened or read.
+// It never blocks on a path that has become a FIFO or a device since the caller
+// looked at it, and never makes a terminal the process's own.
+ssize_t ReadFileHead(const char* pszPath, void* pBuffer, std::size_t nSize);

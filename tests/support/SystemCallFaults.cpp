@@ -1,0 +1,155 @@
+#include "support/SystemCallFaults.h"
+
+#include "platform/system/SystemCall.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+struct Faults {
+    std::mutex lock;
+    faults::Injection injection;
+    std::map<std::string, int> calls;
+    std::size_t nMaxWrite = SIZE_MAX;
+};
+
+Faults& State() {
+    static Faults state;
+    return state;
+}
+
+// 0 when the call goes ahead; otherwise the errno it fails with.
+int FaultOf(const char* pszCall) {
+    Faults& state = State();
+    std::lock_guard guard(state.lock);
+    int nCall = ++state.calls[pszCall];
+    const faults::Injection& injection = state.injection;
+    bool bFails = injection.strCall == pszCall && nCall >= injection.nAt &&
+                  nCall - injection.nAt < injection.nTimes;
+    return bFails ? injection.nErrno : 0;
+}
+
+int Fail(int nErrno) {
+    errno = nErrno;
+    return -1;
+}
+
+} // namespace
+
+namespace faults {
+
+void Reset() {
+    Faults& state = State();
+    std::lock_guard guard(state.lock);
+    state.injection = {};
+    state.calls.clear();
+    state.nMaxWrite = SIZE_MAX;
+}
+
+void Inject(const Injection& injection) {
+    Faults& state = State();
+    std::lock_guard guard(state.lock);
+    state.injection = injection;
+}
+
+int Calls(const std::string& strCall) {
+    Faults& state = State();
+    std::lock_guard guard(state.lock);
+    auto it = state.calls.find(strCall);
+    return it == state.calls.end() ? 0 : it->second;
+}
+
+void LimitWrites(std::size_t nBytes) {
+    Faults& state = State();
+    std::lock_guard guard(state.lock);
+    state.nMaxWrite = nBytes;
+}
+
+} // namespace faults
+
+CCallFailure::CCallFailure(const char* pszCall, int nErrno) {
+    faults::Inject({pszCall, 1, nErrno, INT_MAX});
+}
+
+CCallFailure::~CCallFailure() {
+    faults::Reset();
+}
+
+namespace sys {
+
+int open(const char* pszPath, int nFlags, mode_t mode) {
+    int nErrno = FaultOf("open");
+    return nErrno ? Fail(nErrno) : ::open(pszPath, nFlags, mode);
+}
+ssize_t read(int fd, void* pBuffer, std::size_t nSize) {
+    int nErrno = FaultOf("read");
+    return nErrno ? Fail(nErrno) : ::read(fd, pBuffer, nSize);
+}
+ssize_t write(int fd, const void* pBuffer, std::size_t nSize) {
+    int nErrno = FaultOf("write");
+    std::size_t nMax;
+    {
+        std::lock_guard guard(State().lock);
+        nMax = State().nMaxWrite;
+    }
+    return nErrno ? Fail(nErrno) : ::write(fd, pBuffer, std::min(nSize, nMax));
+}
+// As on Linux, a close that reports a failure has released the descriptor all the same.
+int close(int fd) {
+    int nErrno = FaultOf("close");
+    int nResult = ::close(fd);
+    return nErrno ? Fail(nErrno) : nResult;
+}
+int fstat(int fd, struct stat* pStatus) {
+    int nErrno = FaultOf("fstat");
+    return nErrno ? Fail(nErrno) : ::fstat(fd, pStatus);
+}
+int fchmod(int fd, mode_t mode) {
+    int nErrno = FaultOf("fchmod");
+    return nErrno ? Fail(nErrno) : ::fchmod(fd, mode);
+}
+int fsync(int fd) {
+    int nErrno = FaultOf("fsync");
+    return nErrno ? Fail(nErrno) : ::fsync(fd);
+}
+int rename(const char* pszFrom, const char* pszTo) {
+    int nErrno = FaultOf("rename");
+    return nErrno ? Fail(nErrno) : ::rename(pszFrom, pszTo);
+}
+int unlink(const char* pszPath) {
+    int nErrno = FaultOf("unlink");
+    return nErrno ? Fail(nErrno) : ::unlink(pszPath);
+}
+pid_t waitpid(pid_t pid, int* pnStatus, int nOptions) {
+    int nErrno = FaultOf("waitpid");
+    return nErrno ? Fail(nErrno) : ::waitpid(pid, pnStatus, nOptions);
+}
+int nanosleep(const struct timespec* pRequest, struct timespec* pRemaining) {
+    int nErrno = FaultOf("nanosleep");
+    return nErrno ? Fail(nErrno) : ::nanosleep(pRequest, pRemaining);
+}
+
+} // namespace sys
+
+// Takes the C library's place for the whole program, so that a thread started
+// anywhere (std::thread included) can be refused; pthread_create reports its
+// failure as its result, not in errno.
+extern "C" int pthread_create(pthread_t* pThread, const pthread_attr_t* pAttributes,
+                              void* (*pfnStart)(void*), void* pArgument) {
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const Create pfnCreate = reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "pthread_create"));
+    if (int nErrno = FaultOf("pthread_create"))
+        return nErrno;
+    return pfnCreate(pThread, pAttributes, pfnStart, pArgument);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Kernel calls that fail on demand. A test program built with SystemCallFaults.cpp
+// has its own definitions of the platform's sys:: calls and of pthread_create
+// (which every thread start, std::thread's included, goes through); each counts
+// its calls and reaches the kernel unless a fault names it.
+
+#include <cstddef>
+#include <string>
+
+namespace faults {
+
+// The nAt-th call (counting from 1) of strCall and the nTimes - 1 calls after it
+// fail with nErrno.
+struct Injection {
+    std::string strCall;
+    int nAt = 1;
+    int nErrno = 0;
+    int nTimes = 1;
+};
+
+// No fault, no calls counted, writes taken whole.
+void Reset();
+void Inject(const Injection& injection);
+// How many times strCall was made since the last Reset.
+int Calls(const std::string& strCall);
+// Each write takes at most nBytes, as a pipe or a nearly full disk may.
+void LimitWrites(std::size_t nBytes);
+
+} // namespace faults
+
+// While one lives, every call of pszCall fails with nErrno: for instance
+// ("pthread_create", EAGAIN), as when the system refuses a new thread.
+class CCallFailure {
+  public:
+    CCallFailure(const char* pszCall, int nErrno);
+    ~CCallFailure();
+    CCallFailure(const CCallFailure&) = delete;
+    CCallFailure& operator=(const CCallFailure&) = delete;
+};
