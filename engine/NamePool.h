@@ -29,10 +29,6 @@ class CNamePool {
     // Starts writing at the first block again. Earlier names become invalid.
     void Reset();
 
-    // The chain, for a look at where names went.
-    std::size_t GetBlockCount() const { return m_blocks.size(); }
-    const char* GetBlock(std::size_t nIndex) const { return m_blocks[nIndex]; }
-
   private:
     // Moves on to the next block, adding one to the chain when it has no more.
     void NextBlock();

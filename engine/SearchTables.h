@@ -37,7 +37,6 @@ class CEntryTable {
         m_pEntries[m_nSize++] = entry;
     }
     void Clear() { m_nSize = 0; }
-    std::size_t GetCapacity() const { return m_nCapacity; }
 
   private:
     void Grow();

@@ -1,15 +1,7 @@
 #include "platform/system/Thread.h"
 
-#include <atomic>
-#include <chrono>
 #include <new>
 #include <system_error>
-
-namespace {
-
-std::atomic<int> g_nStartFailures{0};
-
-} // namespace
 
 CWinThread::CWinThread() : m_hThread(this) {}
 
@@ -27,8 +19,6 @@ void CWinThread::Run(AFX_THREADPROC pfnThreadProc, LPVOID pParam) {
 
 std::unique_ptr<CWinThread> AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int, UINT,
                                            DWORD, LPVOID) {
-    if (g_nStartFailures.load() > 0)
-        return nullptr;
     std::unique_ptr<CWinThread> pThread(new (std::nothrow) CWinThread);
     if (!pThread)
         return nullptr;
@@ -43,25 +33,10 @@ std::unique_ptr<CWinThread> AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID 
 }
 
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
-    if (!hHandle)
+    if (!hHandle || dwMilliseconds != INFINITE)
         return WAIT_FAILED;
     CWinThread* pThread = static_cast<CWinThread*>(hHandle);
     std::unique_lock lock(pThread->m_lock);
-    auto finished = [pThread] { return pThread->m_bFinished; };
-    if (dwMilliseconds == INFINITE) {
-        pThread->m_finishedSignal.wait(lock, finished);
-        return WAIT_OBJECT_0;
-    }
-    return pThread->m_finishedSignal.wait_for(lock, std::chrono::milliseconds(dwMilliseconds),
-                                              finished)
-               ? WAIT_OBJECT_0
-               : WAIT_TIMEOUT;
-}
-
-CThreadStartFailure::CThreadStartFailure() {
-    ++g_nStartFailures;
-}
-
-CThreadStartFailure::~CThreadStartFailure() {
-    --g_nStartFailures;
+    pThread->m_finishedSignal.wait(lock, [pThread] { return pThread->m_bFinished; });
+    return WAIT_OBJECT_0;
 }

@@ -15,7 +15,6 @@ using AFX_THREADPROC = UINT (*)(LPVOID);
 
 constexpr DWORD INFINITE = 0xFFFFFFFF;
 constexpr DWORD WAIT_OBJECT_0 = 0;
-constexpr DWORD WAIT_TIMEOUT = 0x102;
 constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 
 class CWinThread {
@@ -49,17 +48,8 @@ std::unique_ptr<CWinThread> AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID 
                                            DWORD dwCreateFlags = 0,
                                            LPVOID lpSecurityAttrs = nullptr);
 
-// Waits until the thread's function has returned (WAIT_OBJECT_0) or the time is
-// up (WAIT_TIMEOUT); INFINITE waits as long as it takes. Any number of threads
-// may wait on one thread at once. WAIT_FAILED for a null handle.
+// Waits until the thread's function has returned: WAIT_OBJECT_0. The program
+// only ever waits without a limit, so dwMilliseconds must be INFINITE; any other
+// wait, or a null handle, is WAIT_FAILED. Any number of threads may wait on one
+// thread at once.
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
-
-// For tests: while one of these lives, AfxBeginThread starts no thread and
-// returns null, as it does when the system refuses a new thread.
-class CThreadStartFailure {
-  public:
-    CThreadStartFailure();
-    ~CThreadStartFailure();
-    CThreadStartFailure(const CThreadStartFailure&) = delete;
-    CThreadStartFailure& operator=(const CThreadStartFailure&) = delete;
-};

@@ -3,15 +3,43 @@
 
 #include "actions/ClipboardTransfers.h"
 #include "platform/system/ClipboardLock.h"
-#include "platform/system/Sleep.h"
+#include "platform/system/SystemCall.h"
 #include "support/TestApplication.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <functional>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <time.h>
 #include <vector>
+
+namespace {
+
+std::function<void(DWORD)> g_onSleep;
+
+// While one of these lives, each of Sleep's waits is handed to the given
+// function (on the sleeping thread) instead of being slept.
+class CSleepOverride {
+  public:
+    explicit CSleepOverride(std::function<void(DWORD dwMilliseconds)> onSleep) {
+        g_onSleep = std::move(onSleep);
+    }
+    ~CSleepOverride() { g_onSleep = nullptr; }
+    CSleepOverride(const CSleepOverride&) = delete;
+    CSleepOverride& operator=(const CSleepOverride&) = delete;
+};
+
+} // namespace
+
+// Takes the place of the kernel's sleep for this program.
+int sys::nanosleep(const timespec* pRequest, timespec* pRemaining) {
+    if (!g_onSleep)
+        return ::nanosleep(pRequest, pRemaining);
+    g_onSleep(static_cast<DWORD>(pRequest->tv_sec * 1000 + pRequest->tv_nsec / 1000000));
+    return 0;
+}
 
 namespace {
 

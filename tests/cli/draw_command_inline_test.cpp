@@ -2,9 +2,10 @@
 // thread of its own, and the status line's clock arithmetic.
 #include "cli/DrawCommand.h"
 #include "engine/StatusLine.h"
-#include "platform/system/Thread.h"
+#include "support/SystemCallFaults.h"
 #include "support/TempTree.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -26,7 +27,7 @@ TEST(cli_draw_command_test, walks_on_the_calling_thread_when_no_thread_can_start
     std::FILE* pOut = std::tmpfile();
     std::FILE* pErr = std::tmpfile();
     {
-        CThreadStartFailure noThreads;
+        CCallFailure noThreads("pthread_create", EAGAIN);
         EXPECT_EQ(RunDrawCommand(5, argv, pOut, pErr), DrawExit::Success);
     }
     EXPECT_EQ(ReadAll(pOut), folder + "/b/other.mp3\n");

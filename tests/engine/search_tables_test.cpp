@@ -1,3 +1,4 @@
+#include "RecordedBulkMemory.h"
 #include "engine/SearchTables.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,11 @@ void SetFolders(std::initializer_list<std::pair<std::int32_t, const char*>> entr
     g_namePool.Reset();
     for (const auto& [nParent, pszName] : entries)
         g_folderTable.Append(TableEntry{nParent, g_namePool.AddName(pszName)});
+}
+
+// The entries the table's storage holds.
+std::size_t Capacity(const CEntryTable& table) {
+    return BulkRunAt(&table.GetAt(0)).nBytes / sizeof(TableEntry);
 }
 
 std::string PathOf(std::int32_t nIndex) {
@@ -51,34 +57,34 @@ TEST(search_tables_test, paths_of_any_length_and_depth) {
 
 TEST(search_tables_test, tables_start_reserved_and_clearing_keeps_their_storage) {
     // Nothing in this test program has grown them yet.
-    EXPECT_GE(g_folderTable.GetCapacity(), 10000u);
-    EXPECT_GE(g_fileTable.GetCapacity(), 100000u);
+    EXPECT_GE(Capacity(g_folderTable), 10000u);
+    EXPECT_GE(Capacity(g_fileTable), 100000u);
 
     g_fileTable.Clear();
     for (std::int32_t i = 0; i <= 100000; ++i)
         g_fileTable.Append(TableEntry{i, "f"});
-    std::size_t nGrown = g_fileTable.GetCapacity();
+    std::size_t nGrown = Capacity(g_fileTable);
     EXPECT_GT(nGrown, 100000u);
     EXPECT_EQ(g_fileTable.GetAt(100000).nParent, 100000);
     g_fileTable.Clear();
     EXPECT_EQ(g_fileTable.GetSize(), 0u);
-    EXPECT_EQ(g_fileTable.GetCapacity(), nGrown);
+    EXPECT_EQ(Capacity(g_fileTable), nGrown);
     for (std::int32_t i = 0; i <= 100000; ++i)
         g_fileTable.Append(TableEntry{i, "f"});
-    EXPECT_EQ(g_fileTable.GetCapacity(), nGrown) << "the next search appends without growing";
+    EXPECT_EQ(Capacity(g_fileTable), nGrown) << "the next search appends without growing";
     g_fileTable.Clear();
 }
 
 TEST(search_tables_test, entries_keep_their_values_through_every_doubling) {
     g_fileTable.Clear();
-    std::size_t nCapacity = g_fileTable.GetCapacity();
+    std::size_t nCapacity = Capacity(g_fileTable);
     std::size_t nDoublings = 0;
     const std::int32_t nEntries = 1700000;
     for (std::int32_t i = 0; i < nEntries; ++i) {
         g_fileTable.Append(TableEntry{i, reinterpret_cast<const char*>(std::uintptr_t{1} + i)});
-        if (g_fileTable.GetCapacity() != nCapacity) {
-            EXPECT_EQ(g_fileTable.GetCapacity(), 2 * nCapacity) << "at entry " << i;
-            nCapacity = g_fileTable.GetCapacity();
+        if (Capacity(g_fileTable) != nCapacity) {
+            EXPECT_EQ(Capacity(g_fileTable), 2 * nCapacity) << "at entry " << i;
+            nCapacity = Capacity(g_fileTable);
             ++nDoublings;
         }
     }

@@ -7,10 +7,11 @@
 #include "actions/ExecuteAction.h"
 #include "engine/MersenneTwister.h"
 #include "platform/system/Clock.h"
-#include "platform/system/Thread.h"
+#include "support/SystemCallFaults.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 
@@ -422,7 +423,7 @@ TEST_F(DrawCommandTest, a_worker_that_fails_to_start_leaves_the_command_idle) {
     Run(dlg, [&] {
         double dFirst = 0;
         {
-            CThreadStartFailure noThreads;
+            CCallFailure noThreads("pthread_create", EAGAIN);
             Click(dlg, IDC_DRAW);
             dFirst = dlg.m_job.dRandom;
         }
