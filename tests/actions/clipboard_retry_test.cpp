@@ -58,7 +58,7 @@ std::vector<DWORD> AttemptTimes(const std::vector<DWORD>& sleeps, std::size_t nA
 }
 
 TEST(clipboard_retry_test, text_is_taken_at_the_first_attempt_after_the_holder_lets_go) {
-    TestApplicationWithPrivateRuntime();
+    TestApplication();
     const std::vector<DWORD> kAttemptTimes = {0, 1, 3, 7, 15, 31, 63, 127, 255, 511, 1023};
     // Released during the wait after attempt n: taken at attempt n + 1.
     for (std::size_t nReleaseAfter : {1u, 4u, 10u}) {
@@ -82,7 +82,7 @@ TEST(clipboard_retry_test, text_is_taken_at_the_first_attempt_after_the_holder_l
 }
 
 TEST(clipboard_retry_test, text_transfer_gives_up_after_the_eleventh_attempt) {
-    TestApplicationWithPrivateRuntime();
+    TestApplication();
     ASSERT_TRUE(CopyTextToClipboard(kOwner, "before"));
     CClipboardLock holder;
     ASSERT_TRUE(holder.TryAcquire());
@@ -95,7 +95,7 @@ TEST(clipboard_retry_test, text_transfer_gives_up_after_the_eleventh_attempt) {
 }
 
 TEST(clipboard_retry_test, file_transfer_on_a_busy_clipboard_places_nothing_and_does_not_wait) {
-    TestApplicationWithPrivateRuntime();
+    TestApplication();
     ASSERT_TRUE(CopyTextToClipboard(kOwner, "before"));
     CStringArray files;
     files.SetAtGrow(0, "/music/a.mp3");

@@ -91,21 +91,41 @@ std::string Quoted(const std::string& arg) {
 }
 
 // The user "nobody" may not reach the build tree, so such a child runs a copy
-// of the program from a folder that every user can read.
-std::string UnprivilegedCopy() {
-    static const std::string copy = [] {
+// of the program from a folder that every user can read. The copy is made once
+// and goes with its folder when the test program ends.
+class CUnprivilegedCopy {
+  public:
+    CUnprivilegedCopy() {
         std::string folder =
             (std::filesystem::temp_directory_path() / "velbrina-draw-XXXXXX").string();
         if (!::mkdtemp(folder.data()))
-            return std::string();
+            return;
+        m_folder = folder;
         ::chmod(folder.c_str(), 0755);
         std::string path = folder + "/velbrina-draw";
         std::filesystem::copy_file(VELBRINA_DRAW_PATH, path);
         ::chmod(path.c_str(), 0755);
-        std::atexit([] { std::filesystem::remove_all(std::filesystem::path(copy).parent_path()); });
-        return path;
-    }();
-    return copy;
+        m_path = path;
+    }
+    ~CUnprivilegedCopy() {
+        if (!m_folder.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_folder, ignored);
+        }
+    }
+    CUnprivilegedCopy(const CUnprivilegedCopy&) = delete;
+    CUnprivilegedCopy& operator=(const CUnprivilegedCopy&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+  private:
+    std::string m_folder;
+    std::string m_path;
+};
+
+std::string UnprivilegedCopy() {
+    static const CUnprivilegedCopy copy;
+    return copy.Path();
 }
 
 } // namespace

@@ -24,9 +24,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/lib/xdg_recorder.sh
 . "$here/lib/xdg_recorder.sh"
 xdg_recorder_setup "$work"
-mkdir -m 700 "$work/runtime"
-# The clipboard lock goes there; no session bus of a desktop is reached.
-export XDG_RUNTIME_DIR="$work/runtime"
+# No session bus of a desktop is reached.
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 export QT_QPA_PLATFORM=xcb
 

@@ -52,7 +52,7 @@ TEST(clipboard_test, format_names_give_stable_numbers) {
 }
 
 TEST(clipboard_test, open_fails_while_another_holder_has_it) {
-    TestApplicationWithPrivateRuntime();
+    TestApplication();
     // Another holder in this process...
     CClipboardLock other;
     ASSERT_TRUE(other.TryAcquire());
@@ -92,7 +92,7 @@ TEST(clipboard_test, open_fails_while_another_holder_has_it) {
 }
 
 TEST(clipboard_test, nothing_but_an_open_clipboard_takes_data) {
-    TestApplicationWithPrivateRuntime();
+    TestApplication();
     PutText("before");
     HGLOBAL hText = Block(std::string("x\0", 2));
     EXPECT_FALSE(EmptyClipboard());
@@ -104,7 +104,7 @@ TEST(clipboard_test, nothing_but_an_open_clipboard_takes_data) {
 }
 
 TEST(clipboard_test, refused_blocks_stay_the_callers) {
-    TestApplicationWithPrivateRuntime();
+    TestApplication();
     PutText("before");
     struct Row {
         const char* pszName;
@@ -133,7 +133,7 @@ TEST(clipboard_test, refused_blocks_stay_the_callers) {
 }
 
 TEST(clipboard_test, file_list_goes_out_in_every_file_managers_form) {
-    TestApplicationWithPrivateRuntime();
+    TestApplication();
     const UINT uEffect = RegisterClipboardFormatA("Preferred DropEffect");
     struct Row {
         const char* pszName;
@@ -173,7 +173,7 @@ TEST(clipboard_test, file_list_goes_out_in_every_file_managers_form) {
 }
 
 TEST(clipboard_test, emptied_clipboard_with_nothing_placed_is_left_empty) {
-    TestApplicationWithPrivateRuntime();
+    TestApplication();
     PutText("before");
     ASSERT_TRUE(OpenClipboard(nullptr));
     ASSERT_TRUE(EmptyClipboard());

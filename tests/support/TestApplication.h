@@ -9,20 +9,17 @@
 #include <QApplication>
 #include <cstdlib>
 
+// XDG_RUNTIME_DIR points at a folder of this test program's own before the
+// application is made: the clipboard lock kept there is never held by other
+// tests or a desktop session on the same machine, and Qt makes no runtime
+// folder of its own in /tmp. The folder goes at exit.
 inline QApplication& TestApplication() {
+    static CTempTree runtime;
+    static bool bPrivate = setenv("XDG_RUNTIME_DIR", runtime.Root().c_str(), 1) == 0;
+    EXPECT_TRUE(bPrivate);
     static int argc = 1;
     static char name[] = "velbrina-test";
     static char* argv[] = {name, nullptr};
     static QApplication* pApplication = new QApplication(argc, argv);
     return *pApplication;
-}
-
-// The application with XDG_RUNTIME_DIR pointed first at a folder of this test
-// program's own, so that the clipboard lock kept there is never held by other
-// tests or a desktop session on the same machine. The folder goes at exit.
-inline QApplication& TestApplicationWithPrivateRuntime() {
-    static CTempTree runtime;
-    static bool bPrivate = setenv("XDG_RUNTIME_DIR", runtime.Root().c_str(), 1) == 0;
-    EXPECT_TRUE(bPrivate);
-    return TestApplication();
 }

@@ -1,10 +1,14 @@
 # shellcheck shell=bash
 # Sourced by the tests that run velbrina itself. Sets work (a fresh folder),
 # pid (the program, once started) and xpid (an X server of the test's own, if
-# any); at exit both are ended if they still run, and the folder goes.
+# any); at exit both are ended if they still run, and the folder goes. The
+# program's runtime folder (its clipboard lock) is work/runtime, so that nothing
+# is left in /tmp and no desktop session's lock is shared.
 # fail MESSAGE... ends the test with a message.
 
 work=$(mktemp -d /tmp/velbrina-e2e-XXXXXX)
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
 pid=
 xpid=
 program_run_cleanup() {
@@ -12,6 +16,8 @@ program_run_cleanup() {
   for p in "$pid" "$xpid"; do
     if [[ -n $p ]]; then
       kill "$p" 2>/dev/null || true
+      # An X server removes its lock file in /tmp as it ends.
+      wait "$p" 2>/dev/null || true
     fi
   done
   rm -rf "$work"
