@@ -7,6 +7,9 @@ packages=(
   qt6-base-dev cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xclip xdotool x11-utils imagemagick fonts-ipafont-gothic
   xdg-utils dbus-daemon dbus-bin file libglib2.0-bin python3-dbus python3-gi clang-format
+  # Most desktops have it (xdg-utils recommends it), and it changes how
+  # xdg-open finds a file's type: the desktop tests run in that common state.
+  libfile-mimeinfo-perl
 )
 
 missing=()
@@ -22,7 +25,6 @@ if ((${#missing[@]})); then
   if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -qq
-  # Without --no-install-recommends xdg-utils pulls in a MIME helper that
-  # changes what xdg-open does, and Qt drags in GTK.
+  # Without --no-install-recommends Qt drags in GTK.
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi

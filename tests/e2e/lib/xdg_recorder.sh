@@ -1,7 +1,13 @@
 # shellcheck shell=bash
-# Sourced by the desktop tests. xdg-open, configured to hand text files and
-# folders to a recorder that writes one record per call: its working folder,
-# then each argument, each ended by a zero byte.
+# Sourced by the desktop tests. xdg-open, configured to hand text files, a
+# would-be Windows program and folders to a recorder that writes one record per
+# call: its working folder, then each argument, each ended by a zero byte.
+#
+# The system's data folder stays in XDG_DATA_DIRS: where xdg-open finds a type
+# with mimetype or gio (a desktop with libfile-mimeinfo-perl), these read the
+# shared MIME database there, and by name, so "setup.exe" is a DOS program to
+# them and text to `file`. The recorder takes every type the cases produce; the
+# defaults of the user's own mimeapps.list win over any the system names.
 
 # xdg_recorder_setup FOLDER: the sandbox in FOLDER, records in FOLDER/records.
 # Exports HOME, the XDG folders and VELBRINA_RECORDS, and unsets what would let
@@ -25,17 +31,18 @@ RECORDER
 Type=Application
 Name=Recorder
 Exec=$work/record.sh %f
-MimeType=text/plain;inode/directory;
+MimeType=text/plain;inode/directory;application/x-ms-dos-executable;
 DESKTOP
 
   cat >"$work/config/mimeapps.list" <<'MIMEAPPS'
 [Default Applications]
 text/plain=recorder.desktop
 inode/directory=recorder.desktop
+application/x-ms-dos-executable=recorder.desktop
 MIMEAPPS
 
   export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-  export XDG_DATA_DIRS="$work/sysdata" XDG_CONFIG_DIRS="$work/sysconfig"
+  export XDG_DATA_DIRS="$work/sysdata:/usr/share" XDG_CONFIG_DIRS="$work/sysconfig"
   unset XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION \
     GNOME_DESKTOP_SESSION_ID MATE_DESKTOP_SESSION_ID LXQT_SESSION_CONFIG BROWSER
   export VELBRINA_RECORDS="$work/records"
