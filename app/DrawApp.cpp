@@ -1,21 +1,24 @@
 #include "app/DrawApp.h"
 
+#include "app/CommandLine.h"
+#include "app/SettingsPath.h"
+#include "platform/system/FileAttributes.h"
 #include "platform/system/Mbcs.h"
 #include "platform/system/ModuleFileName.h"
 #include "platform/window/MessageBox.h"
+#include "res/Resource.h"
 #include "ui/DrawDlg.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-namespace {
-
-constexpr char kProfileFileName[] = "velbrina.ini";
-
-} // namespace
-
 CDrawApp g_app;
+
+CDrawApp::CDrawApp() {
+    // Docks and the desktop's "open with" find the window by this name.
+    SetAppID("org.velbrina.Velbrina");
+}
 
 BOOL CDrawApp::InitInstance() {
     AfxEnableControlContainer();
@@ -38,17 +41,29 @@ BOOL CDrawApp::InitInstance() {
         // The folder keeps its separator; the path has no length limit here,
         // so the buffer is sized to it.
         const auto nFolder = static_cast<std::size_t>(_mbsinc(pSeparator) - pszModule);
-        auto* pszProfile = static_cast<char*>(std::malloc(nFolder + sizeof kProfileFileName));
+        const std::string strProfile =
+            SettingsPathFor(strModule.substr(0, nFolder), VELBRINA_INSTALLED_BIN_FOLDER);
+        auto* pszProfile = static_cast<char*>(std::malloc(strProfile.size() + 1));
         if (pszProfile == nullptr) {
             AfxMessageBox("メモリ不足エラーです。", MB_OK, 0);
             return FALSE;
         }
-        std::memcpy(pszProfile, strModule.data(), nFolder);
-        std::memcpy(pszProfile + nFolder, kProfileFileName, sizeof kProfileFileName);
+        std::memcpy(pszProfile, strProfile.c_str(), strProfile.size() + 1);
         m_pszProfileName = pszProfile;
     }
 
     CDrawDlg dlg;
+    if (m_bFolderArgument) {
+        // A folder that is not there is said, and the stored one is shown instead.
+        const DWORD dwAttributes = GetFileAttributesA(m_strFolderArgument);
+        if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            dlg.m_strStartFolder = AbsoluteFolder(m_strFolderArgument.Str());
+        } else {
+            CString strText;
+            strText.LoadStringA(IDS_NO_SUCH_FOLDER);
+            AfxMessageBox(strText + "\n" + m_strFolderArgument, MB_OK, 0);
+        }
+    }
     m_pMainWnd = &dlg;
     dlg.DoModal();
     // The window object goes here; with FALSE the application ends without a

@@ -6,8 +6,16 @@
 
 class CDrawApp : public CWinApp {
   public:
-    // Points the settings at velbrina.ini beside the executable, runs the main
-    // window modally and returns FALSE, so that the application ends.
+    CDrawApp();
+
+    // The FOLDER of the command line, set before the start-up runs: shown in
+    // the main window's folder field when it names a folder.
+    bool m_bFolderArgument = false;
+    CString m_strFolderArgument;
+
+    // Points the settings at velbrina.ini (beside the executable, or per user
+    // for an installed copy), runs the main window modally and returns FALSE,
+    // so that the application ends.
     BOOL InitInstance() override;
 };
 

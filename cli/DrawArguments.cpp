@@ -17,6 +17,7 @@ const char DRAW_HELP[] =
     "      --seed N         seed the generator with N (0 to 4294967295) instead of the clock\n"
     "      --fraction F     draw with the fraction F (0 <= F < 1) instead of the generator\n"
     "  -h, --help           print this text\n"
+    "      --version        print the version\n"
     "\n"
     "Ctrl-C stops the walk and draws from what was found; a second Ctrl-C ends at once.\n"
     "Exit status: 0 drawn, 1 no matching file, 2 bad arguments or folder,\n"
@@ -64,12 +65,13 @@ std::string Quoted(std::string_view text) {
 
 namespace {
 
-enum LongOnly : int { OPT_SEED = 0x100, OPT_FRACTION };
+enum LongOnly : int { OPT_SEED = 0x100, OPT_FRACTION, OPT_VERSION };
 
 // getopt_long keeps its place in globals; every parse starts afresh.
 constexpr char SHORT_OPTIONS[] = "+:hsw:";
 const option LONG_OPTIONS[] = {
     {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, OPT_VERSION},
     {"subfolders", no_argument, nullptr, 's'},
     {"wildcard", required_argument, nullptr, 'w'},
     {"seed", required_argument, nullptr, OPT_SEED},
@@ -112,6 +114,9 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
         switch (nOption) {
         case 'h':
             args.bHelp = true;
+            return true;
+        case OPT_VERSION:
+            args.bVersion = true;
             return true;
         case 's':
             args.bSubFolder = 1;

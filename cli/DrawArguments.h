@@ -9,6 +9,7 @@
 
 struct DrawArguments {
     bool bHelp = false;          // --help: print the usage and do nothing else
+    bool bVersion = false;       // --version: print the version and do nothing else
     std::uint8_t bSubFolder = 0; // --subfolders
     std::string strWildCard = "*";
     bool bSeed = false; // --seed N given: draw the generator's first fraction

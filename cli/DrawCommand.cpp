@@ -11,6 +11,7 @@
 #include "platform/system/Mbcs.h"
 #include "platform/system/MessageQueue.h"
 #include "platform/system/Thread.h"
+#include "res/Version.h"
 
 #include <memory>
 #include <string>
@@ -88,6 +89,10 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
     if (args.bHelp) {
         PutLine(pOut, DRAW_USAGE);
         std::fputs(DRAW_HELP, pOut);
+        return std::fflush(pOut) == 0 ? DrawExit::Success : DrawExit::OutputFailed;
+    }
+    if (args.bVersion) {
+        PutLine(pOut, "velbrina-draw " VELBRINA_VERSION);
         return std::fflush(pOut) == 0 ? DrawExit::Success : DrawExit::OutputFailed;
     }
 

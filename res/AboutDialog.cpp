@@ -2,6 +2,7 @@
 #include "platform/system/WindowStyles.h"
 #include "res/ProgramResources.h"
 #include "res/Resource.h"
+#include "res/Version.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
 const DialogItem kItems[] = {
     {IDC_STATIC, ControlClass::Static, nullptr, IDR_MAINFRAME, 7, 7, 20, 20, kChild | SS_ICON},
-    {IDC_STATIC, ControlClass::Static, "Velbrina Version1.1", 0, 40, 10, 119, 8,
+    {IDC_STATIC, ControlClass::Static, "Velbrina Version" VELBRINA_VERSION, 0, 40, 10, 119, 8,
      kChild | SS_NOPREFIX | WS_GROUP},
     {IDC_STATIC, ControlClass::Static, "Copyright (C) 2026 Velbrina", 0, 40, 25, 119, 8,
      kChild | WS_GROUP},

@@ -4,7 +4,8 @@ HINSTANCE ProgramResources() {
     // Built on first use, after every part has been initialised.
     static const DialogTemplate dialogs[] = {g_aboutDialog, g_mainDialog};
     static const DialogInit dialogInits[] = {g_mainDialogInit};
-    static const StringResource strings[] = {g_aboutMenuString};
+    static const StringResource strings[] = {g_aboutMenuString, g_noSuchFolderString,
+                                             g_settingsNotSavedString};
     static const IconResource icons[] = {g_mainIcon};
     static const ResourceModule module = {dialogs, dialogInits, strings, icons};
     return &module;

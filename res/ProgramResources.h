@@ -11,4 +11,6 @@ extern const DialogTemplate g_mainDialog;
 extern const DialogInit g_mainDialogInit;
 extern const DialogTemplate g_aboutDialog;
 extern const StringResource g_aboutMenuString;
+extern const StringResource g_noSuchFolderString;
+extern const StringResource g_settingsNotSavedString;
 extern const IconResource g_mainIcon;

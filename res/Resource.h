@@ -8,6 +8,10 @@ constexpr unsigned IDD_MAIN = 102;
 
 // Strings.
 constexpr unsigned IDS_ABOUTBOX = 101;
+// Said before the window opens, above the folder given on the command line.
+constexpr unsigned IDS_NO_SUCH_FOLDER = 110;
+// Said at the close, above the settings file that could not be written.
+constexpr unsigned IDS_SETTINGS_NOT_SAVED = 111;
 
 // Icons.
 constexpr unsigned IDR_MAINFRAME = 128;

@@ -3,3 +3,8 @@
 
 // The system menu's entry of the about box; A is its access key.
 const StringResource g_aboutMenuString = {IDS_ABOUTBOX, "ﾊﾞｰｼﾞｮﾝ情報(&A)..."};
+
+const StringResource g_noSuchFolderString = {IDS_NO_SUCH_FOLDER, "フォルダが見つかりません。"};
+
+const StringResource g_settingsNotSavedString = {IDS_SETTINGS_NOT_SAVED,
+                                                 "設定を保存できませんでした。"};

@@ -1,7 +1,9 @@
 #include "ui/DrawDlg.h"
 
 #include "platform/system/Clock.h"
+#include "platform/system/FileAttributes.h"
 #include "platform/window/Menu.h"
+#include "platform/window/MessageBox.h"
 #include "platform/window/Paint.h"
 #include "platform/window/WinApp.h"
 #include "res/Resource.h"
@@ -50,7 +52,8 @@ BOOL CDrawDlg::OnInitDialog() {
     const int nAction = pApp->GetProfileIntA(kSection, "FileAction", 0);
     const int nAutoAction = pApp->GetProfileIntA(kSection, "AutoAction", 0);
 
-    GetDlgItem(IDC_FOLDER)->SetWindowTextA(strFolder);
+    GetDlgItem(IDC_FOLDER)
+        ->SetWindowTextA(m_strStartFolder.IsEmpty() ? strFolder : m_strStartFolder);
     GetDlgItem(IDC_SUBFOLDERS)->SendMessageA(BM_SETCHECK, static_cast<WPARAM>(nSubFolder));
     // Shown in the edit part; it selects no item and is not added to the list.
     GetDlgItem(IDC_WILDCARD)->SetWindowTextA(strWildCard);
@@ -107,13 +110,22 @@ BOOL CDrawDlg::DestroyWindow() {
     const int nAction = static_cast<int>(GetDlgItem(IDC_ACTION)->SendMessageA(CB_GETCURSEL));
     const UINT nAutoAction = IsDlgButtonChecked(IDC_AUTO_EXECUTE);
 
-    // One write per key, in this order; a failed write is not reported.
+    // One write per key, in this order; each is tried even when one before it failed.
     CWinApp* pApp = AfxGetApp();
-    pApp->WriteProfileStringA(kSection, "ObjectPath", strFolder);
-    pApp->WriteProfileInt(kSection, "SearchSubFolder", static_cast<int>(nSubFolder));
-    pApp->WriteProfileStringA(kSection, "WildCard", strWildCard);
-    pApp->WriteProfileInt(kSection, "FileAction", nAction);
-    pApp->WriteProfileInt(kSection, "AutoAction", static_cast<int>(nAutoAction));
+    BOOL bSaved = pApp->WriteProfileStringA(kSection, "ObjectPath", strFolder);
+    bSaved &= pApp->WriteProfileInt(kSection, "SearchSubFolder", static_cast<int>(nSubFolder));
+    bSaved &= pApp->WriteProfileStringA(kSection, "WildCard", strWildCard);
+    bSaved &= pApp->WriteProfileInt(kSection, "FileAction", nAction);
+    bSaved &= pApp->WriteProfileInt(kSection, "AutoAction", static_cast<int>(nAutoAction));
+    // Lost settings would otherwise come back as old values at the next start
+    // without a word; a file the user made read-only is meant to stay as it is.
+    const char* pszProfile = pApp->m_pszProfileName;
+    if (!bSaved && pszProfile != nullptr &&
+        GetFileAttributesA(pszProfile) != FILE_ATTRIBUTE_READONLY) {
+        CString strText;
+        strText.LoadStringA(IDS_SETTINGS_NOT_SAVED);
+        AfxMessageBox(strText + "\n" + pszProfile, MB_OK, 0);
+    }
 
     return CDialog::DestroyWindow();
 }

@@ -17,9 +17,14 @@ class CDrawDlg : public CDialog {
     explicit CDrawDlg(CWnd* pParent = nullptr);
     ~CDrawDlg() override;
 
-    // Stops a running search and waits for it, writes the settings back, then
-    // destroys the window.
+    // Stops a running search and waits for it, writes the settings back (a
+    // write that fails is said in a message box, unless the user made the
+    // file read-only), then destroys the window.
     BOOL DestroyWindow() override;
+
+    // Set before the window opens: shown in the folder field over the stored
+    // folder when not empty.
+    CString m_strStartFolder;
 
   protected:
     BOOL OnInitDialog() override;

@@ -6,5 +6,9 @@ DWORD GetFileAttributesA(const char* pszPath) {
     struct stat status {};
     if (stat(pszPath, &status) != 0)
         return INVALID_FILE_ATTRIBUTES;
-    return S_ISDIR(status.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    if (S_ISDIR(status.st_mode))
+        return FILE_ATTRIBUTE_DIRECTORY;
+    // The owner's bit, not access(): root may write any file, yet a file its
+    // owner has made read-only is still meant to stay as it is.
+    return (status.st_mode & S_IWUSR) == 0 ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
 }

@@ -5,11 +5,14 @@
 #include "platform/system/WinTypes.h"
 
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+// A file that its owner may not write: the owner's own write bit is off.
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 // Anything that is not a folder: a file, a device, a pipe, a socket.
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 
-// FILE_ATTRIBUTE_DIRECTORY or FILE_ATTRIBUTE_NORMAL, or INVALID_FILE_ATTRIBUTES
-// when the path names nothing or its status cannot be read (a dangling link, a
-// folder on the way that may not be searched).
+// FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_READONLY or FILE_ATTRIBUTE_NORMAL (a
+// file that has neither), or INVALID_FILE_ATTRIBUTES when the path names
+// nothing or its status cannot be read (a dangling link, a folder on the way
+// that may not be searched).
 DWORD GetFileAttributesA(const char* pszPath);

@@ -5,9 +5,11 @@
 #include "platform/system/Resources.h"
 
 #include <QApplication>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,6 +27,18 @@ char* DefaultProfileName() {
         strName.resize(nDot);
     strName += ".ini";
     return strdup(strName.c_str());
+}
+
+// Makes the missing folders on the way to the file, private to the user as
+// settings folders are; a failure shows as the write's own.
+void MakeFolderOf(const char* pszFile) {
+    const std::string strFile = pszFile;
+    for (std::size_t nAt = strFile.find(PATH_SEPARATOR, 1); nAt != std::string::npos;
+         nAt = strFile.find(PATH_SEPARATOR, nAt + 1)) {
+        const std::string strFolder = strFile.substr(0, nAt);
+        if (::mkdir(strFolder.c_str(), 0700) != 0 && errno != EEXIST)
+            return;
+    }
 }
 
 } // namespace
@@ -61,6 +75,7 @@ BOOL CWinApp::WriteProfileStringA(const char* lpszSection, const char* lpszEntry
                                   const char* lpszValue) {
     if (m_pszProfileName == nullptr)
         return FALSE;
+    MakeFolderOf(m_pszProfileName);
     return WritePrivateProfileStringA(lpszSection, lpszEntry, lpszValue, m_pszProfileName);
 }
 
@@ -81,14 +96,19 @@ CWinApp* AfxGetThread() {
 }
 
 int AfxWinMain(int argc, char** argv) {
-    // Qt would take options from the command line; the program reads none.
+    // Qt would take options from the command line; the program reads its own.
     static char szName[] = "velbrina";
     char* qtArgv[] = {argc > 0 ? argv[0] : szName, nullptr};
     int qtArgc = 1;
-    QApplication application(qtArgc, qtArgv);
     CWinApp* pApp = AfxGetApp();
     if (pApp == nullptr)
         return 1;
+    // Before the application is made, so that the window's class is the id too.
+    if (!pApp->GetAppID().IsEmpty()) {
+        QCoreApplication::setApplicationName(QString::fromUtf8(pApp->GetAppID().Str()));
+        QGuiApplication::setDesktopFileName(QString::fromUtf8(pApp->GetAppID().Str()));
+    }
+    QApplication application(qtArgc, qtArgv);
     std::free(pApp->m_pszProfileName);
     pApp->m_pszProfileName = DefaultProfileName();
     pApp->InitInstance();

@@ -37,9 +37,17 @@ class CWinApp {
     // The stored signed decimal integer, or nDefault when the key is missing
     // or holds no number.
     int GetProfileIntA(const char* lpszSection, const char* lpszEntry, int nDefault);
-    // Each stores one key; FALSE when the file could not be replaced.
+    // Each stores one key; FALSE when the file could not be replaced. A missing
+    // folder of the file is made first (a per-user settings folder does not
+    // exist before the first close).
     BOOL WriteProfileStringA(const char* lpszSection, const char* lpszEntry, const char* lpszValue);
     BOOL WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue);
+
+    // The application's id (a reverse domain name), set before AfxWinMain runs:
+    // the desktop matches the window to its desktop entry of that name, and
+    // the window system names the window's class after it.
+    void SetAppID(const char* pszAppID) { m_strAppID = pszAppID; }
+    const CString& GetAppID() const { return m_strAppID; }
 
     // The icon with that id from the program's resources.
     HICON LoadIcon(UINT nIDResource) const;
@@ -48,6 +56,9 @@ class CWinApp {
     // controls; Qt's widgets need neither switch, so this and
     // AfxEnableControlContainer do nothing.
     BOOL Enable3dControls() { return TRUE; }
+
+  private:
+    CString m_strAppID;
 };
 
 CWinApp* AfxGetApp();

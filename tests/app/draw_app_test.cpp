@@ -4,7 +4,9 @@
 
 #include "app/DrawApp.h"
 #include "res/ProgramResources.h"
+#include "res/Resource.h"
 #include "support/DialogDriver.h"
+#include "support/SeenMessageBox.h"
 #include "support/TempTree.h"
 #include "ui/DrawDlg.h"
 
@@ -65,6 +67,86 @@ TEST(draw_app_test, the_settings_live_beside_the_executable_whatever_the_current
         "[WindowData]\nObjectPath=\nSearchSubFolder=0\nWildCard=*\nFileAction=0\nAutoAction=0\n");
     EXPECT_FALSE(std::filesystem::exists(tree.Path("elsewhere/velbrina.ini")));
     EXPECT_FALSE(std::filesystem::exists(tree.Path("elsewhere/default.ini")));
+}
+
+// Without a settings file name the start-up keeps none, so these run in the
+// test's own process and write nothing.
+class DrawAppFolderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TestApplication();
+        AfxSetResourceHandle(ProgramResources());
+        ASSERT_EQ(g_app.m_pszProfileName, nullptr);
+        m_strStartedIn = std::filesystem::current_path();
+        std::filesystem::current_path(m_tree.Root());
+    }
+    void TearDown() override {
+        std::filesystem::current_path(m_strStartedIn);
+        g_app.m_bFolderArgument = false;
+        g_app.m_strFolderArgument = CString();
+    }
+
+    // Runs the start-up with that FOLDER; the folder field's text once the
+    // main window is up.
+    std::string FieldAfterStartUp(const std::string& strFolder) {
+        g_app.m_bFolderArgument = true;
+        g_app.m_strFolderArgument = strFolder;
+        EXPECT_EQ(g_app.InitInstance(), FALSE);
+        return m_strField;
+    }
+    // Queued before the start-up, or from inside a box that it shows.
+    void ReadFieldThenClose() {
+        QTimer::singleShot(0, [this] {
+            auto* pMain = dynamic_cast<CDrawDlg*>(AfxGetThread()->GetMainWnd());
+            ASSERT_NE(pMain, nullptr);
+            CString strText;
+            pMain->GetDlgItem(IDC_FOLDER)->GetWindowTextA(strText);
+            m_strField = strText.Str();
+            QTest::keyClick(WindowOf(*pMain), Qt::Key_Escape);
+        });
+    }
+
+    CTempTree m_tree;
+    std::filesystem::path m_strStartedIn;
+    std::string m_strField = "(no window)";
+};
+
+TEST_F(DrawAppFolderTest, a_folder_argument_lands_in_the_field_as_an_absolute_path) {
+    m_tree.Folder("music/live");
+    const std::string root = m_tree.Root();
+    const struct {
+        const char* pszGiven;
+        std::string strShown;
+    } rows[] = {
+        {"music/live", root + "/music/live"},
+        {"./music/./live/", root + "/music/live"},
+        {".", root},
+        {"music/live/..", root + "/music/live/.."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pszGiven);
+        ReadFieldThenClose();
+        EXPECT_EQ(FieldAfterStartUp(row.pszGiven), row.strShown);
+    }
+    ReadFieldThenClose();
+    EXPECT_EQ(FieldAfterStartUp(root + "/music"), root + "/music");
+}
+
+TEST_F(DrawAppFolderTest, a_folder_argument_that_names_no_folder_is_said_then_the_window_opens) {
+    m_tree.File("notes.txt");
+    for (const char* pszGiven : {"missing", "notes.txt", ""}) {
+        SCOPED_TRACE(pszGiven);
+        SeenBox seen;
+        AnswerNextBox(seen, [this](QMessageBox* box) {
+            ReadFieldThenClose();
+            box->accept();
+        });
+        EXPECT_EQ(FieldAfterStartUp(pszGiven), "");
+        EXPECT_TRUE(seen.bShown);
+        EXPECT_EQ(seen.strText.toStdString(),
+                  std::string("フォルダが見つかりません。\n") + pszGiven);
+        EXPECT_EQ(seen.parent, nullptr);
+    }
 }
 
 } // namespace

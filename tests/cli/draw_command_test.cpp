@@ -1,6 +1,7 @@
 // velbrina-draw as scripts see it: the exact file drawn, the texts, the exit
 // status, and Ctrl-C. Each row runs the real program on a real tree.
 #include "draw_run.h"
+#include "res/Version.h"
 #include "support/TempTree.h"
 
 #include <string>
@@ -226,6 +227,22 @@ TEST_F(DrawCommandTest, bad_arguments_exit_2_with_one_line) {
         // Joined with "/*" the empty text would list the file system's root.
         {"empty folder text", {""}, {2, "", "velbrina-draw: FOLDER must not be empty" + see}},
     });
+}
+
+// Both answer before anything is checked, even a missing FOLDER, and draw nothing.
+TEST_F(DrawCommandTest, help_and_version_print_on_stdout_and_exit_0) {
+    Check({
+        {"version", {"--version"}, {0, "velbrina-draw " VELBRINA_VERSION "\n", ""}},
+        {"version before a folder that is missing",
+         {"--version", "{T}/none"},
+         {0, "velbrina-draw " VELBRINA_VERSION "\n", ""}},
+        {"version on a full disk", {"--version"}, {3, "", ""}, StdoutTo("/dev/full")},
+    });
+    const DrawOutcome help = RunDraw({"--help", "{T}/none"});
+    EXPECT_EQ(help.nStatus, 0);
+    EXPECT_TRUE(help.strOut.starts_with("usage: velbrina-draw ")) << help.strOut;
+    EXPECT_NE(help.strOut.find("--version"), std::string::npos) << help.strOut;
+    EXPECT_EQ(help.strErr, "");
 }
 
 TEST_F(DrawCommandTest, a_path_that_cannot_be_written_is_not_a_success) {

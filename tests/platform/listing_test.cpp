@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -130,7 +131,10 @@ TEST(listing_test, scope_remembers_every_folder_of_a_large_walk) {
 
 TEST(file_attributes_test, tells_folders_from_everything_else) {
     CTempTree tree;
-    tree.Files({"folder/file"});
+    tree.Files({"folder/file", "folder/kept", "folder/only_owner_writes"});
+    // Only the owner's own bit makes a file read-only, whoever runs the test.
+    ::chmod(tree.Path("folder/kept").c_str(), 0466);
+    ::chmod(tree.Path("folder/only_owner_writes").c_str(), 0644);
     tree.Link("folder_link", "folder");
     tree.Link("file_link", "folder/file");
     tree.Link("dangling", "gone");
@@ -143,6 +147,8 @@ TEST(file_attributes_test, tells_folders_from_everything_else) {
         {tree.Path("folder_link"), FILE_ATTRIBUTE_DIRECTORY},
         {tree.Path("folder/file"), FILE_ATTRIBUTE_NORMAL},
         {tree.Path("file_link"), FILE_ATTRIBUTE_NORMAL},
+        {tree.Path("folder/kept"), FILE_ATTRIBUTE_READONLY},
+        {tree.Path("folder/only_owner_writes"), FILE_ATTRIBUTE_NORMAL},
         {tree.Path("dangling"), INVALID_FILE_ATTRIBUTES},
         {tree.Path("absent"), INVALID_FILE_ATTRIBUTES},
         {tree.Path("folder/file/below"), INVALID_FILE_ATTRIBUTES},

@@ -8,6 +8,7 @@
 #include "res/ProgramResources.h"
 #include "res/Resource.h"
 #include "support/DialogDriver.h"
+#include "support/SeenMessageBox.h"
 #include "support/TempTree.h"
 #include "ui/DrawDlg.h"
 
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -325,6 +327,63 @@ TEST_F(DrawDlgTest, the_user_s_changes_are_what_the_close_writes) {
     });
     EXPECT_EQ(ReadIni(), "[WindowData]\nObjectPath=/home/me/pictures\nSearchSubFolder=1\n"
                          "WildCard=*.gif; *.jpg; *.png\nFileAction=6\nAutoAction=0\n");
+}
+
+TEST_F(DrawDlgTest, a_start_folder_shows_over_the_stored_one_and_is_what_the_close_keeps) {
+    WriteIni("[WindowData]\nObjectPath=/stored\nWildCard=*.txt\n");
+    CTestDrawDlg dlg;
+    dlg.m_strStartFolder = "/given/on the command line";
+    RunModal(dlg, [&](QWidget*) {
+        EXPECT_EQ(TextOf(dlg, IDC_FOLDER), "/given/on the command line");
+        EXPECT_EQ(TextOf(dlg, IDC_WILDCARD), "*.txt");
+    });
+    EXPECT_EQ(m_app.GetProfileStringA("WindowData", "ObjectPath").Str(),
+              "/given/on the command line");
+}
+
+// A close whose settings cannot be written says so, naming the file, unless the
+// user has made the file read-only. Each row makes the write really fail: the
+// test acts as "nobody" (or as itself) in a folder it may not write.
+TEST_F(DrawDlgTest, a_save_that_fails_is_said_at_the_close_unless_the_file_is_read_only) {
+    struct Row {
+        const char* pszCase;
+        const char* pszFile; // below the tree; "" for none
+        mode_t nFileMode;
+        bool bSaid;
+    } rows[] = {
+        {"no file yet", "", 0, true},
+        {"a file that may be written", "velbrina.ini", 0644, true},
+        {"a file made read-only", "velbrina.ini", 0444, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszCase);
+        CTempTree settings;
+        settings.OpenToAll();
+        const std::string strIni = settings.Path("velbrina.ini");
+        if (*row.pszFile != '\0') {
+            std::ofstream(strIni) << "[WindowData]\nObjectPath=/kept\n";
+            ASSERT_EQ(::chmod(strIni.c_str(), row.nFileMode), 0);
+        }
+        ASSERT_EQ(::chmod(settings.Root().c_str(), 0555), 0);
+        std::free(m_app.m_pszProfileName);
+        m_app.m_pszProfileName = strdup(strIni.c_str());
+
+        SeenBox seen;
+        {
+            CWithoutPrivileges unprivileged;
+            CTestDrawDlg dlg;
+            RunModal(dlg, [&](QWidget*) {
+                AnswerNextBox(seen, [](QMessageBox* box) { box->accept(); });
+            });
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(seen.bShown, row.bSaid);
+        if (row.bSaid) {
+            EXPECT_EQ(seen.strText.toStdString(), "設定を保存できませんでした。\n" + strIni);
+            EXPECT_EQ(seen.buttons, QMessageBox::Ok);
+        }
+        ::chmod(settings.Root().c_str(), 0755);
+    }
 }
 
 TEST_F(DrawDlgTest,

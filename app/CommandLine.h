@@ -1,0 +1,24 @@
+#pragma once
+// The command line of velbrina:  velbrina [FOLDER], or --help, or --version.
+
+#include <string>
+
+struct AppArguments {
+    bool bHelp = false;    // --help: print the usage, open no window
+    bool bVersion = false; // --version: print the version, open no window
+    bool bFolder = false;  // a FOLDER was given
+    std::string strFolder; // bytes as given, never decoded
+};
+
+// What --help prints.
+extern const char APP_HELP[];
+
+// Reads argv[1..argc-1]. On a bad command line returns false with a one-line
+// reason in strError (no trailing newline).
+bool ParseAppArguments(int argc, const char* const* argv, AppArguments& args,
+                       std::string& strError);
+
+// strFolder as an absolute path: a relative one is taken from the current
+// folder; "." parts and trailing separators are dropped, ".." is kept, since a
+// link on the way would change what it leads to.
+std::string AbsoluteFolder(const std::string& strFolder);

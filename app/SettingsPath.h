@@ -1,0 +1,14 @@
+#pragma once
+// Where the settings file of the window lies.
+
+#include <string>
+
+// For an executable in strExeFolder (a full path that ends in its separator),
+// in this order:
+// - the executable's folder holds velbrina.ini: that file (portable use);
+// - the executable runs from pszInstalledBinFolder, the folder an install puts
+//   it in: $XDG_CONFIG_HOME/velbrina/velbrina.ini, or ~/.config/velbrina/velbrina.ini
+//   when XDG_CONFIG_HOME is unset, empty or not absolute, since an installed
+//   program cannot write beside itself;
+// - otherwise (the build tree, a copied folder): velbrina.ini beside the executable.
+std::string SettingsPathFor(const std::string& strExeFolder, const char* pszInstalledBinFolder);

@@ -1,0 +1,82 @@
+// velbrina's command line: what it asks for, and the FOLDER made absolute.
+
+#include "app/CommandLine.h"
+#include "support/TempTree.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(command_line_test, reads_help_version_and_one_folder) {
+    struct Row {
+        std::vector<const char*> args;
+        bool bOk;
+        AppArguments expected;
+        std::string strError;
+    } rows[] = {
+        {{}, true, {}, ""},
+        {{"music"}, true, {.bFolder = true, .strFolder = "music"}, ""},
+        {{"-h"}, true, {.bHelp = true}, ""},
+        {{"--help", "--bogus"}, true, {.bHelp = true}, ""},
+        {{"music", "--version"},
+         true,
+         {.bVersion = true, .bFolder = true, .strFolder = "music"},
+         ""},
+        {{"--", "--help"}, true, {.bFolder = true, .strFolder = "--help"}, ""},
+        {{"-"}, true, {.bFolder = true, .strFolder = "-"}, ""},
+        {{""}, true, {.bFolder = true, .strFolder = ""}, ""},
+        {{"--bogus", "music"}, false, {}, "unknown option '--bogus'"},
+        {{"-display", ":1"}, false, {}, "unknown option '-display'"},
+        {{"a", "b"}, false, {}, "only one FOLDER may be given, 'b' is a second one"},
+    };
+    for (const Row& row : rows) {
+        std::vector<const char*> argv = {"velbrina"};
+        argv.insert(argv.end(), row.args.begin(), row.args.end());
+        SCOPED_TRACE(testing::PrintToString(std::vector<std::string>(argv.begin(), argv.end())));
+        AppArguments args;
+        std::string strError;
+        ASSERT_EQ(ParseAppArguments(static_cast<int>(argv.size()), argv.data(), args, strError),
+                  row.bOk);
+        EXPECT_EQ(strError, row.strError);
+        if (!row.bOk)
+            continue;
+        EXPECT_EQ(args.bHelp, row.expected.bHelp);
+        EXPECT_EQ(args.bVersion, row.expected.bVersion);
+        EXPECT_EQ(args.bFolder, row.expected.bFolder);
+        EXPECT_EQ(args.strFolder, row.expected.strFolder);
+    }
+}
+
+TEST(command_line_test, a_folder_is_made_absolute_from_the_current_folder) {
+    CTempTree tree;
+    const std::filesystem::path startedIn = std::filesystem::current_path();
+    const std::string root = tree.Root();
+    std::filesystem::current_path(root);
+    const struct {
+        const char* pszGiven;
+        std::string strAbsolute;
+    } rows[] = {
+        {"/data/music", "/data/music"},
+        {"/data/music/", "/data/music"},
+        {"//data//music", "/data/music"},
+        {"/", "/"},
+        {"music", root + "/music"},
+        {".", root},
+        {"./music/./live/", root + "/music/live"},
+        // A link on the way would make a shortened ".." lead somewhere else.
+        {"music/../films", root + "/music/../films"},
+        {"", root},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(AbsoluteFolder(row.pszGiven), row.strAbsolute) << row.pszGiven;
+
+    std::filesystem::current_path("/");
+    EXPECT_EQ(AbsoluteFolder("data"), "/data");
+    EXPECT_EQ(AbsoluteFolder("."), "/");
+    std::filesystem::current_path(startedIn);
+}
+
+} // namespace
