@@ -12,7 +12,6 @@ namespace {
 constexpr UINT kBlockFlags = GMEM_MOVEABLE | GMEM_ZEROINIT;
 constexpr DWORD kFirstWaitMs = 1;
 constexpr DWORD kLastWaitMs = 1024;
-constexpr std::size_t kDropFilesHeader = 20;
 
 void WriteDword(unsigned char* pDest, DWORD dwValue) {
     for (int i = 0; i < 4; ++i)
@@ -34,11 +33,11 @@ HGLOBAL BlockOf(const void* pBytes, std::size_t cbBytes) {
     return hMem;
 }
 
-// The DROPFILES block: the 20-byte header, each path with its zero, one more zero.
+// The DROPFILES block of the paths.
 HGLOBAL FileListBlock(const CStringArray& files) {
     // pFiles, then the drop point, fNC and fWide, which stay zero.
-    std::string block(kDropFilesHeader, '\0');
-    WriteDword(reinterpret_cast<unsigned char*>(block.data()), kDropFilesHeader);
+    std::string block(DROPFILES_SIZE, '\0');
+    WriteDword(reinterpret_cast<unsigned char*>(block.data()), DROPFILES_SIZE);
     for (int i = 0; i < files.GetSize(); ++i) {
         block += files[i].Str();
         block += '\0';
@@ -91,7 +90,7 @@ void PutFilesOnClipboard(HWND owner, const CStringArray* files, DWORD dropEffect
         GlobalFree(hFiles);
         return;
     }
-    UINT uEffectFormat = RegisterClipboardFormatA("Preferred DropEffect");
+    UINT uEffectFormat = RegisterClipboardFormatA(CFSTR_PREFERREDDROPEFFECT);
 
     if (!OpenClipboard(owner)) {
         GlobalFree(hFiles);

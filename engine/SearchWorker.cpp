@@ -1,5 +1,6 @@
 #include "engine/SearchJob.h"
 #include "engine/SearchTables.h"
+#include "platform/system/DotNames.h"
 #include "platform/system/Listing.h"
 #include "platform/system/PathMatch.h"
 #include "platform/system/WindowHandle.h"
@@ -12,10 +13,6 @@ namespace {
 // everything else, so a plain atomic load at each poll is enough.
 bool StopRequested(const SearchJob& job) {
     return job.bStop.load(std::memory_order_relaxed) != 0;
-}
-
-bool IsDotOrDotDot(const char* pszName) {
-    return pszName[0] == '.' && (pszName[1] == 0 || (pszName[1] == '.' && pszName[2] == 0));
 }
 
 // The name is measured once, for both the match and the copy into the pool.

@@ -1,5 +1,6 @@
 #include "platform/desktop/Clipboard.h"
 
+#include "platform/system/AsciiCase.h"
 #include "platform/system/ClipboardLock.h"
 #include "platform/system/FileUri.h"
 
@@ -17,19 +18,10 @@ namespace {
 
 constexpr UINT kFirstRegisteredFormat = 0xC000;
 constexpr DWORD kDropEffectMove = 2;
-constexpr std::size_t kDropFilesHeader = 20;
-const char kDropEffectFormat[] = "Preferred DropEffect";
 
 std::vector<std::string>& RegisteredNames() {
     static std::vector<std::string> names;
     return names;
-}
-
-bool SameFormatName(const std::string& a, const char* b) {
-    return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
 }
 
 const std::string* RegisteredName(UINT uFormat) {
@@ -48,10 +40,10 @@ DWORD ReadDword(const std::string& bytes, std::size_t nOffset) {
 
 // The file URIs of a DROPFILES block of narrow paths; false for any other block.
 bool UrisOfFileList(const std::string& block, std::vector<std::string>& uris) {
-    if (block.size() < kDropFilesHeader || ReadDword(block, 16) != 0)
+    if (block.size() < DROPFILES_SIZE || ReadDword(block, 16) != 0)
         return false;
     std::size_t nPos = ReadDword(block, 0);
-    if (nPos < kDropFilesHeader)
+    if (nPos < DROPFILES_SIZE)
         return false;
     while (nPos < block.size()) {
         std::size_t nZero = block.find('\0', nPos);
@@ -100,7 +92,7 @@ QMimeData* MimeDataOf(const OpenClipboardState& state) {
         } else {
             const std::string& strName = *RegisteredName(uFormat);
             mime->setData(QString::fromStdString(strName), data);
-            if (SameFormatName(strName, kDropEffectFormat) && bytes.size() >= 4)
+            if (SameIgnoringAsciiCase(strName, CFSTR_PREFERREDDROPEFFECT) && bytes.size() >= 4)
                 bCut = (ReadDword(bytes, 0) & kDropEffectMove) != 0;
         }
     }
@@ -124,7 +116,7 @@ UINT RegisterClipboardFormatA(const char* pszFormat) {
         return 0;
     std::vector<std::string>& names = RegisteredNames();
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (SameFormatName(names[i], pszFormat))
+        if (SameIgnoringAsciiCase(names[i], pszFormat))
             return kFirstRegisteredFormat + static_cast<UINT>(i);
     names.emplace_back(pszFormat);
     return kFirstRegisteredFormat + static_cast<UINT>(names.size() - 1);

@@ -16,8 +16,18 @@
 #include "platform/system/GlobalMemory.h"
 #include "platform/system/WinTypes.h"
 
+#include <cstddef>
+
 constexpr UINT CF_TEXT = 1;
 constexpr UINT CF_HDROP = 15;
+
+// A CF_HDROP block is a DROPFILES list: a header of DROPFILES_SIZE bytes, whose
+// first DWORD (little-endian) is the offset of the first path and whose last
+// (fWide) is 0 for narrow paths, then each path with its zero, then one more zero.
+constexpr std::size_t DROPFILES_SIZE = 20;
+// The registered format that goes with a CF_HDROP block and says whether a paste
+// copies or moves the files (a DWORD).
+constexpr char CFSTR_PREFERREDDROPEFFECT[] = "Preferred DropEffect";
 
 // The number of a named format: the same name (letter case aside) gives the
 // same number every time. 0 for a null or empty name.

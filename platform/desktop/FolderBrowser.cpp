@@ -42,10 +42,6 @@ constexpr int kModifiedColumn = 3;
 constexpr char kFolderType[] = "フォルダ";
 constexpr char kModifiedFormat[] = "yyyy/MM/dd HH:mm";
 
-QString Text(const char* pszText) {
-    return QString::fromUtf8(pszText);
-}
-
 // The detail view over the chooser's file system model, with Japanese column
 // titles, type and times; the model's own follow Qt's language and the system
 // locale.
@@ -56,7 +52,7 @@ class CJapaneseColumns : public QIdentityProxyModel {
     QVariant headerData(int nSection, Qt::Orientation orientation, int nRole) const override {
         if (orientation == Qt::Horizontal && nRole == Qt::DisplayRole && nSection >= 0 &&
             nSection < static_cast<int>(std::size(kColumnTitles)))
-            return Text(kColumnTitles[nSection]);
+            return Utf8Text(kColumnTitles[nSection]);
         return QIdentityProxyModel::headerData(nSection, orientation, nRole);
     }
 
@@ -65,9 +61,9 @@ class CJapaneseColumns : public QIdentityProxyModel {
         if (nRole == Qt::DisplayRole && files != nullptr) {
             const QModelIndex source = mapToSource(index);
             if (index.column() == kTypeColumn && files->isDir(source))
-                return Text(kFolderType);
+                return Utf8Text(kFolderType);
             if (index.column() == kModifiedColumn)
-                return files->lastModified(source).toString(Text(kModifiedFormat));
+                return files->lastModified(source).toString(Utf8Text(kModifiedFormat));
         }
         return QIdentityProxyModel::data(index, nRole);
     }
@@ -92,9 +88,9 @@ void FitColumns(QFileDialog& dialog) {
         if (metrics.horizontalAdvance(QLatin1Char(c)) > metrics.horizontalAdvance(widestDigit))
             widestDigit = QLatin1Char(c);
     const QString strWidestTime =
-        Text(kModifiedFormat)
+        Utf8Text(kModifiedFormat)
             .replace(QRegularExpression(QStringLiteral("[yMdHm]")), QString(widestDigit));
-    const std::pair<int, QString> widest[] = {{kTypeColumn, Text(kFolderType)},
+    const std::pair<int, QString> widest[] = {{kTypeColumn, Utf8Text(kFolderType)},
                                               {kModifiedColumn, strWidestTime}};
     int nGrowth = 0;
     for (int nSection = 1; nSection < header->count(); ++nSection) {
@@ -134,13 +130,13 @@ LPITEMIDLIST SHBrowseForFolderA(BROWSEINFOA* lpbi) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (lpbi->lpszTitle != nullptr)
         dialog.setWindowTitle(DisplayText(lpbi->lpszTitle));
-    dialog.setLabelText(QFileDialog::LookIn, Text(kLookInLabel));
-    dialog.setLabelText(QFileDialog::FileName, Text(kFolderLabel));
-    dialog.setLabelText(QFileDialog::FileType, Text(kTypeLabel));
-    dialog.setLabelText(QFileDialog::Accept, Text(kAcceptText));
-    dialog.setLabelText(QFileDialog::Reject, Text(kRejectText));
+    dialog.setLabelText(QFileDialog::LookIn, Utf8Text(kLookInLabel));
+    dialog.setLabelText(QFileDialog::FileName, Utf8Text(kFolderLabel));
+    dialog.setLabelText(QFileDialog::FileType, Utf8Text(kTypeLabel));
+    dialog.setLabelText(QFileDialog::Accept, Utf8Text(kAcceptText));
+    dialog.setLabelText(QFileDialog::Reject, Utf8Text(kRejectText));
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilter(Text(kFolderFilter));
+    dialog.setNameFilter(Utf8Text(kFolderFilter));
     // The dialog takes the model over.
     dialog.setProxyModel(new CJapaneseColumns);
     FitColumns(dialog);

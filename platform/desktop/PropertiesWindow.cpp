@@ -36,15 +36,11 @@ constexpr char kFolderType[] = "フォルダ";
 constexpr char kSpecialFileType[] = "特殊ファイル";
 constexpr char kBytesUnit[] = " バイト";
 
-QString Text(const char* pszText) {
-    return QString::fromUtf8(pszText);
-}
-
 QString TypeText(const std::string& strPath, const std::string& strName, const struct stat& st) {
     if (S_ISDIR(st.st_mode))
-        return Text(kFolderType);
+        return Utf8Text(kFolderType);
     if (!S_ISREG(st.st_mode))
-        return Text(kSpecialFileType);
+        return Utf8Text(kSpecialFileType);
     // Never blocks: the item may have become a FIFO since the stat.
     QByteArray head(kTypeSniffBytes, Qt::Uninitialized);
     ssize_t nRead = ReadFileHead(strPath.c_str(), head.data(), kTypeSniffBytes);
@@ -95,22 +91,22 @@ bool ShowPropertiesWindow(QWidget* owner, const std::string& strPath) {
 
     auto* window = new QDialog(owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(DisplayText(strName) + Text(kTitleSuffix));
+    window->setWindowTitle(DisplayText(strName) + Utf8Text(kTitleSuffix));
     auto* form = new QFormLayout;
-    form->addRow(Text(kNameLabel), ValueLabel(DisplayText(strName)));
-    form->addRow(Text(kFolderLabel), ValueLabel(DisplayText(strFolder)));
-    form->addRow(Text(kTypeLabel), ValueLabel(TypeText(strPath, strName, st)));
+    form->addRow(Utf8Text(kNameLabel), ValueLabel(DisplayText(strName)));
+    form->addRow(Utf8Text(kFolderLabel), ValueLabel(DisplayText(strFolder)));
+    form->addRow(Utf8Text(kTypeLabel), ValueLabel(TypeText(strPath, strName, st)));
     form->addRow(
-        Text(kSizeLabel),
+        Utf8Text(kSizeLabel),
         ValueLabel(QLocale(QLocale::Japanese).toString(static_cast<qlonglong>(st.st_size)) +
-                   Text(kBytesUnit)));
-    form->addRow(Text(kModifiedLabel), ValueLabel(TimeText(st.st_mtim)));
-    form->addRow(Text(kAccessedLabel), ValueLabel(TimeText(st.st_atim)));
-    form->addRow(Text(kChangedLabel), ValueLabel(TimeText(st.st_ctim)));
-    form->addRow(Text(kPermissionsLabel), ValueLabel(PermissionText(st.st_mode)));
+                   Utf8Text(kBytesUnit)));
+    form->addRow(Utf8Text(kModifiedLabel), ValueLabel(TimeText(st.st_mtim)));
+    form->addRow(Utf8Text(kAccessedLabel), ValueLabel(TimeText(st.st_atim)));
+    form->addRow(Utf8Text(kChangedLabel), ValueLabel(TimeText(st.st_ctim)));
+    form->addRow(Utf8Text(kPermissionsLabel), ValueLabel(PermissionText(st.st_mode)));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    buttons->button(QDialogButtonBox::Close)->setText(Text(kCloseText));
+    buttons->button(QDialogButtonBox::Close)->setText(Utf8Text(kCloseText));
     QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::close);
     auto* layout = new QVBoxLayout(window);
     layout->addLayout(form);

@@ -1,5 +1,6 @@
 #include "platform/system/Listing.h"
 
+#include "platform/system/DotNames.h"
 #include "platform/system/SystemCall.h"
 
 #include <atomic>
@@ -18,10 +19,6 @@ namespace {
 
 thread_local CListingScope* t_pScope = nullptr;
 std::atomic<CListingObserver*> g_pObserver{nullptr};
-
-bool IsDotOrDotDot(const char* pszName) {
-    return pszName[0] == '.' && (pszName[1] == 0 || (pszName[1] == '.' && pszName[2] == 0));
-}
 
 // One open listing. The entries come straight from getdents64 in blocks, not
 // through opendir: opendir reads the folder's status on its own, and a walk

@@ -1,5 +1,6 @@
 #include "platform/system/PathMatch.h"
 
+#include "platform/system/AsciiCase.h"
 #include "platform/system/Mbcs.h"
 
 #include <bit>
@@ -8,10 +9,6 @@
 #include <utility>
 
 namespace {
-
-unsigned char FoldAscii(unsigned char b) {
-    return b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b - 'A' + 'a') : b;
-}
 
 const unsigned char* NextChar(const unsigned char* p) {
     return _mbsinc(p);

@@ -1,5 +1,7 @@
 #include "platform/system/ProfileText.h"
 
+#include "platform/system/AsciiCase.h"
+
 #include <cstddef>
 
 namespace {
@@ -29,20 +31,6 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-char FoldAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Only ASCII letters fold: a byte of a multibyte character is compared as it is.
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
-            return false;
-    return true;
 }
 
 // The line that begins at nStart (which must be inside the text).
@@ -83,7 +71,8 @@ ProfileLine ReadLine(std::string_view text, std::size_t nStart) {
 }
 
 bool IsKeyLine(const ProfileLine& line, std::string_view key) {
-    return line.kind == LineKind::Entry && line.bHasValue && SameName(line.strName, key);
+    return line.kind == LineKind::Entry && line.bHasValue &&
+           SameIgnoringAsciiCase(line.strName, key);
 }
 
 std::string_view LineEndOf(std::string_view text) {
@@ -105,7 +94,7 @@ std::optional<std::string> FindProfileValue(std::string_view text, std::string_v
         if (line.kind == LineKind::Header) {
             if (bInSection)
                 return std::nullopt;
-            bInSection = SameName(line.strName, section);
+            bInSection = SameIgnoringAsciiCase(line.strName, section);
         } else if (bInSection && IsKeyLine(line, key)) {
             return std::string(
                 Trim(text.substr(line.nValueStart, line.nContentEnd - line.nValueStart)));
@@ -147,7 +136,7 @@ std::string SetProfileValue(std::string_view text, std::string_view section, std
         if (line.kind == LineKind::Header) {
             if (bInSection)
                 break;
-            if (SameName(line.strName, section)) {
+            if (SameIgnoringAsciiCase(line.strName, section)) {
                 bInSection = true;
                 nInsertAt = line.nEnd;
                 bInsertNeedsLineEnd = line.nEnd == line.nContentEnd;

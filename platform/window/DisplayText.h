@@ -8,3 +8,9 @@
 
 QString DisplayText(const std::string& bytes);
 std::string BytesFromDisplay(const QString& text);
+
+// A text of the window layer's own, written in UTF-8 in its source whatever the
+// locale's code set.
+inline QString Utf8Text(const char* pszText) {
+    return QString::fromUtf8(pszText);
+}

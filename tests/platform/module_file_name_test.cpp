@@ -1,5 +1,5 @@
 #include "platform/system/ModuleFileName.h"
-#include "platform/temp_folder.h"
+#include "support/TempTree.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,8 +2,8 @@
 // failed rename, a signal in the middle of a call.
 
 #include "platform/system/Profile.h"
-#include "platform/temp_folder.h"
 #include "support/SystemCallFaults.h"
+#include "support/TempTree.h"
 
 #include <cerrno>
 #include <cstddef>

@@ -1,5 +1,5 @@
 #include "platform/system/Profile.h"
-#include "platform/temp_folder.h"
+#include "support/TempTree.h"
 
 #include <climits>
 #include <gtest/gtest.h>

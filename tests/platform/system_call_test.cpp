@@ -2,8 +2,8 @@
 // on demand.
 
 #include "platform/system/SystemCall.h"
-#include "platform/temp_folder.h"
 #include "support/SystemCallFaults.h"
+#include "support/TempTree.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>

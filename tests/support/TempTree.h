@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,9 +75,37 @@ class CTempTree {
     // privileges to see a locked folder as others do.
     void OpenToAll() const { ::chmod(m_root.c_str(), 0755); }
 
+    std::string Contents(const std::string& relative) const {
+        std::ifstream in(Path(relative), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // The names in the root: a temporary file left behind shows here.
+    std::set<std::string> Names() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_root))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
   private:
     std::string m_root;
     std::vector<std::string> m_locked;
+};
+
+// A tree for the tests of one file at a time: a name left out is the settings
+// file's.
+class CTempFolder : public CTempTree {
+  public:
+    std::string Path(const std::string& name = "velbrina.ini") const {
+        return CTempTree::Path(name);
+    }
+    void Put(const std::string& bytes, const std::string& name = "velbrina.ini") const {
+        File(name, bytes);
+    }
+    std::string Contents(const std::string& name = "velbrina.ini") const {
+        return CTempTree::Contents(name);
+    }
 };
 
 // While it lives, the process acts as the user "nobody" when it started as root,
