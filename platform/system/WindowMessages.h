@@ -13,6 +13,7 @@ constexpr UINT WM_QUERYDRAGICON = 0x0037;
 constexpr UINT WM_SETICON = 0x0080;    // wParam: ICON_BIG or ICON_SMALL, lParam: the HICON
 constexpr UINT WM_COMMAND = 0x0111;    // wParam: MAKEWPARAM(id, code), lParam: the control's HWND
 constexpr UINT WM_SYSCOMMAND = 0x0112; // wParam: the command id
+constexpr UINT WM_TIMER = 0x0113;      // wParam: the timer's id
 constexpr UINT WM_DROPFILES = 0x0233;  // wParam: the HDROP
 
 // WM_SETICON.

@@ -15,6 +15,7 @@
 //       ON_WM_PAINT()                              // void OnPaint()
 //       ON_WM_QUERYDRAGICON()                      // HCURSOR OnQueryDragIcon()
 //       ON_WM_DROPFILES()                          // void OnDropFiles(HDROP hDropInfo)
+//       ON_WM_TIMER()                              // void OnTimer(UINT_PTR nIDEvent)
 //   END_MESSAGE_MAP()
 //
 // A handler's signature is checked when the map is compiled. Handlers may be
@@ -112,5 +113,11 @@ const MessageMapEntry* FindMessageEntry(const MessageMap* pMap, UINT nMessage, W
 #define ON_WM_DROPFILES()                                                                          \
     {WM_DROPFILES, 0, 0, [](CWnd* pWnd, WPARAM wParam, LPARAM) -> LRESULT {                        \
          static_cast<ThisClass*>(pWnd)->OnDropFiles(reinterpret_cast<HDROP>(wParam));              \
+         return 0;                                                                                 \
+     }},
+
+#define ON_WM_TIMER()                                                                              \
+    {WM_TIMER, 0, 0, [](CWnd* pWnd, WPARAM wParam, LPARAM) -> LRESULT {                            \
+         static_cast<ThisClass*>(pWnd)->OnTimer(static_cast<UINT_PTR>(wParam));                    \
          return 0;                                                                                 \
      }},

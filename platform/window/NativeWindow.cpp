@@ -1,8 +1,12 @@
 #include "platform/window/NativeWindow.h"
 
+#include "platform/system/WindowMessages.h"
 #include "platform/window/DisplayText.h"
 
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <climits>
 
 QString CNarrowText::Assign(const std::string& bytes) {
     m_bytes = bytes;
@@ -24,6 +28,25 @@ CNativeWindow::CNativeWindow(CWnd* pWnd, QWidget* pWidget)
 
 CNativeWindow::~CNativeWindow() {
     m_pWnd->m_hWnd = nullptr;
+}
+
+void CNativeWindow::CTimerDeleter::operator()(QTimer* pTimer) const {
+    pTimer->stop();
+    pTimer->deleteLater();
+}
+
+void CNativeWindow::StartTimer(UINT_PTR nId, UINT nElapse) {
+    auto& pTimer = m_timers[nId];
+    if (!pTimer) {
+        pTimer.reset(new QTimer);
+        QObject::connect(pTimer.get(), &QTimer::timeout, pTimer.get(),
+                         [this, nId] { Deliver(WM_TIMER, nId, 0); });
+    }
+    pTimer->start(static_cast<int>(std::min<UINT>(nElapse, INT_MAX)));
+}
+
+bool CNativeWindow::StopTimer(UINT_PTR nId) {
+    return m_timers.erase(nId) != 0;
 }
 
 LRESULT CNativeWindow::DefaultProcessing(UINT, WPARAM, LPARAM) {

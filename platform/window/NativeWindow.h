@@ -7,8 +7,11 @@
 #include "platform/window/Wnd.h"
 
 #include <QString>
+#include <map>
+#include <memory>
 #include <string>
 
+class QTimer;
 class QWidget;
 
 // A narrow text as the program handed it over, with the form shown for it. As
@@ -44,6 +47,10 @@ class CNativeWindow {
     // The paint event in progress for this window, or null.
     virtual class QPaintEvent* CurrentPaintEvent() const;
 
+    // The window's timers by id; each delivers WM_TIMER with its id.
+    void StartTimer(UINT_PTR nId, UINT nElapse);
+    bool StopTimer(UINT_PTR nId);
+
   protected:
     // What the widget shows for the text, and how a shown text is put on it.
     virtual QString ShownText() const = 0;
@@ -57,6 +64,14 @@ class CNativeWindow {
     QWidget* m_pWidget;
     CWidgetHandle m_handle;
     CNarrowText m_text;
+    // A timer may be stopped by the handler of its own WM_TIMER, inside its
+    // signal: it is stopped at once and deleted once that is over.
+    struct CTimerDeleter {
+        void operator()(QTimer* pTimer) const;
+    };
+    // Owned here rather than by the widget, so that they go with this object
+    // whatever a derived window does with its widget.
+    std::map<UINT_PTR, std::unique_ptr<QTimer, CTimerDeleter>> m_timers;
 };
 
 // The window of pWnd, or null while it has none.

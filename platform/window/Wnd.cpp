@@ -67,6 +67,17 @@ CMenu* CWnd::GetSystemMenu(BOOL) const {
     return m_pNative ? m_pNative->SystemMenu() : nullptr;
 }
 
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse) {
+    if (!m_pNative)
+        return 0;
+    m_pNative->StartTimer(nIDEvent, nElapse);
+    return nIDEvent;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
+    return m_pNative && m_pNative->StopTimer(nIDEvent) ? TRUE : FALSE;
+}
+
 BOOL CWnd::IsIconic() const {
     return m_pNative && m_pNative->Widget()->isMinimized() ? TRUE : FALSE;
 }

@@ -55,6 +55,16 @@ class CWnd {
     // copy exists, so bRevert has no use.
     CMenu* GetSystemMenu(BOOL bRevert) const;
 
+    // Starts the window's timer nIDEvent, or restarts it with the new period:
+    // every nElapse milliseconds WM_TIMER with the id as wParam reaches the
+    // window, each after the handler in progress has returned. A timer runs
+    // until KillTimer or until the window is destroyed. Returns nIDEvent, or 0
+    // without a window.
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse);
+    // FALSE when the window has no such timer. A WM_TIMER already on its way
+    // is not delivered after this.
+    BOOL KillTimer(UINT_PTR nIDEvent);
+
     BOOL IsIconic() const;
     void GetClientRect(RECT* lpRect) const;
 

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +72,10 @@ class CTestDlg : public CDialog {
     bool m_bAcceptFiles = true;
     int m_nDestroyed = 0;
     bool m_bVisibleAtDestroy = true;
+    // Ticks seen per timer id; the timer m_nSelfKilled kills itself at its
+    // third tick, from inside its own WM_TIMER.
+    std::map<UINT_PTR, int> m_ticks;
+    UINT_PTR m_nSelfKilled = 0;
 
     BOOL DestroyWindow() override {
         ++m_nDestroyed;
@@ -98,6 +103,11 @@ class CTestDlg : public CDialog {
         m_events.push_back("syscommand " + std::to_string(nID));
         Default();
     }
+    void OnTimer(UINT_PTR nIDEvent) {
+        if (++m_ticks[nIDEvent] == 3 && nIDEvent == m_nSelfKilled) {
+            EXPECT_EQ(KillTimer(nIDEvent), TRUE);
+        }
+    }
     void OnDropFiles(HDROP hDrop) {
         const UINT nCount = DragQueryFileA(hDrop, 0xFFFFFFFF, nullptr);
         for (UINT i = 0; i < nCount; ++i) {
@@ -120,6 +130,7 @@ ON_BN_CLICKED(IDC_CHECK, &CTestDlg::OnCheck)
 ON_MESSAGE(WM_NOTICE, &CTestDlg::OnNotice)
 ON_WM_SYSCOMMAND()
 ON_WM_DROPFILES()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 class DialogTest : public ::testing::Test {
@@ -237,6 +248,29 @@ TEST_F(DialogTest, the_message_map_takes_clicks_and_messages_posted_from_any_thr
     const std::vector<std::string> expected = {"set-up hidden", "push",     "check on", "check off",
                                                "notice 0",      "notice 1", "notice 2"};
     EXPECT_EQ(m_dlg.m_events, expected);
+}
+
+TEST_F(DialogTest, timers_tick_with_their_id_until_killed_even_by_their_own_handler) {
+    CWnd noWindow;
+    EXPECT_EQ(noWindow.SetTimer(1, 1), 0u);
+    EXPECT_EQ(noWindow.KillTimer(1), FALSE);
+    RunModal(m_dlg, [&](QWidget*) {
+        m_dlg.m_nSelfKilled = 7;
+        EXPECT_EQ(m_dlg.SetTimer(7, 1), 7u);
+        EXPECT_EQ(m_dlg.SetTimer(8, 1), 8u);
+        // Each tick of one timer gives the others time to tick too.
+        QTRY_VERIFY(m_dlg.m_ticks[8] >= 20);
+        EXPECT_EQ(m_dlg.m_ticks[7], 3);
+        EXPECT_EQ(m_dlg.KillTimer(7), FALSE);
+
+        EXPECT_EQ(m_dlg.KillTimer(8), TRUE);
+        EXPECT_EQ(m_dlg.KillTimer(8), FALSE);
+        const int nKilledAt = m_dlg.m_ticks[8];
+        EXPECT_EQ(m_dlg.SetTimer(9, 1), 9u);
+        QTRY_VERIFY(m_dlg.m_ticks[9] >= 20);
+        EXPECT_EQ(m_dlg.m_ticks[8], nKilledAt);
+        EXPECT_EQ(m_dlg.KillTimer(9), TRUE);
+    });
 }
 
 TEST_F(DialogTest, enter_clicks_the_default_button_unless_a_push_button_has_the_focus) {
