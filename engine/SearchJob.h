@@ -36,12 +36,47 @@ struct SearchJob {
     std::string szWildCard;
     // Result: the drawn file's full path, or SEARCH_NOT_FOUND_TEXT.
     std::string szResult;
+
+    // The options below are written with the inputs above. Each is off by
+    // default, and while all are off the walk and the pick are the plain ones.
+    // 1: a name that begins with "." neither matches as a file nor is entered
+    // as a folder.
+    std::uint8_t bSkipHidden = 0;
+    // 1: a folder on another device than szFolder is not entered.
+    std::uint8_t bOneFileSystem = 0;
+    // A wildcard list of folder names, matched as szWildCard is; a folder whose
+    // name matches is not entered. Empty: none is left out.
+    std::string szExcludeFolders;
+    // 1: the draw leaves out the files drawn before for the same search (see
+    // DrawFromTables), and adds the one it draws to the history.
+    std::uint8_t bNoRepeat = 0;
+    // The history file of no-repeat draws; empty: DefaultHistoryPath().
+    std::string szHistoryFile;
+    // Results with bNoRepeat and a file drawn: the files of the search not yet
+    // drawn after this draw; 1 when every file had been drawn, so that this
+    // draw began a new round; 0 when the history could not be read or saved
+    // (the draw itself stands).
+    DWORD dwRemaining = 0;
+    std::uint8_t bNewRound = 0;
+    std::uint8_t bHistorySaved = 1;
+
+    // The matching files found so far: 0 when the worker starts, then stored by
+    // it at each match, with no ordering (a count to show, nothing to read by).
+    // Any thread may poll it while the walk runs; dwFound is the final count.
+    std::atomic<DWORD> dwProgress{0};
 };
 
 // Thread function; pParam is the SearchJob. Clears and fills g_folderTable,
-// g_fileTable and g_namePool, writes dwFound, bComplete and szResult, posts
-// WM_SEARCH_DONE (both parameters 0) to hWndNotify as its last act, returns 0.
+// g_fileTable and g_namePool, writes dwFound, bComplete and szResult (by
+// DrawFromTables), posts WM_SEARCH_DONE (both parameters 0) to hWndNotify as
+// its last act, returns 0.
 UINT SearchWorker(LPVOID pParam);
+
+// The draw from the tables the last search left, by the worker at its end and
+// for a locked draw (no worker running): szResult as BuildDrawnPath gives it
+// for dRandom; with bNoRepeat, the pick of the undrawn files instead (see
+// DrawHistory.h), and then dwRemaining, bNewRound and bHistorySaved too.
+void DrawFromTables(SearchJob& job);
 
 // Replaces strPath with the file that dRandom, in [0, 1), draws from the tables
 // the last search left: the entry of g_fileTable at the count times dRandom,

@@ -62,3 +62,10 @@ void BuildFolderPath(std::int32_t nIndex, std::string& strPath) {
         i = entry.nParent;
     }
 }
+
+void BuildFilePath(std::size_t nIndex, std::string& strPath) {
+    const TableEntry& file = g_fileTable.GetAt(nIndex);
+    BuildFolderPath(file.nParent, strPath);
+    strPath += PATH_SEPARATOR;
+    strPath += file.pszName;
+}

@@ -59,3 +59,7 @@ extern FileTable g_fileTable;
 // the root's name as it was given, then a separator and a name for each level
 // below it. A root that ends in the separator keeps it, so the join doubles it.
 void BuildFolderPath(std::int32_t nIndex, std::string& strPath);
+
+// Replaces strPath with the full path of the file at nIndex of g_fileTable: its
+// folder's path, a separator and its name.
+void BuildFilePath(std::size_t nIndex, std::string& strPath);

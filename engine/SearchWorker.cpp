@@ -1,3 +1,5 @@
+#include "engine/DrawHistory.h"
+#include "engine/DrawnEntries.h"
 #include "engine/SearchJob.h"
 #include "engine/SearchTables.h"
 #include "platform/system/DotNames.h"
@@ -15,26 +17,40 @@ bool StopRequested(const SearchJob& job) {
     return job.bStop.load(std::memory_order_relaxed) != 0;
 }
 
+// The name lists of one walk, split into their patterns once.
+struct WalkRules {
+    explicit WalkRules(const SearchJob& job)
+        : wildcards(job.szWildCard.c_str()), excludes(job.szExcludeFolders.c_str()),
+          bExcludes(!job.szExcludeFolders.empty()) {}
+    CWildcardList wildcards;
+    CWildcardList excludes;
+    bool bExcludes;
+};
+
 // The name is measured once, for both the match and the copy into the pool.
-void HandleEntry(const SearchJob& job, const CWildcardList& wildcards, std::int32_t nFolder,
+void HandleEntry(SearchJob& job, const WalkRules& rules, std::int32_t nFolder,
                  const WIN32_FIND_DATAA& entry) {
     const char* pszName = entry.cFileName;
-    if (IsDotOrDotDot(pszName))
+    // "." and ".." are hidden names too.
+    if (pszName[0] == '.' && (job.bSkipHidden || IsDotOrDotDot(pszName)))
         return;
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         // A folder is never matched, whatever its name.
-        if (job.bSubFolder)
+        if (job.bSubFolder &&
+            !(rules.bExcludes && rules.excludes.Matches(pszName, std::strlen(pszName))))
             g_folderTable.Append(TableEntry{nFolder, g_namePool.AddName(pszName)});
         return;
     }
     std::size_t nLength = std::strlen(pszName);
-    if (wildcards.Matches(pszName, nLength))
+    if (rules.wildcards.Matches(pszName, nLength)) {
         g_fileTable.Append(TableEntry{nFolder, g_namePool.AddName(pszName, nLength)});
+        job.dwProgress.store(static_cast<DWORD>(g_fileTable.GetSize()), std::memory_order_relaxed);
+    }
 }
 
 // Lists one folder into the tables. False when a stop request cut the listing
 // short; a folder that cannot be listed is skipped and counts as listed.
-bool ListFolder(const SearchJob& job, const CWildcardList& wildcards, std::int32_t nFolder,
+bool ListFolder(SearchJob& job, const WalkRules& rules, std::int32_t nFolder,
                 std::string& strPath) {
     BuildFolderPath(nFolder, strPath);
     strPath += PATH_SEPARATOR;
@@ -45,7 +61,7 @@ bool ListFolder(const SearchJob& job, const CWildcardList& wildcards, std::int32
         return true;
     bool bStopped = false;
     for (;;) {
-        HandleEntry(job, wildcards, nFolder, entry);
+        HandleEntry(job, rules, nFolder, entry);
         if (!FindNextFileA(hFind, &entry))
             break;
         if (StopRequested(job)) {
@@ -60,12 +76,13 @@ bool ListFolder(const SearchJob& job, const CWildcardList& wildcards, std::int32
 // The breadth-first walk: the folder table is the queue, read by index while
 // listing appends to it. False when a stop request ended it early.
 bool Walk(SearchJob& job, std::string& strPath) {
-    CListingScope listedFolders;
-    const CWildcardList wildcards(job.szWildCard.c_str());
+    // The root is the scope's first folder, so its device is the one kept to.
+    CListingScope listedFolders(job.bOneFileSystem != 0);
+    const WalkRules rules(job);
     for (DWORD i = 0; i < g_folderTable.GetSize(); ++i) {
         if (StopRequested(job))
             return false;
-        if (!ListFolder(job, wildcards, static_cast<std::int32_t>(i), strPath))
+        if (!ListFolder(job, rules, static_cast<std::int32_t>(i), strPath))
             return false;
     }
     return true;
@@ -81,11 +98,37 @@ void BuildDrawnPath(double dRandom, std::string& strPath) {
     }
     // The product in double precision, truncated toward zero; below the count
     // because dRandom is below 1.
-    std::size_t k = static_cast<std::size_t>(static_cast<double>(nCount) * dRandom);
-    const TableEntry& file = g_fileTable.GetAt(k);
-    BuildFolderPath(file.nParent, strPath);
-    strPath += PATH_SEPARATOR;
-    strPath += file.pszName;
+    BuildFilePath(static_cast<std::size_t>(static_cast<double>(nCount) * dRandom), strPath);
+}
+
+void DrawFromTables(SearchJob& job) {
+    if (!job.bNoRepeat) {
+        BuildDrawnPath(job.dRandom, job.szResult);
+        return;
+    }
+    job.dwRemaining = 0;
+    job.bNewRound = 0;
+    job.bHistorySaved = 1;
+    if (g_fileTable.GetSize() == 0) {
+        job.szResult = SEARCH_NOT_FOUND_TEXT;
+        return;
+    }
+    CDrawHistory history(job.szHistoryFile.empty() ? DefaultHistoryPath() : job.szHistoryFile);
+    const bool bRead = history.Load();
+    const std::string strKey = SearchHistoryKey(job);
+    CDrawnEntries drawn;
+    drawn.MarkPaths(history.Drawn(strKey));
+    if (drawn.GetRemaining() == 0) {
+        history.Forget(strKey);
+        drawn.Clear();
+        job.bNewRound = 1;
+    }
+    std::size_t nIndex = drawn.Pick(job.dRandom);
+    BuildFilePath(nIndex, job.szResult);
+    drawn.Mark(nIndex);
+    history.Add(strKey, job.szResult);
+    job.dwRemaining = static_cast<DWORD>(drawn.GetRemaining());
+    job.bHistorySaved = bRead && history.Save() ? 1 : 0;
 }
 
 UINT SearchWorker(LPVOID pParam) {
@@ -93,12 +136,13 @@ UINT SearchWorker(LPVOID pParam) {
     g_folderTable.Clear();
     g_fileTable.Clear();
     g_namePool.Reset();
+    job.dwProgress.store(0, std::memory_order_relaxed);
     g_folderTable.Append(TableEntry{-1, g_namePool.AddName(job.szFolder.c_str())});
 
     std::string strPath;
     job.bComplete = Walk(job, strPath) ? 1 : 0;
     job.dwFound = static_cast<DWORD>(g_fileTable.GetSize());
-    BuildDrawnPath(job.dRandom, job.szResult);
+    DrawFromTables(job);
     PostMessageA(job.hWndNotify, WM_SEARCH_DONE, 0, 0);
     return 0;
 }

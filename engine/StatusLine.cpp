@@ -12,3 +12,15 @@ CString BuildStatusLine(DWORD dwFound, DWORD dwStartTime, DWORD dwNow, bool bCom
     strStatus += bComplete ? "全ファイルを検索完了しました。" : "指示により中断しました。";
     return strStatus;
 }
+
+void AppendNoRepeatStatus(CString& strStatus, const SearchJob& job) {
+    if (!job.bNoRepeat || job.dwFound == 0)
+        return;
+    if (job.bNewRound)
+        strStatus += "すべて引き終えたので、最初から引き直しました。";
+    strStatus += "まだ引いていないファイルは残り";
+    strStatus += std::to_string(job.dwRemaining).c_str();
+    strStatus += "。";
+    if (!job.bHistorySaved)
+        strStatus += "履歴を保存できませんでした。";
+}

@@ -2,9 +2,15 @@
 // The status line of a finished draw, shown by the window and printed by
 // velbrina-draw: 120のファイルを発見、処理時間35ミリ秒。全ファイルを検索完了しました。
 
+#include "engine/SearchJob.h"
 #include "platform/system/CString.h"
 #include "platform/system/WinTypes.h"
 
 // dwNow and dwStartTime are readings of the wrapping millisecond clock; the
 // elapsed time is their difference modulo 2^32.
 CString BuildStatusLine(DWORD dwFound, DWORD dwStartTime, DWORD dwNow, bool bComplete);
+
+// With bNoRepeat and at least one file found, appends what the no-repeat draw
+// adds: that it began a new round, how many files are not yet drawn
+// (dwRemaining), and that the history could not be kept.
+void AppendNoRepeatStatus(CString& strStatus, const SearchJob& job);

@@ -108,6 +108,7 @@ HANDLE FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData) {
     if (t_pScope) {
         struct stat status {};
         if (fstat(nFolder, &status) != 0 ||
+            !t_pScope->IsOnScopeDevice(static_cast<std::uint64_t>(status.st_dev)) ||
             !t_pScope->MarkListed(static_cast<std::uint64_t>(status.st_dev),
                                   static_cast<std::uint64_t>(status.st_ino))) {
             close(nFolder);
@@ -145,8 +146,20 @@ BOOL FindClose(HANDLE hFindFile) {
     return bClosed;
 }
 
-CListingScope::CListingScope() : m_pOuter(t_pScope), m_nListed(0) {
+CListingScope::CListingScope(bool bOneDevice)
+    : m_pOuter(t_pScope), m_nListed(0), m_bOneDevice(bOneDevice), m_bDeviceKnown(false),
+      m_nDevice(0) {
     t_pScope = this;
+}
+
+bool CListingScope::IsOnScopeDevice(std::uint64_t nDevice) {
+    if (!m_bOneDevice)
+        return true;
+    if (!m_bDeviceKnown) {
+        m_bDeviceKnown = true;
+        m_nDevice = nDevice;
+    }
+    return nDevice == m_nDevice;
 }
 
 CListingScope::~CListingScope() {

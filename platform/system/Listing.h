@@ -42,10 +42,11 @@ BOOL FindClose(HANDLE hFindFile);
 // A record of the folders listed during one walk. The walk creates one on its own
 // thread before it lists anything; until it is destroyed, every FindFirstFileA on
 // that thread checks it and adds the folder it opens (by device and inode). Scopes
-// nest; the innermost one counts.
+// nest; the innermost one counts. A scope made with bOneDevice also refuses, in
+// the same way, every folder on another device than the first one it lists.
 class CListingScope {
   public:
-    CListingScope();
+    explicit CListingScope(bool bOneDevice = false);
     ~CListingScope();
     CListingScope(const CListingScope&) = delete;
     CListingScope& operator=(const CListingScope&) = delete;
@@ -63,9 +64,16 @@ class CListingScope {
         std::uint64_t nInode;
         bool bUsed;
     };
+    // Records the folder's device when it is the first; false when bOneDevice
+    // holds and the device is another one.
+    bool IsOnScopeDevice(std::uint64_t nDevice);
+
     CListingScope* m_pOuter;
     std::vector<FolderId> m_listed;
     std::size_t m_nListed;
+    bool m_bOneDevice;
+    bool m_bDeviceKnown;
+    std::uint64_t m_nDevice;
 };
 
 // For tests: while one of these lives, it hears of every listing that is opened

@@ -1,0 +1,201 @@
+#include "engine/DrawHistory.h"
+
+#include "platform/system/StateFile.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view HISTORY_FORMAT = "velbrina draw history 1";
+
+void AppendEscaped(std::string& strOut, std::string_view field) {
+    for (char c : field) {
+        switch (c) {
+        case '\\':
+            strOut += "\\\\";
+            break;
+        case '\t':
+            strOut += "\\t";
+            break;
+        case '\n':
+            strOut += "\\n";
+            break;
+        default:
+            strOut += c;
+        }
+    }
+}
+
+// False for a raw tab or line break, or a backslash that starts no escape.
+bool Unescape(std::string_view field, std::string& strOut) {
+    strOut.clear();
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        char c = field[i];
+        if (c == '\t' || c == '\n')
+            return false;
+        if (c != '\\') {
+            strOut += c;
+            continue;
+        }
+        if (++i == field.size())
+            return false;
+        switch (field[i]) {
+        case '\\':
+            strOut += '\\';
+            break;
+        case 't':
+            strOut += '\t';
+            break;
+        case 'n':
+            strOut += '\n';
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+// A key is three flags and three escaped fields, tab-separated.
+bool IsKey(std::string_view key) {
+    if (key.size() < 3)
+        return false;
+    for (char c : key.substr(0, 3))
+        if (c != '0' && c != '1')
+            return false;
+    std::string strField;
+    std::string_view rest = key.substr(3);
+    for (int nField = 0; nField < 3; ++nField) {
+        if (rest.empty() || rest[0] != '\t')
+            return false;
+        rest.remove_prefix(1);
+        std::size_t nEnd = rest.find('\t');
+        if (nEnd == std::string_view::npos)
+            nEnd = rest.size();
+        if (!Unescape(rest.substr(0, nEnd), strField))
+            return false;
+        rest.remove_prefix(nEnd);
+    }
+    return rest.empty();
+}
+
+const std::vector<std::string> NO_FILES;
+
+} // namespace
+
+std::string DefaultHistoryPath() {
+    std::string strFolder = GetStateFolder();
+    return strFolder.empty() ? strFolder : strFolder + "/draw-history";
+}
+
+std::string SearchHistoryKey(const SearchJob& job) {
+    std::string strKey;
+    strKey += job.bSubFolder ? '1' : '0';
+    strKey += job.bSkipHidden ? '1' : '0';
+    strKey += job.bOneFileSystem ? '1' : '0';
+    for (const std::string* pField : {&job.szFolder, &job.szWildCard, &job.szExcludeFolders}) {
+        strKey += '\t';
+        AppendEscaped(strKey, *pField);
+    }
+    return strKey;
+}
+
+CDrawHistory::CDrawHistory(std::string strPath) : m_strPath(std::move(strPath)) {}
+
+bool CDrawHistory::Load() {
+    m_searches.clear();
+    m_bLoaded = false;
+    m_bSetAside = false;
+    if (m_strPath.empty())
+        return false;
+    std::string strText;
+    switch (ReadStateFile(m_strPath, strText)) {
+    case StateFileRead::Missing:
+        break;
+    case StateFileRead::Failed:
+        return false;
+    case StateFileRead::Read:
+        if (!Parse(strText)) {
+            m_searches.clear();
+            // A file that cannot be set aside cannot be replaced safely either.
+            if (!SetStateFileAside(m_strPath))
+                return false;
+            m_bSetAside = true;
+        }
+        break;
+    }
+    m_bLoaded = true;
+    return true;
+}
+
+bool CDrawHistory::Parse(const std::string& strText) {
+    std::string_view text = strText;
+    if (text.empty() || text.back() != '\n')
+        return false;
+    Search* pSearch = nullptr;
+    std::string strPath;
+    bool bFirst = true;
+    while (!text.empty()) {
+        std::size_t nEnd = text.find('\n');
+        std::string_view line = text.substr(0, nEnd);
+        text.remove_prefix(nEnd + 1);
+        if (bFirst) {
+            if (line != HISTORY_FORMAT)
+                return false;
+            bFirst = false;
+        } else if (line.starts_with("S\t") && IsKey(line.substr(2))) {
+            std::string strKey(line.substr(2));
+            pSearch = Find(strKey);
+            if (!pSearch)
+                pSearch = &m_searches.emplace_back(Search{strKey, {}});
+        } else if (line.starts_with("F\t") && pSearch && Unescape(line.substr(2), strPath)) {
+            pSearch->drawn.push_back(strPath);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+CDrawHistory::Search* CDrawHistory::Find(const std::string& strKey) {
+    for (Search& search : m_searches)
+        if (search.strKey == strKey)
+            return &search;
+    return nullptr;
+}
+
+const std::vector<std::string>& CDrawHistory::Drawn(const std::string& strKey) const {
+    for (const Search& search : m_searches)
+        if (search.strKey == strKey)
+            return search.drawn;
+    return NO_FILES;
+}
+
+void CDrawHistory::Add(const std::string& strKey, const std::string& strPath) {
+    Search* pSearch = Find(strKey);
+    if (!pSearch)
+        pSearch = &m_searches.emplace_back(Search{strKey, {}});
+    pSearch->drawn.push_back(strPath);
+}
+
+void CDrawHistory::Forget(const std::string& strKey) {
+    std::erase_if(m_searches, [&](const Search& search) { return search.strKey == strKey; });
+}
+
+bool CDrawHistory::Save() const {
+    if (!m_bLoaded)
+        return false;
+    std::string strText(HISTORY_FORMAT);
+    strText += '\n';
+    for (const Search& search : m_searches) {
+        strText += "S\t";
+        strText += search.strKey;
+        strText += '\n';
+        for (const std::string& strPath : search.drawn) {
+            strText += "F\t";
+            AppendEscaped(strText, strPath);
+            strText += '\n';
+        }
+    }
+    return ReplaceStateFile(m_strPath, strText);
+}

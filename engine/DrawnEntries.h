@@ -1,0 +1,30 @@
+#pragma once
+// The entries of g_fileTable that a draw leaves out (drawn before, in the
+// history or earlier in the same run), and the pick among the others: the
+// undrawn entry at the index remaining × dRandom, truncated, of the walk's
+// order. With nothing left out it is exactly BuildDrawnPath's pick.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class CDrawnEntries {
+  public:
+    // Leaves out every entry whose full path, as BuildFilePath gives it, is one
+    // of paths. Paths that no entry has are passed over. One pass over the
+    // table, with one folder path built for each folder that holds files.
+    void MarkPaths(const std::vector<std::string>& paths);
+    // Leaves out the entry at nIndex.
+    void Mark(std::size_t nIndex);
+    // Leaves out nothing.
+    void Clear() { m_marked.clear(); }
+
+    // The entries of g_fileTable not left out.
+    std::size_t GetRemaining() const;
+    // The index in g_fileTable of the drawn entry; GetRemaining() must be above 0.
+    std::size_t Pick(double dRandom) const;
+
+  private:
+    // The indexes left out, ascending, each once.
+    std::vector<std::size_t> m_marked;
+};

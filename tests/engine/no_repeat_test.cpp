@@ -1,0 +1,285 @@
+// No-repeat draws against a model of the rule: the file at remaining × f of the
+// walk's order without the files drawn before; a new round once all are drawn.
+// Each draw runs the real worker (or the locked draw) with the real history file.
+#include "engine/DrawHistory.h"
+#include "engine/MersenneTwister.h"
+#include "engine/SearchJob.h"
+#include "engine/StatusLine.h"
+#include "support/TempTree.h"
+#include "support/WalkModel.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+std::string ReadAll(const std::string& strPath) {
+    std::ifstream in(strPath, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class no_repeat_test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_tree.Files({"music/1.mp3", "music/2.mp3", "music/notes.txt", "music/sub/3.mp3",
+                      "music/sub/4.mp3", "music/sub/deeper/5.mp3"});
+        m_job.szFolder = m_tree.Path("music");
+        m_job.szWildCard = "*.mp3";
+        m_job.bSubFolder = 1;
+        m_job.bNoRepeat = 1;
+        m_job.szHistoryFile = m_tree.Path("state/velbrina/draw-history");
+        m_random.Seed(20261222);
+    }
+
+    // One draw: a search, or with bLocked the draw from the last search's tables.
+    void Draw(bool bLocked = false) {
+        m_job.dRandom = m_random.NextFraction();
+        if (bLocked)
+            DrawFromTables(m_job);
+        else
+            SearchWorker(&m_job);
+    }
+
+    // The model's next draw, updating its drawn set.
+    std::string ModelDraw(const std::vector<std::string>& order, std::set<std::string>& drawn,
+                          double dRandom, bool& bNewRound) {
+        std::vector<std::string> remaining;
+        for (const std::string& strPath : order)
+            if (!drawn.count(strPath))
+                remaining.push_back(strPath);
+        bNewRound = remaining.empty();
+        if (bNewRound) {
+            drawn.clear();
+            remaining = order;
+        }
+        std::string strDrawn =
+            remaining[static_cast<std::size_t>(static_cast<double>(remaining.size()) * dRandom)];
+        drawn.insert(strDrawn);
+        return strDrawn;
+    }
+
+    CTempTree m_tree;
+    SearchJob m_job;
+    CMersenneTwister m_random;
+};
+
+TEST_F(no_repeat_test, every_file_once_per_round_then_a_new_round) {
+    const std::vector<std::string> order =
+        ModelWalk(m_job.szFolder, WalkModelOptions{"*.mp3", true, false, false, ""});
+    ASSERT_EQ(order.size(), 5u);
+    CMersenneTwister modelRandom;
+    modelRandom.Seed(20261222);
+    std::set<std::string> modelDrawn;
+    // Two whole rounds and a bit, searches and locked draws mixed: both share
+    // the rule and the history file.
+    for (int nDraw = 0; nDraw < 12; ++nDraw) {
+        SCOPED_TRACE("draw " + std::to_string(nDraw));
+        Draw(nDraw % 3 == 2);
+        bool bNewRound = false;
+        std::string strExpected =
+            ModelDraw(order, modelDrawn, modelRandom.NextFraction(), bNewRound);
+        EXPECT_EQ(m_job.szResult, strExpected);
+        EXPECT_EQ(m_job.bNewRound, bNewRound ? 1 : 0);
+        EXPECT_EQ(m_job.bNewRound, nDraw == 5 || nDraw == 10 ? 1 : 0);
+        EXPECT_EQ(m_job.dwRemaining, order.size() - modelDrawn.size());
+        EXPECT_EQ(m_job.bHistorySaved, 1);
+    }
+}
+
+TEST_F(no_repeat_test, status_line_tells_the_round) {
+    struct Row {
+        std::uint8_t bNewRound;
+        DWORD dwRemaining;
+        std::uint8_t bSaved;
+        const char* pszAdded;
+    } rows[] = {
+        {0, 3, 1, "まだ引いていないファイルは残り3。"},
+        {1, 4, 1,
+         "すべて引き終えたので、最初から引き直しました。まだ引いていないファイルは残り4。"},
+        {0, 0, 0, "まだ引いていないファイルは残り0。履歴を保存できませんでした。"},
+    };
+    for (const Row& row : rows) {
+        m_job.dwFound = 5;
+        m_job.bNewRound = row.bNewRound;
+        m_job.dwRemaining = row.dwRemaining;
+        m_job.bHistorySaved = row.bSaved;
+        CString strStatus = BuildStatusLine(5, 0, 12, true);
+        const std::string strPlain = strStatus.Str();
+        AppendNoRepeatStatus(strStatus, m_job);
+        EXPECT_EQ(strStatus.Str(), strPlain + row.pszAdded);
+    }
+    // Nothing is added without the option, or when nothing was found.
+    for (auto [bNoRepeat, dwFound] : {std::pair{0, 5u}, std::pair{1, 0u}}) {
+        m_job.bNoRepeat = static_cast<std::uint8_t>(bNoRepeat);
+        m_job.dwFound = dwFound;
+        CString strStatus = BuildStatusLine(dwFound, 0, 12, true);
+        const std::string strPlain = strStatus.Str();
+        AppendNoRepeatStatus(strStatus, m_job);
+        EXPECT_EQ(strStatus.Str(), strPlain);
+    }
+}
+
+TEST_F(no_repeat_test, each_search_keeps_its_own_history) {
+    std::set<std::string> drawn;
+    for (int i = 0; i < 4; ++i) {
+        Draw();
+        drawn.insert(m_job.szResult);
+    }
+    ASSERT_EQ(drawn.size(), 4u);
+    // Any input or option that differs makes another search, with a fresh round.
+    struct Row {
+        const char* pszName;
+        void (*change)(SearchJob&);
+    } rows[] = {
+        {"folder text", [](SearchJob& job) { job.szFolder += "/"; }},
+        {"subfolder flag", [](SearchJob& job) { job.bSubFolder = 0; }},
+        {"wildcard list", [](SearchJob& job) { job.szWildCard = "*.MP3"; }},
+        {"skip hidden", [](SearchJob& job) { job.bSkipHidden = 1; }},
+        {"one file system", [](SearchJob& job) { job.bOneFileSystem = 1; }},
+        {"excluded folders", [](SearchJob& job) { job.szExcludeFolders = "none"; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        SearchJob other;
+        other.szFolder = m_job.szFolder;
+        other.szWildCard = m_job.szWildCard;
+        other.bSubFolder = m_job.bSubFolder;
+        other.bNoRepeat = 1;
+        other.szHistoryFile = m_job.szHistoryFile;
+        other.dRandom = 0.0;
+        row.change(other);
+        SearchWorker(&other);
+        EXPECT_EQ(other.dwRemaining, other.dwFound - 1);
+    }
+    // And the first search still has one file left: the one not drawn yet.
+    Draw();
+    EXPECT_EQ(drawn.count(m_job.szResult), 0u);
+    EXPECT_EQ(m_job.dwRemaining, 0u);
+}
+
+TEST_F(no_repeat_test, any_name_survives_the_history_file) {
+    m_tree.Files({"odd/new\nline.mp3", "odd/tab\there.mp3", "odd/back\\slash.mp3", "odd/\\n.mp3",
+                  "odd/\xff\xfe.mp3"});
+    m_job.szFolder = m_tree.Path("odd");
+    std::set<std::string> drawn;
+    for (int i = 0; i < 5; ++i) {
+        Draw();
+        EXPECT_EQ(m_job.bHistorySaved, 1);
+        EXPECT_TRUE(drawn.insert(m_job.szResult).second) << m_job.szResult;
+    }
+    EXPECT_EQ(m_job.dwRemaining, 0u);
+    CDrawHistory history(m_job.szHistoryFile);
+    ASSERT_TRUE(history.Load());
+    const std::vector<std::string>& stored = history.Drawn(SearchHistoryKey(m_job));
+    EXPECT_EQ(std::set<std::string>(stored.begin(), stored.end()), drawn);
+}
+
+TEST_F(no_repeat_test, a_damaged_history_is_set_aside_and_a_new_one_begun) {
+    const std::string strHistory = m_job.szHistoryFile;
+    m_tree.Folder("state/velbrina");
+    const std::string strKeyLine = "S\t" + SearchHistoryKey(m_job) + "\n";
+    // A fraction of 0 draws the first file of the walk.
+    const std::string strFirst =
+        ModelWalk(m_job.szFolder, WalkModelOptions{"*.mp3", true, false, false, ""}).at(0);
+    struct Row {
+        const char* pszName;
+        std::string strText;
+    } rows[] = {
+        {"empty file", ""},
+        {"another format", "velbrina draw history 2\n"},
+        {"cut short in its last line",
+         "velbrina draw history 1\n" + strKeyLine + "F\t" + m_tree.Path("music/1.mp3")},
+        {"a file before any search", "velbrina draw history 1\nF\t/x\n"},
+        {"an unknown escape", "velbrina draw history 1\n" + strKeyLine + "F\t/a\\q\n"},
+        {"a key with a missing field", "velbrina draw history 1\nS\t110\t/a\t*\n"},
+        {"binary garbage", std::string("\0\x01\x02velbrina\n", 12)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        std::ofstream(strHistory, std::ios::binary | std::ios::trunc) << row.strText;
+        m_job.dRandom = 0.0;
+        SearchWorker(&m_job);
+        EXPECT_EQ(m_job.szResult, strFirst);
+        EXPECT_EQ(m_job.dwRemaining, 4u) << "a new history holds this draw alone";
+        EXPECT_EQ(m_job.bHistorySaved, 1);
+        EXPECT_EQ(ReadAll(strHistory + ".damaged"), row.strText) << "kept whole, set aside";
+        CDrawHistory history(strHistory);
+        ASSERT_TRUE(history.Load());
+        EXPECT_FALSE(history.WasSetAside());
+        EXPECT_EQ(history.Drawn(SearchHistoryKey(m_job)), std::vector<std::string>{strFirst});
+        std::remove(strHistory.c_str());
+    }
+}
+
+TEST_F(no_repeat_test, a_history_that_cannot_be_kept_still_draws_and_says_so) {
+    m_tree.File("blocked", "a file where the state folder should be\n");
+    m_tree.File("locked/draw-history", "velbrina draw history 1\nS\tnot ours to lose\n");
+    ::chmod(m_tree.Path("locked/draw-history").c_str(), 0);
+    m_tree.OpenToAll();
+    ::chmod(m_tree.Path("locked").c_str(), 0755);
+    struct Row {
+        const char* pszName;
+        std::string strHistory;
+    } rows[] = {
+        {"its folder cannot be made", m_tree.Path("blocked/velbrina/draw-history")},
+        {"it cannot be read", m_tree.Path("locked/draw-history")},
+        {"no home at all", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        m_job.szHistoryFile = row.strHistory;
+        const char* pszHome = std::getenv("HOME");
+        std::string strHome = pszHome ? pszHome : "";
+        if (row.strHistory.empty()) {
+            ::unsetenv("HOME");
+            ::unsetenv("XDG_STATE_HOME");
+        }
+        for (int i = 0; i < 2; ++i) {
+            CWithoutPrivileges unprivileged;
+            Draw();
+        }
+        if (row.strHistory.empty())
+            ::setenv("HOME", strHome.c_str(), 1);
+        EXPECT_EQ(m_job.dwFound, 5u);
+        EXPECT_NE(m_job.szResult, SEARCH_NOT_FOUND_TEXT);
+        EXPECT_EQ(m_job.bHistorySaved, 0);
+        EXPECT_EQ(m_job.dwRemaining, 4u) << "nothing was kept from the first draw";
+    }
+    ::chmod(m_tree.Path("locked/draw-history").c_str(), 0644);
+    EXPECT_EQ(ReadAll(m_tree.Path("locked/draw-history")),
+              "velbrina draw history 1\nS\tnot ours to lose\n");
+}
+
+TEST(draw_history_path_test, follows_the_state_home) {
+    struct Row {
+        const char* pszState; // null: unset
+        const char* pszHome;
+        const char* pszExpected;
+    } rows[] = {
+        {"/st", "/home/me", "/st/velbrina/draw-history"},
+        {nullptr, "/home/me", "/home/me/.local/state/velbrina/draw-history"},
+        {"", "/home/me", "/home/me/.local/state/velbrina/draw-history"},
+        {"relative/state", "/home/me", "/home/me/.local/state/velbrina/draw-history"},
+        {nullptr, nullptr, ""},
+    };
+    const char* pszHome = std::getenv("HOME");
+    std::string strHome = pszHome ? pszHome : "";
+    for (const Row& row : rows) {
+        row.pszState ? ::setenv("XDG_STATE_HOME", row.pszState, 1) : ::unsetenv("XDG_STATE_HOME");
+        row.pszHome ? ::setenv("HOME", row.pszHome, 1) : ::unsetenv("HOME");
+        EXPECT_EQ(DefaultHistoryPath(), row.pszExpected);
+    }
+    ::unsetenv("XDG_STATE_HOME");
+    ::setenv("HOME", strHome.c_str(), 1);
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+// The walk's options: hidden names, excluded folders and other file systems,
+// against the independent model of the walk on one real tree.
+#include "engine/SearchJob.h"
+#include "engine/SearchTables.h"
+#include "support/TempTree.h"
+#include "support/WalkModel.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> FoundFiles() {
+    std::vector<std::string> files;
+    for (std::size_t k = 0; k < g_fileTable.GetSize(); ++k) {
+        files.emplace_back();
+        BuildFilePath(k, files.back());
+    }
+    return files;
+}
+
+dev_t DeviceOf(const std::string& strPath) {
+    struct stat status {};
+    return ::stat(strPath.c_str(), &status) == 0 ? status.st_dev : 0;
+}
+
+// A folder of the tree on another file system: a tmpfs mounted there where the
+// process may mount, otherwise a link to a folder in /dev/shm, which the walk
+// enters as a folder all the same. Empty when neither gives another device.
+class COtherFileSystem {
+  public:
+    COtherFileSystem(const CTempTree& tree, const std::string& strRelative) {
+        std::string strPath = tree.Path(strRelative);
+        tree.Folder(strRelative);
+        if (::mount("velbrina-test", strPath.c_str(), "tmpfs", 0, "size=1m") == 0) {
+            m_strMounted = strPath;
+        } else {
+            std::filesystem::remove(strPath);
+            std::string strShm = "/dev/shm/velbrina-other-XXXXXX";
+            if (::mkdtemp(strShm.data())) {
+                m_strShm = strShm;
+                tree.Link(strRelative, m_strShm);
+            }
+        }
+        m_bOther = DeviceOf(strPath) != DeviceOf(tree.Root());
+    }
+    ~COtherFileSystem() {
+        if (!m_strMounted.empty())
+            ::umount2(m_strMounted.c_str(), MNT_DETACH);
+        std::error_code ignored;
+        if (!m_strShm.empty())
+            std::filesystem::remove_all(m_strShm, ignored);
+    }
+    COtherFileSystem(const COtherFileSystem&) = delete;
+    COtherFileSystem& operator=(const COtherFileSystem&) = delete;
+
+    bool IsOther() const { return m_bOther; }
+
+  private:
+    std::string m_strMounted;
+    std::string m_strShm;
+    bool m_bOther = false;
+};
+
+class search_options_test : public ::testing::Test {
+  protected:
+    std::vector<std::string> Walk(const std::string& strFolder, const WalkModelOptions& options) {
+        m_job.szFolder = strFolder;
+        m_job.szWildCard = options.strWildCard;
+        m_job.bSubFolder = options.bSubFolders ? 1 : 0;
+        m_job.bSkipHidden = options.bSkipHidden ? 1 : 0;
+        m_job.bOneFileSystem = options.bOneFileSystem ? 1 : 0;
+        m_job.szExcludeFolders = options.strExcludeFolders;
+        m_job.dRandom = 0.0;
+        SearchWorker(&m_job);
+        EXPECT_EQ(m_job.bComplete, 1);
+        EXPECT_EQ(m_job.dwFound, g_fileTable.GetSize());
+        EXPECT_EQ(m_job.dwProgress.load(), m_job.dwFound)
+            << "the last count shown is the final one";
+        return FoundFiles();
+    }
+
+    SearchJob m_job;
+    CTempTree m_tree;
+};
+
+TEST_F(search_options_test, hidden_excluded_and_foreign_folders) {
+    m_tree.Files({"a.mp3", ".hidden.mp3", ".cache/c.mp3", "music/.secret/s.mp3", "music/m.mp3",
+                  "music/.m.mp3", "music/node_modules/n.mp3", "Node_Modules/N.mp3", ".git/g.mp3",
+                  "src/.git/objects/o.mp3", "src/x.mp3", "trash bin/t.mp3"});
+    m_tree.Link("hidden-link", ".cache");
+    COtherFileSystem other(m_tree, "mounted");
+    ASSERT_TRUE(other.IsOther()) << "no second file system to be had";
+    m_tree.Files({"mounted/f.mp3", "mounted/deeper/d.mp3"});
+
+    struct Row {
+        const char* pszName;
+        WalkModelOptions options;
+        std::size_t nExpected; // guards the model against agreeing by accident
+    } rows[] = {
+        {"every option off", {"*.mp3", true, false, false, ""}, 14},
+        // A link is judged by its own name, not by its target's.
+        {"hidden names skipped", {"*.mp3", true, true, false, ""}, 9},
+        {"excluded folders, case ignored, blanks after ';'",
+         {"*.mp3", true, false, false, ".git; node_modules;trash*"},
+         9},
+        {"one file system", {"*.mp3", true, false, true, ""}, 12},
+        {"all of them", {"*.mp3", true, true, true, "node_modules"}, 5},
+        {"an empty exclude list leaves out nothing", {"*.mp3", true, false, false, ""}, 14},
+        {"without subfolders only the root's files, hidden ones skipped",
+         {"*.mp3", false, true, true, "*"},
+         1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        std::vector<std::string> expected = ModelWalk(m_tree.Root(), row.options);
+        EXPECT_EQ(expected.size(), row.nExpected);
+        EXPECT_EQ(Walk(m_tree.Root(), row.options), expected);
+    }
+}
+
+TEST_F(search_options_test, the_searched_folder_itself_is_always_listed) {
+    m_tree.Files({".git/a.mp3", ".git/.b.mp3", ".git/sub/c.mp3"});
+    COtherFileSystem other(m_tree, ".git/other");
+    ASSERT_TRUE(other.IsOther());
+    m_tree.File(".git/other/d.mp3");
+    // Its name is hidden and excluded, and it is on another device than its parent.
+    WalkModelOptions options{"*.mp3", true, true, true, ".git; other"};
+    EXPECT_EQ(Walk(m_tree.Path(".git"), options),
+              (std::vector<std::string>{m_tree.Path(".git/a.mp3"), m_tree.Path(".git/sub/c.mp3")}));
+    EXPECT_EQ(Walk(m_tree.Path(".git/other"), options),
+              std::vector<std::string>{m_tree.Path(".git/other/d.mp3")});
+}
+
+} // namespace
