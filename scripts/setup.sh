@@ -10,6 +10,11 @@ packages=(
   # Most desktops have it (xdg-utils recommends it), and it changes how
   # xdg-open finds a file's type: the desktop tests run in that common state.
   libfile-mimeinfo-perl
+  # The icons are drawn once, as SVG, and rendered to PNG at build time; the
+  # package is made by CPack with dpkg-shlibdeps.
+  librsvg2-bin dpkg-dev
+  # The installed desktop entry, metadata, man pages and completions are checked.
+  desktop-file-utils appstream man-db bash-completion zsh fish
 )
 
 missing=()

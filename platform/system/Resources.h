@@ -60,10 +60,16 @@ struct StringResource {
     const char* pszText;
 };
 
-// An icon with its images, each an XPM picture; the first is the large one.
+// One picture of an icon: a PNG image of nSize by nSize pixels.
+struct IconImage {
+    int nSize;
+    std::span<const unsigned char> png;
+};
+
+// An icon with its pictures, one per size.
 struct IconResource {
     UINT nId;
-    std::span<const char* const* const> images;
+    std::span<const IconImage> images;
 };
 
 struct ResourceModule {

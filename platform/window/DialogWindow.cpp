@@ -132,9 +132,9 @@ class CDialogNative final : public CNativeWindow {
         HICON& hSlot = nKind == ICON_BIG ? m_hBigIcon : m_hSmallIcon;
         const HICON hOld = hSlot;
         hSlot = hIcon;
-        QIcon icon;
-        if (m_hBigIcon != nullptr)
-            icon.addPixmap(m_hBigIcon->large);
+        // The big icon brings all its sizes, so that a dock or a high-density
+        // screen gets a sharp picture instead of a scaled 32-pixel one.
+        QIcon icon = m_hBigIcon != nullptr ? m_hBigIcon->every : QIcon();
         if (m_hSmallIcon != nullptr)
             icon.addPixmap(m_hSmallIcon->small);
         m_pWidget->setWindowIcon(icon);

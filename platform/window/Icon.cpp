@@ -5,6 +5,24 @@
 #include <map>
 #include <memory>
 
+namespace {
+
+// The picture of that size, or the largest one scaled to it.
+QPixmap PictureOfSize(const IconResource& resource, int nSize) {
+    const IconImage* pLargest = &resource.images.front();
+    for (const IconImage& image : resource.images) {
+        if (image.nSize == nSize)
+            return QPixmap::fromImage(QImage::fromData(image.png.data(), image.png.size(), "PNG"));
+        if (image.nSize > pLargest->nSize)
+            pLargest = &image;
+    }
+    return QPixmap::fromImage(
+        QImage::fromData(pLargest->png.data(), pLargest->png.size(), "PNG")
+            .scaled(nSize, nSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+} // namespace
+
 HICON LoadIconA(HINSTANCE hInstance, UINT nIDIcon) {
     // Icons of the resources are shared: one object per id, never freed, so
     // none outlives the window system at the end of the process.
@@ -16,7 +34,9 @@ HICON LoadIconA(HINSTANCE hInstance, UINT nIDIcon) {
     if (pResource == nullptr || pResource->images.empty())
         return nullptr;
     pIcon = std::make_unique<HICON__>();
-    pIcon->large = QPixmap(pResource->images.front());
-    pIcon->small = QPixmap(pResource->images.back());
+    pIcon->large = PictureOfSize(*pResource, GetSystemMetrics(SM_CXICON));
+    pIcon->small = PictureOfSize(*pResource, 16);
+    for (const IconImage& image : pResource->images)
+        pIcon->every.addPixmap(PictureOfSize(*pResource, image.nSize));
     return pIcon.get();
 }

@@ -167,7 +167,10 @@ TEST_F(DrawDlgTest, the_window_shows_every_control_of_its_template_in_tab_order)
     CTestDrawDlg dlg;
     RunModal(dlg, [&](QWidget* pWindow) {
         EXPECT_EQ(pWindow->windowTitle(), "Velbrina");
-        EXPECT_FALSE(pWindow->windowIcon().isNull());
+        // Every size is a picture of its own, sharp where a dock or a dense screen shows it.
+        const QList<QSize> iconSizes = pWindow->windowIcon().availableSizes();
+        for (int nSize : {16, 22, 24, 32, 48, 64, 128, 256})
+            EXPECT_TRUE(iconSizes.contains(QSize(nSize, nSize))) << nSize;
         // Dialog units of the window's font, as the template measures.
         const QFontMetrics metrics(pWindow->font());
         const int nBaseX =
