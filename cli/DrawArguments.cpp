@@ -19,9 +19,10 @@ const char DRAW_HELP[] =
     "  -h, --help           print this text\n"
     "      --version        print the version\n"
     "\n"
-    "Ctrl-C stops the walk and draws from what was found; a second Ctrl-C ends at once.\n"
+    "Ctrl-C stops the walk and draws from what was found; a second Ctrl-C ends it\n"
+    "at once by SIGINT (a shell reports 130).\n"
     "Exit status: 0 drawn, 1 no matching file, 2 bad arguments or folder,\n"
-    "3 the path could not be written, 130 ended by a second Ctrl-C.\n";
+    "3 the path could not be written.\n";
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "cli/DrawCommand.h"
 
 #include "cli/DrawArguments.h"
-#include "cli/InterruptStop.h"
 #include "engine/MersenneTwister.h"
 #include "engine/SearchJob.h"
 #include "engine/StatusLine.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileAttributes.h"
+#include "platform/system/InterruptStop.h"
 #include "platform/system/Listing.h"
 #include "platform/system/Mbcs.h"
 #include "platform/system/MessageQueue.h"
@@ -63,7 +63,7 @@ bool CheckRoot(const std::string& strFolder, std::string& strError) {
 void Search(SearchJob& job) {
     CMessageQueue notices;
     job.hWndNotify = notices.Handle();
-    StopOnInterrupt(&job);
+    StopOnInterrupt(&job.bStop);
     std::unique_ptr<CWinThread> pWorker = AfxBeginThread(SearchWorker, &job);
     if (!pWorker) {
         // No thread to be had: the walk runs here, Ctrl-C still stops it.

@@ -6,7 +6,6 @@ enum class DrawExit : int {
     NotFound = 1,     // no file matched (also when a stop came before any was found)
     BadUsage = 2,     // bad arguments, or a folder that does not exist or cannot be listed
     OutputFailed = 3, // the drawn path could not be written out
-    Abandoned = 130,  // a second Ctrl-C: ended at once, as a shell reports SIGINT
 };
 
 constexpr int ExitStatus(DrawExit exit) {

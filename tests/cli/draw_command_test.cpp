@@ -4,6 +4,7 @@
 #include "res/Version.h"
 #include "support/TempTree.h"
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -286,9 +287,10 @@ TEST_F(DrawCommandTest, ctrl_c_stops_the_walk_and_still_draws) {
          on("halt"),
          {0, "{T}/halt/sub/stop-here/below/4.mp3\n", COMPLETE_3},
          CtrlCAt("stop-here", 1, true)},
-        {"a second Ctrl-C ends at once with 130",
+        // A shell loop around it must see death by SIGINT, not an exit status.
+        {"a second Ctrl-C ends it by SIGINT",
          on("halt"),
-         {130, "", ""},
+         {1000 + SIGINT, "", ""},
          CtrlCAt("stop-here", 2)},
     });
 }
