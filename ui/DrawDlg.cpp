@@ -18,7 +18,6 @@ constexpr char kSection[] = "WindowData";
 
 CDrawDlg::CDrawDlg(CWnd* pParent) : CDialog(IDD_MAIN, pParent), m_hIcon(nullptr) {
     m_random.Seed(timeGetTime());
-    m_pWorker = nullptr;
     m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
 }
 
@@ -130,14 +129,6 @@ BOOL CDrawDlg::DestroyWindow() {
     return CDialog::DestroyWindow();
 }
 
-// One line binds one message to its handler; the macros check the handler's
-// signature:
-//   a posted or sent message, handler LRESULT (WPARAM, LPARAM):
-//       ON_MESSAGE(WM_SEARCH_DONE, &CDrawDlg::OnSearchDone)
-//   the click of a button or check box, handler void ():
-//       ON_BN_CLICKED(IDC_DRAW, &CDrawDlg::OnDraw)
-//   files dropped on the window, handler void OnDropFiles(HDROP):
-//       ON_WM_DROPFILES()
 BEGIN_MESSAGE_MAP(CDrawDlg, CDialog)
 ON_MESSAGE(WM_SEARCH_DONE, &CDrawDlg::OnSearchDone)
 ON_WM_SYSCOMMAND()

@@ -142,8 +142,14 @@ LPITEMIDLIST SHBrowseForFolderA(BROWSEINFOA* lpbi) {
     FitColumns(dialog);
 
     // Nothing is posted to the chooser; the handle is there so that the
-    // callback can address it.
-    CWidgetHandle handle(&dialog, [](UINT, WPARAM, LPARAM) {});
+    // callback can send it the folder to select.
+    CWidgetHandle handle(
+        &dialog, [](UINT, WPARAM, LPARAM) {},
+        [&dialog](UINT uMsg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (uMsg == BFFM_SETSELECTIONA && wParam == TRUE)
+                SelectFolder(dialog, reinterpret_cast<const char*>(lParam));
+            return 0;
+        });
     lpbi->iImage = 0;
     if (lpbi->lpfn != nullptr)
         lpbi->lpfn(handle.Handle(), BFFM_INITIALIZED, 0, lpbi->lParam);
@@ -170,11 +176,4 @@ BOOL SHGetPathFromIDListA(LPITEMIDLIST pidl, std::string* pstrPath) {
 
 void CoTaskMemFree(LPITEMIDLIST pidl) {
     delete pidl;
-}
-
-LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    auto* dialog = qobject_cast<QFileDialog*>(WidgetFromHandle(hWnd));
-    if (dialog != nullptr && Msg == BFFM_SETSELECTIONA && wParam == TRUE)
-        SelectFolder(*dialog, reinterpret_cast<const char*>(lParam));
-    return 0;
 }

@@ -5,6 +5,7 @@
 // meanwhile is handled with the chooser on screen.
 
 #include "platform/system/WinTypes.h"
+#include "platform/system/WindowHandle.h"
 
 #include <string>
 
@@ -15,9 +16,10 @@ using LPITEMIDLIST = ITEMIDLIST*;
 
 // Notifications of the browser's callback.
 constexpr UINT BFFM_INITIALIZED = 1; // the browser is set up and about to be shown
-// Message to the browser's window: with wParam TRUE and lParam a zero-terminated
-// path text, selects that folder and brings it into view. A text that names no
-// folder selects nothing and the browser keeps its own default.
+// Message sent (SendMessageA, WindowHandle.h) to the browser's window: with
+// wParam TRUE and lParam a zero-terminated path text, selects that folder and
+// brings it into view. A text that names no folder selects nothing and the
+// browser keeps its own default. The browser answers every message with 0.
 constexpr UINT BFFM_SETSELECTIONA = 0x466;
 
 // Only a file-system folder can be confirmed. The chooser offers nothing else,
@@ -48,7 +50,3 @@ BOOL SHGetPathFromIDListA(LPITEMIDLIST pidl, std::string* pstrPath);
 
 // Frees what SHBrowseForFolderA returned; null is allowed.
 void CoTaskMemFree(LPITEMIDLIST pidl);
-
-// Delivers BFFM_SETSELECTIONA to an open browser at once; returns 0. A handle
-// that names no open browser, or any other message, is ignored.
-LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);

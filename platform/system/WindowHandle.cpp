@@ -37,6 +37,12 @@ CMessageTarget* TargetFromHandle(HWND hWnd) {
     return it == HandleTable().end() ? nullptr : it->second;
 }
 
+LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    // Not under the lock: the procedure may post, send or release handles itself.
+    CMessageTarget* target = TargetFromHandle(hWnd);
+    return target ? target->ProcessMessage(Msg, wParam, lParam) : 0;
+}
+
 BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     std::lock_guard lock(g_handleLock);
     auto it = HandleTable().find(hWnd);

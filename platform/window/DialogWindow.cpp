@@ -114,8 +114,8 @@ class CDialogNative final : public CNativeWindow {
             }
             return 0;
         case WM_CLOSE:
-            // Closing a dialog is its cancel command, queued as on the first
-            // platform.
+            // Closing a dialog is its cancel command, queued, so that the event
+            // that asked for the close is over before the dialog ends.
             PostMessageA(Handle(), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
             return 0;
         default:

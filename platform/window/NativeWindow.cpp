@@ -19,10 +19,14 @@ std::string CNarrowText::BytesFor(const QString& shown) const {
 }
 
 CNativeWindow::CNativeWindow(CWnd* pWnd, QWidget* pWidget)
-    : m_pWnd(pWnd), m_pWidget(pWidget),
-      m_handle(pWidget, [pWnd](UINT message, WPARAM wParam, LPARAM lParam) {
-          pWnd->WindowProc(message, wParam, lParam);
-      }) {
+    : m_pWnd(pWnd), m_pWidget(pWidget), m_handle(
+                                            pWidget,
+                                            [pWnd](UINT message, WPARAM wParam, LPARAM lParam) {
+                                                pWnd->WindowProc(message, wParam, lParam);
+                                            },
+                                            [pWnd](UINT message, WPARAM wParam, LPARAM lParam) {
+                                                return pWnd->WindowProc(message, wParam, lParam);
+                                            }) {
     pWnd->m_hWnd = m_handle.Handle();
 }
 

@@ -37,8 +37,9 @@ class CWidgetHandle::CReceiver final : public QObject {
     Dispatch m_dispatch;
 };
 
-CWidgetHandle::CWidgetHandle(QWidget* widget, Dispatch dispatch)
-    : m_widget(widget), m_receiver(std::make_unique<CReceiver>(std::move(dispatch))),
+CWidgetHandle::CWidgetHandle(QWidget* widget, Dispatch dispatch, Procedure procedure)
+    : m_widget(widget), m_procedure(std::move(procedure)),
+      m_receiver(std::make_unique<CReceiver>(std::move(dispatch))),
       m_hWnd(RegisterWindowHandle(this)) {
     m_receiver->moveToThread(widget->thread());
 }
@@ -49,6 +50,10 @@ CWidgetHandle::~CWidgetHandle() {
 
 void CWidgetHandle::QueueMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     QCoreApplication::postEvent(m_receiver.get(), new CPostedMessageEvent(message, wParam, lParam));
+}
+
+LRESULT CWidgetHandle::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return m_procedure ? m_procedure(message, wParam, lParam) : 0;
 }
 
 QWidget* WidgetFromHandle(HWND hWnd) {

@@ -11,6 +11,7 @@
 #include "ui/DrawDlg.h"
 
 #include <QProcess>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,9 +21,23 @@
 
 namespace {
 
-// Runs only in the copy that the test below starts, which lies in a folder of
-// its own, so that the settings it writes land there.
-TEST(draw_app_test, DISABLED_start_up_of_the_copy) {
+// Set in the environment of the copy that the test below starts.
+constexpr char kCopySwitch[] = "VELBRINA_TEST_START_UP_COPY";
+
+// The start-up in that copy, which lies in a folder of its own, so that the
+// settings it writes land there.
+class StartUpOfTheCopy : public ::testing::Test {
+    void TestBody() override;
+};
+
+// Registered only in the copy: a run of this program's own tests never starts a window here.
+const bool g_bInCopy =
+    std::getenv(kCopySwitch) &&
+    (::testing::RegisterTest("draw_app_test", "start_up_of_the_copy", nullptr, nullptr, __FILE__,
+                             __LINE__, []() -> ::testing::Test* { return new StartUpOfTheCopy; }),
+     true);
+
+void StartUpOfTheCopy::TestBody() {
     TestApplication();
     AfxSetResourceHandle(ProgramResources());
     g_app.m_pszProfileName = strdup("default.ini");
@@ -52,10 +67,13 @@ TEST(draw_app_test, the_settings_live_beside_the_executable_whatever_the_current
     std::filesystem::copy_file("/proc/self/exe", strCopy);
 
     QProcess copy;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kCopySwitch, "1");
+    copy.setProcessEnvironment(environment);
     copy.setWorkingDirectory(QString::fromStdString(tree.Path("elsewhere")));
     copy.setProcessChannelMode(QProcess::MergedChannels);
     copy.start(QString::fromStdString(strCopy),
-               {"--gtest_also_run_disabled_tests", "--gtest_filter=draw_app_test.DISABLED_*"});
+               {"--gtest_filter=draw_app_test.start_up_of_the_copy"});
     ASSERT_TRUE(copy.waitForFinished(60000));
     EXPECT_EQ(copy.exitCode(), 0) << copy.readAll().toStdString();
 

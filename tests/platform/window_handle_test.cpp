@@ -54,4 +54,30 @@ TEST(window_handle_test, messages_for_a_window_that_is_gone_are_dropped) {
     EXPECT_NE(next.Handle(), stale);
 }
 
+TEST(window_handle_test, a_sent_message_is_handled_at_once_by_the_procedure_of_its_handle) {
+    TestApplication();
+    QWidget widget;
+    std::vector<UINT> posted, sent;
+    CWidgetHandle handle(
+        &widget, [&](UINT msg, WPARAM, LPARAM) { posted.push_back(msg); },
+        [&](UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            sent.push_back(msg);
+            return static_cast<LRESULT>(wParam) + lParam;
+        });
+    CWidgetHandle withoutProcedure(&widget,
+                                   [&](UINT msg, WPARAM, LPARAM) { posted.push_back(msg); });
+    HWND stale;
+    {
+        CWidgetHandle gone(&widget, [](UINT, WPARAM, LPARAM) {});
+        stale = gone.Handle();
+    }
+    EXPECT_EQ(SendMessageA(handle.Handle(), 0x8001, 40, 2), 42);
+    EXPECT_EQ(sent, std::vector<UINT>{0x8001});
+    EXPECT_EQ(SendMessageA(withoutProcedure.Handle(), 0x8002, 40, 2), 0);
+    EXPECT_EQ(SendMessageA(stale, 0x8003, 40, 2), 0);
+    EXPECT_EQ(sent.size(), 1u);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(posted.empty()) << "a sent message is never also queued";
+}
+
 } // namespace
