@@ -109,8 +109,8 @@ HANDLE FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData) {
         struct stat status {};
         if (fstat(nFolder, &status) != 0 ||
             !t_pScope->IsOnScopeDevice(static_cast<std::uint64_t>(status.st_dev)) ||
-            !t_pScope->MarkListed(static_cast<std::uint64_t>(status.st_dev),
-                                  static_cast<std::uint64_t>(status.st_ino))) {
+            !t_pScope->m_listed.Add(static_cast<std::uint64_t>(status.st_dev),
+                                    static_cast<std::uint64_t>(status.st_ino))) {
             close(nFolder);
             return INVALID_HANDLE_VALUE;
         }
@@ -147,8 +147,7 @@ BOOL FindClose(HANDLE hFindFile) {
 }
 
 CListingScope::CListingScope(bool bOneDevice)
-    : m_pOuter(t_pScope), m_nListed(0), m_bOneDevice(bOneDevice), m_bDeviceKnown(false),
-      m_nDevice(0) {
+    : m_pOuter(t_pScope), m_bOneDevice(bOneDevice), m_bDeviceKnown(false), m_nDevice(0) {
     t_pScope = this;
 }
 
@@ -164,30 +163,6 @@ bool CListingScope::IsOnScopeDevice(std::uint64_t nDevice) {
 
 CListingScope::~CListingScope() {
     t_pScope = m_pOuter;
-}
-
-bool CListingScope::MarkListed(std::uint64_t nDevice, std::uint64_t nInode) {
-    if (2 * (m_nListed + 1) > m_listed.size()) {
-        std::vector<FolderId> old(m_listed.empty() ? 1024 : 2 * m_listed.size());
-        old.swap(m_listed);
-        m_nListed = 0;
-        for (const FolderId& id : old)
-            if (id.bUsed)
-                MarkListed(id.nDevice, id.nInode);
-    }
-    std::size_t nMask = m_listed.size() - 1;
-    std::size_t i =
-        static_cast<std::size_t>((nInode * 0x9E3779B97F4A7C15ull ^ nDevice) >> 20) & nMask;
-    for (;; i = (i + 1) & nMask) {
-        FolderId& id = m_listed[i];
-        if (!id.bUsed) {
-            id = FolderId{nDevice, nInode, true};
-            ++m_nListed;
-            return true;
-        }
-        if (id.nDevice == nDevice && id.nInode == nInode)
-            return false;
-    }
 }
 
 CListingObserver::CListingObserver() {

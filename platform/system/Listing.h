@@ -11,11 +11,11 @@
 //   what ends a walk through a link that points back up the tree.
 
 #include "platform/system/FileAttributes.h"
+#include "platform/system/FolderRecord.h"
 #include "platform/system/KernelHandle.h"
 #include "platform/system/WinTypes.h"
 
 #include <cstdint>
-#include <vector>
 
 struct WIN32_FIND_DATAA {
     DWORD dwFileAttributes;
@@ -53,24 +53,12 @@ class CListingScope {
 
   private:
     friend HANDLE FindFirstFileA(const char*, WIN32_FIND_DATAA*);
-    // Records the folder; false when it was recorded already.
-    bool MarkListed(std::uint64_t nDevice, std::uint64_t nInode);
-
-    // The folders listed, in a table of open addressing: a walk records tens
-    // of thousands of them, and a node allocated for each would cost more than
-    // the record itself. Its size is a power of two, at most half of it used.
-    struct FolderId {
-        std::uint64_t nDevice;
-        std::uint64_t nInode;
-        bool bUsed;
-    };
     // Records the folder's device when it is the first; false when bOneDevice
     // holds and the device is another one.
     bool IsOnScopeDevice(std::uint64_t nDevice);
 
     CListingScope* m_pOuter;
-    std::vector<FolderId> m_listed;
-    std::size_t m_nListed;
+    CFolderRecord m_listed;
     bool m_bOneDevice;
     bool m_bDeviceKnown;
     std::uint64_t m_nDevice;
