@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <getopt.h>
+#include <string>
 #include <string_view>
 #include <vector>
 
 const char DRAW_USAGE[] =
-    "usage: velbrina-draw [--subfolders] [--wildcard LIST] [--seed N | --fraction F] FOLDER";
+    "usage: velbrina-draw [--subfolders] [--wildcard LIST] [--seed N | --fraction F] [--jobs N] "
+    "FOLDER";
 
 const char DRAW_HELP[] =
     "Draws one file at random from FOLDER: its path goes to stdout, the status line to stderr.\n"
@@ -16,6 +18,7 @@ const char DRAW_HELP[] =
     "  -w, --wildcard LIST  patterns separated by ';', such as \"*.gif; *.jpg\" (default \"*\")\n"
     "      --seed N         seed the generator with N (0 to 4294967295) instead of the clock\n"
     "      --fraction F     draw with the fraction F (0 <= F < 1) instead of the generator\n"
+    "  -j, --jobs N         list folders on N threads (1 to 256; default: the cores, at most 8)\n"
     "  -h, --help           print this text\n"
     "      --version        print the version\n"
     "\n"
@@ -27,7 +30,7 @@ const char DRAW_HELP[] =
 namespace {
 
 // Decimal digits only: strtoul would take a sign, blanks and wrap "-1" round.
-bool ParseSeed(std::string_view text, DWORD& dwSeed) {
+bool ParseWholeNumber(std::string_view text, DWORD& dwValue) {
     if (text.empty())
         return false;
     std::uint64_t value = 0;
@@ -38,9 +41,12 @@ bool ParseSeed(std::string_view text, DWORD& dwSeed) {
         if (value > 0xFFFFFFFFu)
             return false;
     }
-    dwSeed = static_cast<DWORD>(value);
+    dwValue = static_cast<DWORD>(value);
     return true;
 }
+
+// The most threads --jobs takes: far more than a walk gains from.
+constexpr DWORD MAX_JOBS = 256;
 
 bool ParseFraction(const char* text, double& dFraction) {
     // strtod skips leading blanks; a number given on the command line has none.
@@ -69,7 +75,7 @@ namespace {
 enum LongOnly : int { OPT_SEED = 0x100, OPT_FRACTION, OPT_VERSION };
 
 // getopt_long keeps its place in globals; every parse starts afresh.
-constexpr char SHORT_OPTIONS[] = "+:hsw:";
+constexpr char SHORT_OPTIONS[] = "+:hsw:j:";
 const option LONG_OPTIONS[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, OPT_VERSION},
@@ -77,6 +83,7 @@ const option LONG_OPTIONS[] = {
     {"wildcard", required_argument, nullptr, 'w'},
     {"seed", required_argument, nullptr, OPT_SEED},
     {"fraction", required_argument, nullptr, OPT_FRACTION},
+    {"jobs", required_argument, nullptr, 'j'},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -130,6 +137,20 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
             bWildCard = true;
             args.strWildCard = optarg;
             break;
+        case 'j': {
+            DWORD dwJobs = 0;
+            if (args.nJobs != 0) {
+                strError = "--jobs given more than once";
+                return false;
+            }
+            if (!ParseWholeNumber(optarg, dwJobs) || dwJobs < 1 || dwJobs > MAX_JOBS) {
+                strError = "--jobs takes a whole number from 1 to " + std::to_string(MAX_JOBS) +
+                           ", not " + Quoted(optarg);
+                return false;
+            }
+            args.nJobs = dwJobs;
+            break;
+        }
         case OPT_SEED:
         case OPT_FRACTION:
             if (args.bSeed || args.bFraction) {
@@ -138,7 +159,7 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
             }
             if (nOption == OPT_SEED) {
                 args.bSeed = true;
-                if (!ParseSeed(optarg, args.dwSeed)) {
+                if (!ParseWholeNumber(optarg, args.dwSeed)) {
                     strError =
                         "--seed takes a whole number from 0 to 4294967295, not " + Quoted(optarg);
                     return false;

@@ -1,6 +1,6 @@
 #pragma once
 // The command line of velbrina-draw:
-//   velbrina-draw [--subfolders] [--wildcard LIST] [--seed N | --fraction F] FOLDER
+//   velbrina-draw [--subfolders] [--wildcard LIST] [--seed N | --fraction F] [--jobs N] FOLDER
 
 #include "platform/system/WinTypes.h"
 
@@ -16,6 +16,7 @@ struct DrawArguments {
     DWORD dwSeed = 0;
     bool bFraction = false; // --fraction F given: draw with F itself
     double dFraction = 0.0;
+    unsigned nJobs = 0;    // --jobs N: threads that list folders; 0 until given
     std::string strFolder; // bytes as given, never decoded
 };
 

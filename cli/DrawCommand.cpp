@@ -113,6 +113,7 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
     job.bSubFolder = args.bSubFolder;
     job.szFolder = args.strFolder;
     job.szWildCard = args.strWildCard;
+    job.nListingThreads = args.nJobs;
     Search(job);
 
     CString strStatus =

@@ -64,6 +64,10 @@ struct SearchJob {
     // it at each match, with no ordering (a count to show, nothing to read by).
     // Any thread may poll it while the walk runs; dwFound is the final count.
     std::atomic<DWORD> dwProgress{0};
+    // How many threads may list folders for the walk, the worker's own included
+    // (CListingScope); 0 lets the system's cores decide, 1 walks on the worker
+    // alone. The results are the same for every value.
+    unsigned nListingThreads = 0;
 };
 
 // Thread function; pParam is the SearchJob. Clears and fills g_folderTable,

@@ -1,10 +1,12 @@
 #include "platform/system/FileAttributes.h"
 
+#include "platform/system/LongPath.h"
+
 #include <sys/stat.h>
 
 DWORD GetFileAttributesA(const char* pszPath) {
     struct stat status {};
-    if (stat(pszPath, &status) != 0)
+    if (StatAnyLength(pszPath, &status) != 0)
         return INVALID_FILE_ATTRIBUTES;
     if (S_ISDIR(status.st_mode))
         return FILE_ATTRIBUTE_DIRECTORY;

@@ -6,16 +6,23 @@
 //   a file (FILE_ATTRIBUTE_NORMAL). The kind comes from the listing itself; the
 //   entry's status is read only where the listing leaves it open (links, and
 //   file systems that do not tell).
+// - A folder's path may be of any length (LongPath.h).
 // - Inside a CListingScope a folder is listed at most once: a folder that the
 //   scope has listed already, under any path, cannot be listed again. That is
 //   what ends a walk through a link that points back up the tree.
+// The listing calls have C linkage, as the system's own do, so that a test
+// program can put its own in front of them at link time.
 
 #include "platform/system/FileAttributes.h"
 #include "platform/system/FolderRecord.h"
 #include "platform/system/KernelHandle.h"
 #include "platform/system/WinTypes.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+
+extern "C" {
 
 struct WIN32_FIND_DATAA {
     DWORD dwFileAttributes;
@@ -38,21 +45,46 @@ BOOL FindNextFileA(HANDLE hFindFile, WIN32_FIND_DATAA* pFindData);
 
 // Ends a listing opened by FindFirstFileA.
 BOOL FindClose(HANDLE hFindFile);
+}
+
+class CReadAhead;
+
+// The threads that a walk lists folders on by default, its own included: as
+// many as the process may run at once, at most 8 (where more stopped paying).
+unsigned DefaultListingThreads();
 
 // A record of the folders listed during one walk. The walk creates one on its own
 // thread before it lists anything; until it is destroyed, every FindFirstFileA on
 // that thread checks it and adds the folder it opens (by device and inode). Scopes
 // nest; the innermost one counts. A scope made with bOneDevice also refuses, in
 // the same way, every folder on another device than the first one it lists.
+//
+// With nThreads above 1 the scope also reads ahead: from the second folder the
+// walk opens on, up to nThreads - 1 helper threads list the folders that the
+// walk's own listings have shown it, in the order they were shown (the order in
+// which a breadth-first walk queues them), at most READ_AHEAD_FOLDERS folders
+// and READ_AHEAD_BLOCKS blocks of entries ahead of the walk. FindFirstFileA then
+// hands over a listing already read when its pattern names the next of those
+// folders, and lists any other folder itself, so that every call yields what it
+// would yield on one thread; which of two paths to one folder is listed is still
+// decided in the walk's order. A helper that cannot start leaves its share to
+// the others, or to the walk's own thread. The helpers end, and everything they
+// hold is freed, before the destructor returns. 0 stands for
+// DefaultListingThreads().
 class CListingScope {
   public:
-    explicit CListingScope(bool bOneDevice = false);
+    static constexpr std::size_t READ_AHEAD_FOLDERS = 64;
+    static constexpr std::size_t READ_AHEAD_BLOCKS = 128;
+
+    explicit CListingScope(unsigned nThreads = 1, bool bOneDevice = false);
     ~CListingScope();
     CListingScope(const CListingScope&) = delete;
     CListingScope& operator=(const CListingScope&) = delete;
 
   private:
     friend HANDLE FindFirstFileA(const char*, WIN32_FIND_DATAA*);
+    friend BOOL FindNextFileA(HANDLE, WIN32_FIND_DATAA*);
+    friend BOOL FindClose(HANDLE);
     // Records the folder's device when it is the first; false when bOneDevice
     // holds and the device is another one.
     bool IsOnScopeDevice(std::uint64_t nDevice);
@@ -62,18 +94,7 @@ class CListingScope {
     bool m_bOneDevice;
     bool m_bDeviceKnown;
     std::uint64_t m_nDevice;
-};
-
-// For tests: while one of these lives, it hears of every listing that is opened
-// and closed, on any thread, before the opening and after the closing, so that a
-// test can act at an exact point of a walk. One at a time.
-class CListingObserver {
-  public:
-    CListingObserver();
-    virtual ~CListingObserver();
-    CListingObserver(const CListingObserver&) = delete;
-    CListingObserver& operator=(const CListingObserver&) = delete;
-
-    virtual void OnFindFirstFile(const char* pszPattern) = 0;
-    virtual void OnFindClose() = 0;
+    unsigned m_nThreads;
+    // Made when the walk opens its first folder, with nThreads above 1.
+    std::unique_ptr<CReadAhead> m_pReadAhead;
 };

@@ -6,6 +6,7 @@
 #include "platform/desktop/Shell.h"
 #include "platform/system/FileUri.h"
 #include "platform/window/WidgetHandle.h"
+#include "support/DeepTree.h"
 #include "support/TempTree.h"
 #include "support/TestApplication.h"
 
@@ -249,6 +250,19 @@ TEST_F(desktop_shell_test, a_path_that_names_nothing_starts_nothing) {
     info.lpVerb = "properties";
     info.lpFile = strHere.c_str();
     EXPECT_FALSE(ShellExecuteExA(&info));
+    EXPECT_TRUE(m_window.findChildren<QDialog*>().isEmpty());
+}
+
+// The walk reaches paths over PATH_MAX; the programs that open a file cannot
+// take them, so such a request fails as one for a missing file does.
+TEST_F(desktop_shell_test, a_path_longer_than_the_system_takes_starts_nothing) {
+    CDeepTree deep(m_tree.Root(), 30, 200);
+    const std::string strFile = deep.Path(30) + "/f.mp3";
+    for (const char* pszVerb : {"open", "explore", "properties"})
+        EXPECT_EQ(ShellExecuteA(m_handle.Handle(), pszVerb, strFile.c_str(), nullptr, nullptr,
+                                SW_SHOWNORMAL),
+                  reinterpret_cast<HINSTANCE>(2))
+            << pszVerb;
     EXPECT_TRUE(m_window.findChildren<QDialog*>().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 // status, and Ctrl-C. Each row runs the real program on a real tree.
 #include "draw_run.h"
 #include "res/Version.h"
+#include "support/DeepTree.h"
 #include "support/TempTree.h"
 
 #include <csignal>
@@ -136,6 +137,38 @@ TEST_F(DrawCommandTest, draws_the_file_at_the_picked_index_of_the_walk) {
          {"--subfolders", "--fraction", "0.99", "{T}/guarded"},
          {0, "{T}/guarded/1.mp3\n", COMPLETE_1},
          AsNobody()},
+        {"on one listing thread",
+         with({"-j", "1", "--fraction", "0.5", "{T}/music"}),
+         {0, "{T}/music/sub/2.mp3\n", COMPLETE_3}},
+        {"on eight",
+         with({"--jobs=8", "--fraction", "0.9999999999", "{T}/music"}),
+         {0, "{T}/music/sub/deeper/3.mp3\n", COMPLETE_3}},
+    });
+}
+
+TEST_F(DrawCommandTest, paths_of_any_length_are_walked_and_drawn_whole) {
+    m_tree.Folder("deep");
+    // 30 levels of 200-byte names: from level 20 on, a path is over 4096 bytes.
+    CDeepTree deep(m_tree.Path("deep"), 30, 200);
+    const char COMPLETE_30[] =
+        "30のファイルを発見、処理時間#ミリ秒。全ファイルを検索完了しました。\n";
+    const char COMPLETE_6[] =
+        "6のファイルを発見、処理時間#ミリ秒。全ファイルを検索完了しました。\n";
+    Check({
+        {"every level of the tree",
+         {"--subfolders", "--fraction", "0.99", "{T}/deep"},
+         {0, deep.Path(30) + "/f.mp3\n", COMPLETE_30}},
+        {"on one listing thread",
+         {"--subfolders", "-j", "1", "--fraction", "0.99", "{T}/deep"},
+         {0, deep.Path(30) + "/f.mp3\n", COMPLETE_30}},
+        {"a FOLDER over 4096 bytes",
+         {"--subfolders", "--fraction", "0", deep.Path(25)},
+         {0, deep.Path(25) + "/f.mp3\n", COMPLETE_6}},
+        {"a missing FOLDER over 4096 bytes",
+         {deep.Path(25) + "/none"},
+         {2, "",
+          "velbrina-draw: no folder '" + deep.Path(25) +
+              "/none' (it does not exist or cannot be reached)\n"}},
     });
 }
 
@@ -225,6 +258,15 @@ TEST_F(DrawCommandTest, bad_arguments_exit_2_with_one_line) {
         {"two folders",
          {"{T}/music", "{T}/odd"},
          {2, "", "velbrina-draw: only one FOLDER may be given, '{T}/odd' is a second one" + see}},
+        {"no listing threads",
+         {"--jobs", "0", "{T}/music"},
+         {2, "", "velbrina-draw: --jobs takes a whole number from 1 to 256, not '0'" + see}},
+        {"more listing threads than taken",
+         {"-j", "257", "{T}/music"},
+         {2, "", "velbrina-draw: --jobs takes a whole number from 1 to 256, not '257'" + see}},
+        {"jobs given twice",
+         {"-j", "2", "--jobs", "3", "{T}/music"},
+         {2, "", "velbrina-draw: --jobs given more than once" + see}},
         // Joined with "/*" the empty text would list the file system's root.
         {"empty folder text", {""}, {2, "", "velbrina-draw: FOLDER must not be empty" + see}},
     });

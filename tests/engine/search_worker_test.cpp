@@ -3,6 +3,7 @@
 #include "platform/system/Listing.h"
 #include "platform/system/MessageQueue.h"
 #include "platform/system/Thread.h"
+#include "support/ListingObserver.h"
 #include "support/TempTree.h"
 
 #include <cmath>
@@ -203,7 +204,6 @@ TEST_F(search_worker_test, subfolders_take_part_only_when_asked) {
 
     struct CCounter final : CListingObserver {
         void OnFindFirstFile(const char*) override { ++nOpened; }
-        void OnFindClose() override {}
         int nOpened = 0;
     };
     {

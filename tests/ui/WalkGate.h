@@ -4,7 +4,7 @@
 // likes, and a stop raised then meets a walk whose findings are known: every
 // folder before the gate has been listed, nothing of the gate's own.
 
-#include "platform/system/Listing.h"
+#include "support/ListingObserver.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -23,7 +23,6 @@ class CWalkGate final : public CListingObserver {
     void Release();
 
     void OnFindFirstFile(const char* pszPattern) override;
-    void OnFindClose() override {}
 
   private:
     std::string m_strPattern;

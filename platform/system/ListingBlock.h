@@ -1,0 +1,20 @@
+#pragma once
+// What the listing and its read-ahead share (inside the listing layer only):
+// the blocks that a folder's entries are read into, straight from getdents64,
+// and the one place an entry's kind is read from its status.
+
+#include <cstddef>
+#include <dirent.h>
+
+struct CListingBlock {
+    static constexpr std::size_t SIZE = 32768;
+    // The next block of the same listing, read ahead.
+    CListingBlock* pNext = nullptr;
+    // The bytes of whole entries held, from the start of data.
+    std::size_t nUsed = 0;
+    alignas(dirent64) char data[SIZE];
+};
+
+// Whether the entry pszName of the open folder nFolder is a folder, by its
+// status, links followed: for links and for file systems that give no kind.
+bool IsFolderByStatus(int nFolder, const char* pszName);

@@ -1,0 +1,292 @@
+#include "platform/system/ReadAhead.h"
+
+#include "platform/system/LongPath.h"
+#include "platform/system/SystemCall.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Room below which a block takes no further read: the largest entry (a name of
+// 255 bytes) needs 280, and getdents64 fails when not even one fits.
+constexpr std::size_t MIN_READ = 1024;
+
+// Links and entries of unknown kind are resolved here, on the helper, so that
+// the walk never needs a status read for what was read ahead.
+void ResolveKinds(int nFolder, char* pEntries, std::size_t nBytes) {
+    for (std::size_t at = 0; at < nBytes;) {
+        dirent64* pEntry = reinterpret_cast<dirent64*>(pEntries + at);
+        if (pEntry->d_type == DT_LNK || pEntry->d_type == DT_UNKNOWN)
+            pEntry->d_type = IsFolderByStatus(nFolder, pEntry->d_name) ? DT_DIR : DT_REG;
+        at += pEntry->d_reclen;
+    }
+}
+
+} // namespace
+
+CReadAhead::CReadAhead(unsigned nHelpers, const char* pszRoot, std::size_t nRootLength,
+                       std::size_t nWindowFolders, std::size_t nWindowBlocks)
+    : m_nHelpers(nHelpers), m_nWindowFolders(nWindowFolders), m_nWindowBlocks(nWindowBlocks),
+      m_slots(nWindowFolders) {
+    m_names.assign(pszRoot, nRootLength);
+    m_folders.push_back(Folder{NO_FOLDER, 0, nRootLength});
+}
+
+CReadAhead::~CReadAhead() {
+    {
+        std::lock_guard lock(m_lock);
+        m_bQuit = true;
+        m_work.notify_all();
+    }
+    // Each thread object waits for its thread as it goes.
+    m_helpers.clear();
+    for (Slot& slot : m_slots)
+        if (slot.state == SlotState::READY)
+            Free(slot.listing);
+    while (CListingBlock* pBlock = m_pFreeBlocks) {
+        m_pFreeBlocks = pBlock->pNext;
+        delete pBlock;
+    }
+}
+
+void CReadAhead::Start() {
+    m_bStarted = true;
+    for (unsigned i = 0; i < m_nHelpers; ++i) {
+        std::unique_ptr<CWinThread> pHelper = AfxBeginThread(HelperMain, this);
+        if (!pHelper)
+            break;
+        m_helpers.push_back(std::move(pHelper));
+    }
+}
+
+void CReadAhead::Record(std::int64_t nParent, const char* pszName, std::size_t nLength) {
+    m_recorded.push_back(Folder{nParent, m_recordedNames.size(), nLength});
+    m_recordedNames.append(pszName, nLength);
+}
+
+void CReadAhead::EndListing(CListingBlock* pBlocks) {
+    if (!pBlocks && m_recorded.empty())
+        return;
+    std::lock_guard lock(m_lock);
+    GiveBackBlocks(pBlocks);
+    for (Folder folder : m_recorded) {
+        folder.nNameOffset += m_names.size();
+        m_folders.push_back(folder);
+    }
+    m_names += m_recordedNames;
+    m_recorded.clear();
+    m_recordedNames.clear();
+    Wake();
+}
+
+bool CReadAhead::PathIs(std::int64_t nFolder, const char* pszPath, std::size_t nLength) const {
+    // From the end, name by name: a folder that is not the one asked for almost
+    // always differs in its own name.
+    for (;;) {
+        const Folder& folder = m_folders[static_cast<std::size_t>(nFolder)];
+        const char* pszName = m_names.data() + folder.nNameOffset;
+        if (folder.nParent == NO_FOLDER)
+            return nLength == folder.nNameLength && std::memcmp(pszPath, pszName, nLength) == 0;
+        if (nLength < folder.nNameLength + 1 ||
+            std::memcmp(pszPath + nLength - folder.nNameLength, pszName, folder.nNameLength) != 0)
+            return false;
+        nLength -= folder.nNameLength + 1;
+        if (pszPath[nLength] != '/')
+            return false;
+        nFolder = folder.nParent;
+    }
+}
+
+void CReadAhead::BuildPath(std::int64_t nFolder, std::string& strPath) const {
+    std::size_t nLength = 0;
+    for (std::int64_t n = nFolder; n != NO_FOLDER;) {
+        const Folder& folder = m_folders[static_cast<std::size_t>(n)];
+        nLength += folder.nNameLength + (folder.nParent == NO_FOLDER ? 0 : 1);
+        n = folder.nParent;
+    }
+    strPath.resize(nLength);
+    for (std::int64_t n = nFolder; n != NO_FOLDER;) {
+        const Folder& folder = m_folders[static_cast<std::size_t>(n)];
+        nLength -= folder.nNameLength;
+        std::memcpy(strPath.data() + nLength, m_names.data() + folder.nNameOffset,
+                    folder.nNameLength);
+        if (folder.nParent != NO_FOLDER)
+            strPath[--nLength] = '/';
+        n = folder.nParent;
+    }
+}
+
+std::int64_t CReadAhead::Find(const char* pszFolder, std::size_t nLength) {
+    for (std::size_t n = m_nTaken; n < m_folders.size(); ++n)
+        if (PathIs(static_cast<std::int64_t>(n), pszFolder, nLength))
+            return static_cast<std::int64_t>(n);
+    return NO_FOLDER;
+}
+
+void CReadAhead::WaitWhileReading(std::size_t nFolder, std::unique_lock<std::mutex>& lock) {
+    Slot& slot = m_slots[nFolder % m_nWindowFolders];
+    m_nWaitingFor = nFolder;
+    m_ready.wait(lock, [&] { return slot.state != SlotState::READING; });
+    m_nWaitingFor = SIZE_MAX;
+}
+
+bool CReadAhead::Take(std::int64_t nFolder, ReadAheadListing& listing) {
+    std::size_t nTake = static_cast<std::size_t>(nFolder);
+    bool bRead = false;
+    std::unique_lock lock(m_lock);
+    // Helpers claim in order, so the folders claimed are those before m_nNextClaim.
+    for (std::size_t n = m_nTaken; n <= nTake && n < m_nNextClaim; ++n) {
+        WaitWhileReading(n, lock);
+        Slot& slot = m_slots[n % m_nWindowFolders];
+        // A folder that a helper could not open is opened again by the walk.
+        if (n == nTake && slot.listing.nFolder >= 0) {
+            listing = slot.listing;
+            bRead = true;
+        } else {
+            Free(slot.listing);
+        }
+        slot = Slot{};
+    }
+    m_nTaken = nTake + 1;
+    m_nNextClaim = std::max(m_nNextClaim, m_nTaken);
+    Wake();
+    return bRead;
+}
+
+void CReadAhead::Discard(ReadAheadListing& listing) {
+    std::lock_guard lock(m_lock);
+    Free(listing);
+    Wake();
+}
+
+void CReadAhead::Free(ReadAheadListing& listing) {
+    if (listing.nFolder >= 0)
+        sys::close(listing.nFolder);
+    GiveBackBlocks(listing.pBlocks);
+    listing = ReadAheadListing{};
+}
+
+bool CReadAhead::CanClaim() const {
+    std::size_t nEnd = std::min(m_folders.size(), m_nTaken + m_nWindowFolders);
+    return m_nNextClaim < nEnd && (m_nFreeBlocks > 0 || m_nBlocksMade < m_nWindowBlocks);
+}
+
+void CReadAhead::Wake() {
+    std::size_t nEnd = std::min(m_folders.size(), m_nTaken + m_nWindowFolders);
+    std::size_t nClaimable = nEnd > m_nNextClaim ? nEnd - m_nNextClaim : 0;
+    nClaimable = std::min(nClaimable, m_nFreeBlocks + (m_nWindowBlocks - m_nBlocksMade));
+    std::size_t nWanted = nClaimable > m_nWakeups ? nClaimable - m_nWakeups : 0;
+    std::size_t nWoken = std::min(nWanted, m_nIdle - m_nWakeups);
+    m_nWakeups += nWoken;
+    for (std::size_t i = 0; i < nWoken; ++i)
+        m_work.notify_one();
+}
+
+CListingBlock* CReadAhead::TakeBlock() {
+    if (CListingBlock* pBlock = m_pFreeBlocks) {
+        m_pFreeBlocks = pBlock->pNext;
+        --m_nFreeBlocks;
+        pBlock->pNext = nullptr;
+        pBlock->nUsed = 0;
+        return pBlock;
+    }
+    if (m_nBlocksMade == m_nWindowBlocks)
+        return nullptr;
+    CListingBlock* pBlock = new (std::nothrow) CListingBlock;
+    if (pBlock)
+        ++m_nBlocksMade;
+    return pBlock;
+}
+
+void CReadAhead::GiveBackBlocks(CListingBlock* pBlocks) {
+    while (CListingBlock* pBlock = pBlocks) {
+        pBlocks = pBlock->pNext;
+        pBlock->pNext = m_pFreeBlocks;
+        m_pFreeBlocks = pBlock;
+        ++m_nFreeBlocks;
+    }
+}
+
+UINT CReadAhead::HelperMain(LPVOID pParam) {
+    static_cast<CReadAhead*>(pParam)->RunHelper();
+    return 0;
+}
+
+void CReadAhead::RunHelper() {
+    std::string strPath;
+    std::unique_lock lock(m_lock);
+    while (!m_bQuit) {
+        CListingBlock* pFirst = CanClaim() ? TakeBlock() : nullptr;
+        if (!pFirst) {
+            ++m_nIdle;
+            m_work.wait(lock, [&] { return m_bQuit || m_nWakeups > 0; });
+            --m_nIdle;
+            if (m_nWakeups > 0)
+                --m_nWakeups;
+            continue;
+        }
+        std::size_t n = m_nNextClaim++;
+        Slot& slot = m_slots[n % m_nWindowFolders];
+        slot.state = SlotState::READING;
+        BuildPath(static_cast<std::int64_t>(n), strPath);
+        lock.unlock();
+        ReadAheadListing listing;
+        ReadFolder(strPath, pFirst, listing);
+        lock.lock();
+        slot.listing = listing;
+        slot.state = SlotState::READY;
+        if (m_nWaitingFor == n)
+            m_ready.notify_one();
+    }
+}
+
+void CReadAhead::ReadFolder(const std::string& strPath, CListingBlock* pFirst,
+                            ReadAheadListing& listing) {
+    // As the walk's own listing opens it; a folder that fails here is left to
+    // the walk, which decides in its order (and by its own call) that it
+    // cannot be listed.
+    int nFolder = OpenAnyLength(strPath.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    if (nFolder < 0 || sys::fstat(nFolder, &status) != 0) {
+        if (nFolder >= 0)
+            sys::close(nFolder);
+        std::lock_guard lock(m_lock);
+        GiveBackBlocks(pFirst);
+        Wake();
+        return;
+    }
+    listing.nFolder = nFolder;
+    listing.nDevice = static_cast<std::uint64_t>(status.st_dev);
+    listing.nInode = static_cast<std::uint64_t>(status.st_ino);
+    listing.pBlocks = pFirst;
+    CListingBlock* pLast = pFirst;
+    while (!m_bQuit) {
+        if (CListingBlock::SIZE - pLast->nUsed < MIN_READ) {
+            CListingBlock* pMore;
+            {
+                std::lock_guard lock(m_lock);
+                pMore = TakeBlock();
+            }
+            // Out of room: the walk reads the rest itself.
+            if (!pMore)
+                return;
+            pLast->pNext = pMore;
+            pLast = pMore;
+        }
+        char* pInto = pLast->data + pLast->nUsed;
+        ssize_t nRead = RetryOnInterrupt(
+            [&] { return getdents64(nFolder, pInto, CListingBlock::SIZE - pLast->nUsed); });
+        // A read that fails ends the listing, as it would on the walk's thread.
+        if (nRead <= 0) {
+            listing.bEnd = true;
+            return;
+        }
+        ResolveKinds(nFolder, pInto, static_cast<std::size_t>(nRead));
+        pLast->nUsed += static_cast<std::size_t>(nRead);
+    }
+}

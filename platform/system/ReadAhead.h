@@ -1,0 +1,126 @@
+#pragma once
+// The read-ahead of one walk (see CListingScope): the folders that the walk's
+// listings have shown, and the helper threads that list them before the walk
+// asks. Only the listing layer uses it. The calls below are the walk's, made
+// on its own thread; the helpers run inside.
+
+#include "platform/system/ListingBlock.h"
+#include "platform/system/Thread.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// A folder listed ahead, as the walk takes it over.
+struct ReadAheadListing {
+    // Open, for the walk to read on (bEnd false) and to read statuses relative to.
+    int nFolder = -1;
+    // The folder's listing has been read to its end: nothing more is in nFolder.
+    bool bEnd = false;
+    std::uint64_t nDevice = 0;
+    std::uint64_t nInode = 0;
+    // The entries read, block after block (pNext); every link and entry of
+    // unknown kind already resolved to DT_DIR or DT_REG.
+    CListingBlock* pBlocks = nullptr;
+};
+
+class CReadAhead {
+  public:
+    static constexpr std::int64_t NO_FOLDER = -1;
+
+    // nHelpers: how many helper threads Start() may start. pszRoot: the walk's
+    // first folder, as its pattern names it; it is folder 0.
+    CReadAhead(unsigned nHelpers, const char* pszRoot, std::size_t nRootLength,
+               std::size_t nWindowFolders, std::size_t nWindowBlocks);
+    // Ends the helpers, then frees whatever they hold.
+    ~CReadAhead();
+    CReadAhead(const CReadAhead&) = delete;
+    CReadAhead& operator=(const CReadAhead&) = delete;
+
+    // Starts the helpers once; those that cannot start are done without.
+    void Start();
+    bool Started() const { return m_bStarted; }
+
+    // A folder entry that the listing of folder nParent has yielded: it becomes
+    // the next folder of the walk's queue, for the helpers once published.
+    void Record(std::int64_t nParent, const char* pszName, std::size_t nLength);
+
+    // The end of a listing: its read-ahead blocks (a chain, or null) come back,
+    // and the folders recorded from it go to the helpers.
+    void EndListing(CListingBlock* pBlocks);
+
+    // The folder among those still ahead whose path is the nLength bytes of
+    // pszFolder: the first such from the walk's place on, or NO_FOLDER. The
+    // folders before it are given up.
+    std::int64_t Find(const char* pszFolder, std::size_t nLength);
+
+    // Takes folder nFolder (from Find): true with its listing when a helper has
+    // read it, false when the walk is to list it itself. Waits while a helper
+    // is reading it. Every folder before it is given up.
+    bool Take(std::int64_t nFolder, ReadAheadListing& listing);
+
+    // Gives back a listing taken and not used (its folder was listed already).
+    void Discard(ReadAheadListing& listing);
+
+  private:
+    struct Folder {
+        std::int64_t nParent;
+        std::size_t nNameOffset;
+        std::size_t nNameLength;
+    };
+    enum class SlotState { EMPTY, READING, READY };
+    struct Slot {
+        SlotState state = SlotState::EMPTY;
+        ReadAheadListing listing;
+    };
+
+    static UINT HelperMain(LPVOID pParam);
+    void RunHelper();
+    void ReadFolder(const std::string& strPath, CListingBlock* pFirst, ReadAheadListing& listing);
+    bool PathIs(std::int64_t nFolder, const char* pszPath, std::size_t nLength) const;
+    void BuildPath(std::int64_t nFolder, std::string& strPath) const;
+    bool CanClaim() const;
+    void Wake();
+    CListingBlock* TakeBlock();
+    void GiveBackBlocks(CListingBlock* pBlocks);
+    void Free(ReadAheadListing& listing);
+    void WaitWhileReading(std::size_t nFolder, std::unique_lock<std::mutex>& lock);
+
+    const unsigned m_nHelpers;
+    const std::size_t m_nWindowFolders;
+    const std::size_t m_nWindowBlocks;
+    bool m_bStarted = false;
+    std::vector<std::unique_ptr<CWinThread>> m_helpers;
+
+    // Written by the walk only, under m_lock; the walk reads them without it.
+    std::vector<Folder> m_folders;
+    std::string m_names;
+    // The walk's own: recorded and not yet published.
+    std::vector<Folder> m_recorded;
+    std::string m_recordedNames;
+
+    std::mutex m_lock;
+    // Helpers wait here for folders to claim, the walk for a folder being read.
+    std::condition_variable m_work;
+    std::condition_variable m_ready;
+    std::atomic<bool> m_bQuit{false};
+    // Every folder before m_nTaken is done with: taken or given up.
+    std::size_t m_nTaken = 1;
+    // The next folder a helper may claim; at least m_nTaken.
+    std::size_t m_nNextClaim = 1;
+    std::size_t m_nWaitingFor = SIZE_MAX;
+    // Folder n of the window [m_nTaken, m_nTaken + window) lives in slot n % window.
+    std::vector<Slot> m_slots;
+    CListingBlock* m_pFreeBlocks = nullptr;
+    std::size_t m_nFreeBlocks = 0;
+    std::size_t m_nBlocksMade = 0;
+    // Helpers asleep, and wake-ups sent to them and not yet taken: only as many
+    // helpers are woken as there are folders they can claim.
+    std::size_t m_nIdle = 0;
+    std::size_t m_nWakeups = 0;
+};
