@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <system_error>
@@ -36,8 +37,11 @@ FileRead ReadWholeFile(const char* path, std::string& text, mode_t& mode) {
         else
             text.append(buffer, static_cast<std::size_t>(nRead));
     }
-    // Nothing was written through this descriptor, so its close has nothing to report.
+    // Nothing was written through this descriptor, so its close has nothing to
+    // report; the reason of a failed read stays in errno.
+    int nErrno = errno;
     sys::close(fd);
+    errno = nErrno;
     return bRead ? FileRead::Read : FileRead::Failed;
 }
 
@@ -62,39 +66,112 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
-// A new file of our own beside `path`, its name in `tempPath`. A name that is
-// taken (another copy of the program writing, or a crash's leftover) is passed by.
-int CreateTemporary(const char* path, mode_t mode, std::string& tempPath) {
-    for (int nTry = 0; nTry < 100; ++nTry) {
-        tempPath =
-            std::string(path) + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(nTry);
-        int fd = RetryOnInterrupt([&] {
-            return sys::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        });
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+// The file that a write replaces: `path` itself or, when that is a symbolic
+// link, the file at the end of its links, so that a link (a dotfiles set-up
+// keeps the real file elsewhere) stays a link and its target gets the values.
+// False, errno set, for a path that cannot be looked at or links without end.
+bool ResolveLinks(const char* path, std::string& target) {
+    target = path;
+    for (int nHop = 0; nHop < 40; ++nHop) {
+        struct stat status {};
+        if (sys::lstat(target.c_str(), &status) != 0)
+            return errno == ENOENT; // a missing file, or a link's missing target, is made
+        if (!S_ISLNK(status.st_mode))
+            return true;
+        std::string link(static_cast<std::size_t>(status.st_size) + 1, '\0');
+        ssize_t nLength;
+        while ((nLength = sys::readlink(target.c_str(), link.data(), link.size())) >= 0 &&
+               static_cast<std::size_t>(nLength) == link.size())
+            link.resize(link.size() * 2);
+        if (nLength < 0)
+            return false;
+        link.resize(static_cast<std::size_t>(nLength));
+        if (link.empty() || link.front() != '/')
+            link.insert(0, target.substr(0, target.rfind('/') + 1));
+        target = std::move(link);
     }
+    errno = ELOOP;
+    return false;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The one temporary file of a settings file, open and locked. Its writer holds
+// the lock from the file's creation to its rename, so two copies of the program
+// that write at once take turns, and a temporary that nobody holds is a killed
+// writer's leftover: it is removed and made afresh. A kill thus leaves at most
+// this one file, and the next write takes it away.
+int TakeTemporary(const std::string& tempPath, mode_t mode) {
+    for (int nTry = 0; nTry < 100; ++nTry) {
+        bool bCreated = true;
+        int fd = RetryOnInterrupt([&] {
+            return sys::open(tempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             mode);
+        });
+        if (fd < 0 && errno == EEXIST) {
+            bCreated = false;
+            fd = RetryOnInterrupt(
+                [&] { return sys::open(tempPath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC); });
+            if (fd < 0 && errno == ENOENT)
+                continue; // its writer has just renamed or removed it
+        }
+        if (fd < 0)
+            return -1;
+        if (RetryOnInterrupt([&] { return sys::flock(fd, LOCK_EX); }) != 0) {
+            int nErrno = errno;
+            if (bCreated)
+                sys::unlink(tempPath.c_str());
+            sys::close(fd);
+            errno = nErrno;
+            return -1;
+        }
+        // The name may have gone to another file while this waited for the lock.
+        struct stat held {
+        }, named{};
+        bool bStillNamed = sys::fstat(fd, &held) == 0 &&
+                           sys::lstat(tempPath.c_str(), &named) == 0 && SameFile(held, named);
+        if (bStillNamed && bCreated)
+            return fd;
+        if (bStillNamed)
+            sys::unlink(tempPath.c_str());
+        sys::close(fd);
+    }
+    errno = EBUSY;
     return -1;
 }
 
 // Puts `data` in place of the file at `path` in one rename, so that a reader or
 // a crash finds either the old file or the new one, whole. The new file keeps
 // the old one's permission bits (`pKeepMode`), or gets 0666 less the umask.
-bool ReplaceFile(const char* path, const std::string& data, const mode_t* pKeepMode) {
-    std::string tempPath;
+// On failure errno tells the first thing that failed.
+bool ReplaceFile(const std::string& path, const std::string& data, const mode_t* pKeepMode) {
+    const std::string tempPath = path + ".tmp";
     // Kept bits may be narrower than the umask's, so the file starts private.
-    int fd = CreateTemporary(path, pKeepMode ? 0600 : 0666, tempPath);
+    int fd = TakeTemporary(tempPath, pKeepMode ? 0600 : 0666);
     if (fd < 0)
         return false;
-    bool bDone = (!pKeepMode || sys::fchmod(fd, *pKeepMode) == 0) && WriteAll(fd, data) &&
-                 sys::fsync(fd) == 0;
+    // The lock lives as long as any descriptor of the open file: this second one
+    // keeps it past the checked close below, until the rename is done.
+    int holdFd = sys::dup(fd);
+    bool bDone = holdFd >= 0 && (!pKeepMode || sys::fchmod(fd, *pKeepMode) == 0) &&
+                 WriteAll(fd, data) && sys::fsync(fd) == 0;
+    int nErrno = errno;
     // Checked: some file systems report a failed write only at close.
-    if (sys::close(fd) != 0)
+    if (sys::close(fd) != 0 && bDone) {
         bDone = false;
-    if (bDone && sys::rename(tempPath.c_str(), path) != 0)
+        nErrno = errno;
+    }
+    if (bDone && sys::rename(tempPath.c_str(), path.c_str()) != 0) {
         bDone = false;
+        nErrno = errno;
+    }
     if (!bDone)
         sys::unlink(tempPath.c_str());
+    if (holdFd >= 0)
+        sys::close(holdFd);
+    errno = nErrno;
     return bDone;
 }
 
@@ -122,14 +199,24 @@ int GetPrivateProfileIntA(const char* section, const char* key, int deflt, const
 
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* path) {
-    if (!section || !key || !value || !path || !IsWritableProfileEntry(section, key, value))
+    if (!section || !key || !value || !path || !IsWritableProfileEntry(section, key, value)) {
+        errno = EINVAL;
+        return FALSE;
+    }
+    std::string target;
+    if (!ResolveLinks(path, target))
         return FALSE;
     std::string text;
     mode_t mode = 0;
-    FileRead read = ReadWholeFile(path, text, mode);
+    FileRead read = ReadWholeFile(target.c_str(), text, mode);
     // A file that exists but cannot be read is never replaced: its other lines would be lost.
     if (read == FileRead::Failed)
         return FALSE;
+    // The rename needs only the folder's permission; a file that the user made
+    // read-only keeps its values, as a write into it would fail.
+    if (read == FileRead::Read && sys::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return FALSE;
     std::string replacement = SetProfileValue(text, section, key, value);
-    return ReplaceFile(path, replacement, read == FileRead::Read ? &mode : nullptr) ? TRUE : FALSE;
+    return ReplaceFile(target, replacement, read == FileRead::Read ? &mode : nullptr) ? TRUE
+                                                                                      : FALSE;
 }

@@ -2,8 +2,10 @@
 // The settings file: a plain "[Section]" / "key=value" text file read and
 // written by our own code. Names match ASCII case-insensitively on reading, and
 // spaces and tabs around names and values are not part of them; ';' lines are
-// comments. Values are bytes of any length, stored and returned without
-// decoding, quoting or escaping. Only the first section of a name counts.
+// comments; a UTF-8 byte order mark at the start is skipped. Values are bytes
+// of any length, never decoded or escaped; one pair of double quotes around a
+// value is not part of it, so a value with outer blanks is stored quoted and
+// reads back exactly. Only the first section of a name counts.
 
 #include "platform/system/WinTypes.h"
 
@@ -23,12 +25,24 @@ int GetPrivateProfileIntA(const char* section, const char* key, int deflt, const
 // Sets `key` in `section` to `value`: the value is replaced on the key's own
 // line, or the key is added after the section's last key, or the section is
 // added at the end of the file (a new file holds "[section]\nkey=value\n").
-// Every other byte of the file stays, and added lines end as the file's do.
+// Every other byte of the file stays (its byte order mark too), and added lines
+// end as the file's do.
 // The file is replaced whole by a rename, or not at all: FALSE then, and the old
 // file is untouched. It is FALSE too, with the file untouched, for an entry
 // that could add lines or keys: a line break in any of the three texts, '=' in
 // the key or a key that begins with '[' or ';', ']' in the section name, or an
-// empty name; and for a file that exists but cannot be read. A replaced file
+// empty name; for a file that exists but cannot be read; and for a file that
+// this process may not write (one made read-only keeps its values), although
+// the rename would need only the folder's permission.
+// A path that is a symbolic link is written through: the file at the end of
+// its links is replaced, and the link stays. A file with other hard links is
+// replaced by a new file under this name only, since writing in place could
+// leave it half-written: the other names keep the old values.
+// The temporary file is "<file>.tmp" beside the file written; a kill during a
+// write leaves at most that one, and the next write removes it. A replaced file
 // keeps its permission bits; a new one gets 0666 less the umask.
+// After FALSE, errno tells why, for the caller that reports a failed save:
+// EACCES (or EROFS, EPERM) for a file or folder that may not be written, ENOSPC
+// for a full disk, EINVAL for an entry that could add lines or keys, and so on.
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* path);

@@ -33,6 +33,38 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A text that an editor saved as "UTF-8 with BOM" begins with the mark; it is
+// no part of the first line.
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    return text.substr(0, kByteOrderMark.size()) == kByteOrderMark
+               ? text.substr(kByteOrderMark.size())
+               : text;
+}
+
+// A value is stored in double quotes when its outer blanks would otherwise be
+// trimmed away, or when its own enclosing quotes would be taken off on reading.
+bool NeedsQuotes(std::string_view value) {
+    return !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
+                              (value.size() >= 2 && value.front() == '"' && value.back() == '"'));
+}
+
+std::string StoredValue(std::string_view value) {
+    if (!NeedsQuotes(value))
+        return std::string(value);
+    std::string stored;
+    stored.reserve(value.size() + 2);
+    stored.append(1, '"').append(value).append(1, '"');
+    return stored;
+}
+
+std::string_view WithoutEnclosingQuotes(std::string_view value) {
+    return value.size() >= 2 && value.front() == '"' && value.back() == '"'
+               ? value.substr(1, value.size() - 2)
+               : value;
+}
+
 // The line that begins at nStart (which must be inside the text).
 ProfileLine ReadLine(std::string_view text, std::size_t nStart) {
     ProfileLine line;
@@ -81,10 +113,18 @@ std::string_view LineEndOf(std::string_view text) {
                                                                                             : "\n";
 }
 
+// What ends an unfinished last line (`before` is the text up to its end). A line
+// whose last byte is a CR takes CRLF whatever the file's line ends: a bare LF
+// would join that CR into a line end and cut it off the line.
+std::string_view LineEndAfter(std::string_view before, std::string_view lineEnd) {
+    return !before.empty() && before.back() == '\r' ? "\r\n" : lineEnd;
+}
+
 } // namespace
 
 std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section,
                                             std::string_view key) {
+    text = WithoutByteOrderMark(text);
     section = Trim(section);
     key = Trim(key);
     bool bInSection = false;
@@ -96,8 +136,8 @@ std::optional<std::string> FindProfileValue(std::string_view text, std::string_v
                 return std::nullopt;
             bInSection = SameIgnoringAsciiCase(line.strName, section);
         } else if (bInSection && IsKeyLine(line, key)) {
-            return std::string(
-                Trim(text.substr(line.nValueStart, line.nContentEnd - line.nValueStart)));
+            return std::string(WithoutEnclosingQuotes(
+                Trim(text.substr(line.nValueStart, line.nContentEnd - line.nValueStart))));
         }
     }
     return std::nullopt;
@@ -120,8 +160,11 @@ bool IsWritableProfileEntry(std::string_view section, std::string_view key,
 
 std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
                             std::string_view value) {
+    std::string_view mark = text.substr(0, text.size() - WithoutByteOrderMark(text).size());
+    text.remove_prefix(mark.size());
     section = Trim(section);
     key = Trim(key);
+    const std::string stored = StoredValue(value);
     std::string_view lineEnd = LineEndOf(text);
     std::string result(text);
 
@@ -143,25 +186,28 @@ std::string SetProfileValue(std::string_view text, std::string_view section, std
             }
         } else if (bInSection && line.kind == LineKind::Entry) {
             if (IsKeyLine(line, key))
-                return result.replace(line.nValueStart, line.nContentEnd - line.nValueStart, value);
+                return std::string(mark) + result.replace(line.nValueStart,
+                                                          line.nContentEnd - line.nValueStart,
+                                                          stored);
             nInsertAt = line.nEnd;
             bInsertNeedsLineEnd = line.nEnd == line.nContentEnd;
         }
     }
 
-    std::string keyLine = std::string(key) + "=" + std::string(value) + std::string(lineEnd);
+    std::string keyLine = std::string(key) + "=" + stored + std::string(lineEnd);
     if (bInSection) {
         if (bInsertNeedsLineEnd)
-            keyLine.insert(0, lineEnd);
-        return result.insert(nInsertAt, keyLine);
+            keyLine.insert(0, LineEndAfter(text.substr(0, nInsertAt), lineEnd));
+        return std::string(mark) + result.insert(nInsertAt, keyLine);
     }
 
     if (!result.empty()) {
         if (result.back() != '\n')
-            result += lineEnd;
+            result += LineEndAfter(result, lineEnd);
         // A blank line sets the new section apart, unless the text ends in one.
         if (lastKind != LineKind::Blank)
             result += lineEnd;
     }
-    return result + "[" + std::string(section) + "]" + std::string(lineEnd) + keyLine;
+    return std::string(mark) + result + "[" + std::string(section) + "]" + std::string(lineEnd) +
+           keyLine;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The text of a settings file, without the file: "[Section]" header lines,
-// "key=value" lines, ';' comment lines and blank lines, LF or CRLF line ends.
-// Names match with ASCII letter case ignored; spaces and tabs around names and
-// values are not part of them. Values are bytes, never quoted or escaped.
-// Only the first section of a name counts, and in it only the first line of a key.
+// "key=value" lines, ';' comment lines and blank lines, LF or CRLF line ends,
+// and perhaps a UTF-8 byte order mark before the first line. Names match with
+// ASCII letter case ignored; spaces and tabs around names and values are not
+// part of them, and neither is one pair of double quotes around a value. Values
+// are bytes, never escaped. Only the first section of a name counts, and in it
+// only the first line of a key.
 
 #include <optional>
 #include <string>
@@ -22,7 +24,9 @@ bool IsWritableProfileEntry(std::string_view section, std::string_view key, std:
 
 // `text` with `key` in `section` set to `value` (a writable entry): the value
 // replaced on the key's own line, or a key line added after the last key line of
-// the section, or the section added at the end. Every other byte is kept, and
+// the section, or the section added at the end. The value goes in double quotes
+// when it has a blank at either end or is itself enclosed in them, so that it
+// reads back exactly. Every other byte is kept, the byte order mark too, and
 // added lines end as the text's first line does (LF in a text without one).
 std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
                             std::string_view value);

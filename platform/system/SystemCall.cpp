@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -25,6 +26,9 @@ SYS_CALL ssize_t write(int fd, const void* pBuffer, std::size_t nSize) {
 SYS_CALL int close(int fd) {
     return ::close(fd);
 }
+SYS_CALL int dup(int fd) {
+    return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+}
 SYS_CALL int fstat(int fd, struct stat* pStatus) {
     return ::fstat(fd, pStatus);
 }
@@ -39,6 +43,18 @@ SYS_CALL int rename(const char* pszFrom, const char* pszTo) {
 }
 SYS_CALL int unlink(const char* pszPath) {
     return ::unlink(pszPath);
+}
+SYS_CALL int lstat(const char* pszPath, struct stat* pStatus) {
+    return ::lstat(pszPath, pStatus);
+}
+SYS_CALL ssize_t readlink(const char* pszPath, char* pBuffer, std::size_t nSize) {
+    return ::readlink(pszPath, pBuffer, nSize);
+}
+SYS_CALL int faccessat(int dirFd, const char* pszPath, int nMode, int nFlags) {
+    return ::faccessat(dirFd, pszPath, nMode, nFlags);
+}
+SYS_CALL int flock(int fd, int nOperation) {
+    return ::flock(fd, nOperation);
 }
 SYS_CALL pid_t waitpid(pid_t pid, int* pnStatus, int nOptions) {
     return ::waitpid(pid, pnStatus, nOptions);

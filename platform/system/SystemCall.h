@@ -21,11 +21,16 @@ int open(const char* pszPath, int nFlags, mode_t mode = 0);
 ssize_t read(int fd, void* pBuffer, std::size_t nSize);
 ssize_t write(int fd, const void* pBuffer, std::size_t nSize);
 int close(int fd);
+int dup(int fd);
 int fstat(int fd, struct stat* pStatus);
 int fchmod(int fd, mode_t mode);
 int fsync(int fd);
 int rename(const char* pszFrom, const char* pszTo);
 int unlink(const char* pszPath);
+int lstat(const char* pszPath, struct stat* pStatus);
+ssize_t readlink(const char* pszPath, char* pBuffer, std::size_t nSize);
+int faccessat(int dirFd, const char* pszPath, int nMode, int nFlags);
+int flock(int fd, int nOperation);
 pid_t waitpid(pid_t pid, int* pnStatus, int nOptions);
 int nanosleep(const struct timespec* pRequest, struct timespec* pRemaining);
 

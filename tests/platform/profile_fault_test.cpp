@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <map>
+#include <signal.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +50,7 @@ TEST_F(profile_fault_test, failed_step_leaves_the_old_file_whole_and_no_temporar
         {"the data does not reach the disk", {"fsync", 1, EIO}, SIZE_MAX},
         {"close reports a lost write", {"close", 2, EIO}, SIZE_MAX},
         {"the rename fails", {"rename", 1, EXDEV}, SIZE_MAX},
+        {"the temporary file cannot be locked", {"flock", 1, ENOLCK}, SIZE_MAX},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszName);
@@ -54,6 +58,7 @@ TEST_F(profile_fault_test, failed_step_leaves_the_old_file_whole_and_no_temporar
         faults::Inject(row.injection);
         faults::LimitWrites(row.nMaxWrite);
         EXPECT_FALSE(WriteNewPath());
+        EXPECT_EQ(errno, row.injection.nErrno) << "the reason of the failure is kept";
         EXPECT_GE(faults::Calls(row.injection.strCall), row.injection.nAt)
             << "the fault was never reached";
         EXPECT_EQ(m_folder.Contents(), OLD_FILE);
@@ -84,6 +89,28 @@ TEST_F(profile_fault_test, interrupted_open_read_and_write_are_made_again) {
     }
 }
 
+// Each kill -9 of a writer before its rename used to leave a temporary of its
+// own, never removed.
+TEST_F(profile_fault_test, writers_killed_before_the_rename_leave_one_temporary_for_the_next) {
+    for (int nKill = 0; nKill < 3; ++nKill) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            faults::Inject({"rename", 1, 0, 1, true});
+            WriteNewPath();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "no kill at the rename";
+    }
+    EXPECT_EQ(m_folder.Contents(), OLD_FILE);
+    EXPECT_EQ(m_folder.Names(), (std::set<std::string>{"velbrina.ini", "velbrina.ini.tmp"}));
+
+    ASSERT_TRUE(WriteNewPath());
+    EXPECT_EQ(m_folder.Contents(), "; kept\n[Other]\nx=1\n\n[WindowData]\nObjectPath=/new\n");
+    EXPECT_EQ(m_folder.Names(), std::set<std::string>{"velbrina.ini"});
+}
+
 // A close that reports EINTR has released the descriptor; a second close could
 // hit a descriptor opened meanwhile by someone else.
 TEST_F(profile_fault_test, close_is_never_made_again) {
@@ -103,7 +130,9 @@ TEST_F(profile_fault_test, close_is_never_made_again) {
         SetUp();
         faults::Inject({"close", row.nAt, EINTR});
         EXPECT_EQ(WriteNewPath(), row.bExpected);
-        EXPECT_EQ(faults::Calls("close"), 2);
+        // The old file's, the new file's, and the one that holds the new file's
+        // lock until its rename.
+        EXPECT_EQ(faults::Calls("close"), 3);
         EXPECT_EQ(m_folder.Contents(), *row.pExpectedFile);
         EXPECT_EQ(m_folder.Names(), std::set<std::string>{"velbrina.ini"});
     }

@@ -1,10 +1,17 @@
 #include "platform/system/Profile.h"
 #include "support/TempTree.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -89,6 +96,19 @@ TEST(profile_test, write_changes_only_what_it_must) {
          "[WindowData]\r\nObjectPath=/a\r\nWildCard=*\r\n\r\n[Other]\r\n"},
         {"writes a CRLF section into a CRLF file", "[Other]\r\nx=1\r\n", "WildCard", "*",
          "[Other]\r\nx=1\r\n\r\n[WindowData]\r\nWildCard=*\r\n"},
+        {"keeps the closing CR of a file without LF when a section follows", "; note\r", "WildCard",
+         "*", "; note\r\r\n\n[WindowData]\nWildCard=*\n"},
+        {"keeps the closing CR of the section's last line before a key after it",
+         "[WindowData]\nObjectPath=/a\r", "WildCard", "*",
+         "[WindowData]\nObjectPath=/a\r\r\nWildCard=*\n"},
+        {"finds the section behind a byte order mark and keeps the mark",
+         "\xEF\xBB\xBF[WindowData]\nObjectPath=/a\n", "ObjectPath", "/b",
+         "\xEF\xBB\xBF[WindowData]\nObjectPath=/b\n"},
+        {"keeps a byte order mark when a section is added", "\xEF\xBB\xBF[Other]\nx=1\n",
+         "WildCard", "*", "\xEF\xBB\xBF[Other]\nx=1\n\n[WindowData]\nWildCard=*\n"},
+        {"quotes a value with outer blanks in place of the old one",
+         "[WindowData]\nObjectPath=\" /old \"\n", "ObjectPath", " /tmp/sp ",
+         "[WindowData]\nObjectPath=\" /tmp/sp \"\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszName);
@@ -115,6 +135,9 @@ TEST(profile_test, reading_ignores_case_and_spaces_around_names_and_values) {
                "NoEquals\n"
                "Dup=first\n"
                "Dup=second\n"
+               "Quoted=\"/tmp/q\"\n"
+               "QuotedBlanks = \" a b \" \n"
+               "OneQuote=\"/tmp/q\n"
                "[WindowData]\n"
                "Later=in-a-second-section\n");
     struct Row {
@@ -130,6 +153,9 @@ TEST(profile_test, reading_ignores_case_and_spaces_around_names_and_values) {
         {"WindowData", "NoEquals", "?", "?"},
         {"WindowData", "Dup", "?", "first"},
         {"WindowData", "Later", "?", "?"},
+        {"WindowData", "Quoted", "?", "/tmp/q"},
+        {"WindowData", "QuotedBlanks", "?", " a b "},
+        {"WindowData", "OneQuote", "?", "\"/tmp/q"},
         {"WindowData", "Missing", nullptr, ""},
         {"Other", "WildCard", "?", "/other-section"},
         {"Other", "ObjectPath", "?", "?"},
@@ -140,6 +166,44 @@ TEST(profile_test, reading_ignores_case_and_spaces_around_names_and_values) {
                                            folder.Path().c_str()),
                   row.pszExpected)
             << row.pszSection << "/" << row.pszKey;
+}
+
+// A folder name may begin or end with a blank, or be enclosed in quotes;
+// stored raw, it would come back trimmed or unquoted, and the next run would
+// show another folder.
+TEST(profile_test, every_value_reads_back_exactly_as_written) {
+    struct Row {
+        const char* pszValue;
+        const char* pszLine;
+    };
+    const Row rows[] = {
+        {" /tmp/sp ", "ObjectPath=\" /tmp/sp \""},
+        {"  /lead", "ObjectPath=\"  /lead\""},
+        {"/trail\t", "ObjectPath=\"/trail\t\""},
+        {"\"/tmp/q\"", "ObjectPath=\"\"/tmp/q\"\""},
+        {"\"", "ObjectPath=\""},
+        {"a \"b\" c", "ObjectPath=a \"b\" c"},
+        {"/no blanks", "ObjectPath=/no blanks"},
+        {"", "ObjectPath="},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string("value [") + row.pszValue + "]");
+        CTempFolder folder;
+        const std::string path = folder.Path();
+        // Written twice, as two closes of the window do: nothing may pile up.
+        for (int nWrite = 0; nWrite < 2; ++nWrite)
+            ASSERT_TRUE(
+                WritePrivateProfileStringA(SECTION, "ObjectPath", row.pszValue, path.c_str()));
+        EXPECT_EQ(folder.Contents(), std::string("[WindowData]\n") + row.pszLine + "\n");
+        EXPECT_EQ(GetPrivateProfileStringA(SECTION, "ObjectPath", "?", path.c_str()), row.pszValue);
+    }
+}
+
+TEST(profile_test, byte_order_mark_is_no_part_of_the_first_line) {
+    CTempFolder folder;
+    folder.Put("\xEF\xBB\xBF[WindowData]\nObjectPath=/a\nFileAction=3\n");
+    EXPECT_EQ(GetPrivateProfileStringA(SECTION, "ObjectPath", "?", folder.Path().c_str()), "/a");
+    EXPECT_EQ(GetPrivateProfileIntA(SECTION, "FileAction", 0, folder.Path().c_str()), 3);
 }
 
 TEST(profile_test, crlf_file_reads_without_carriage_returns) {
@@ -268,6 +332,133 @@ TEST(profile_test, write_where_no_file_can_be_made_fails) {
     const std::string path = folder.Path("plain-file") + "/velbrina.ini";
     EXPECT_FALSE(WritePrivateProfileStringA(SECTION, "ObjectPath", "/a", path.c_str()));
     EXPECT_EQ(GetPrivateProfileStringA(SECTION, "ObjectPath", "dflt", path.c_str()), "dflt");
+}
+
+// The write of a process of the user "nobody" when this one is root, since
+// root may write any file; a write of this process otherwise. The result comes
+// back with errno in the child's exit status.
+std::pair<BOOL, int> WriteAsUser(const char* pszValue, const std::string& path) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(255);
+        errno = 0;
+        BOOL bWritten = WritePrivateProfileStringA(SECTION, "ObjectPath", pszValue, path.c_str());
+        ::_exit(bWritten ? 0 : 1 + std::min(errno, 200));
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 255) << "no writer as another user";
+    int nCode = WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+    return {nCode == 0 ? TRUE : FALSE, nCode == 0 ? 0 : nCode - 1};
+}
+
+// A user who makes the file read-only freezes the settings: the rename that
+// replaces the file needs only the folder's permission, so it must not be made.
+TEST(profile_test, file_the_writer_may_not_write_keeps_its_values) {
+    struct Row {
+        const char* pszName;
+        mode_t mode;
+        BOOL bWritten;
+        int nErrno;
+    };
+    const Row rows[] = {
+        {"read-only file", 0444, FALSE, EACCES},
+        {"writable file", 0644, TRUE, 0},
+    };
+    const std::string before = "[WindowData]\nObjectPath=/frozen\n";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        CTempFolder folder;
+        folder.Put(before);
+        const std::string path = folder.Path();
+        ASSERT_EQ(::chmod(path.c_str(), row.mode), 0);
+        ASSERT_EQ(::chmod(std::filesystem::path(path).parent_path().c_str(), 0777), 0);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        }
+        EXPECT_EQ(WriteAsUser("/new", path), std::make_pair(row.bWritten, row.nErrno));
+        EXPECT_EQ(folder.Contents(), row.bWritten ? "[WindowData]\nObjectPath=/new\n" : before);
+        EXPECT_EQ(PermissionsOf(path), row.mode);
+        EXPECT_EQ(folder.Names(), std::set<std::string>{"velbrina.ini"});
+    }
+}
+
+// Dotfiles set-ups keep the real file elsewhere and link to it: the write goes
+// to the file at the end of the links, and the link stays a link.
+TEST(profile_test, symbolic_link_is_written_through) {
+    struct Row {
+        const char* pszName;
+        std::vector<std::pair<std::string, std::string>> links; // name in the folder, its target
+        const char* pszTarget;                                  // below the folder
+        bool bTargetExists;
+    };
+    const Row rows[] = {
+        {"absolute link", {{"velbrina.ini", "@/real/velbrina.ini"}}, "real/velbrina.ini", true},
+        {"relative link", {{"velbrina.ini", "real/velbrina.ini"}}, "real/velbrina.ini", true},
+        {"link to a link",
+         {{"velbrina.ini", "second.ini"}, {"second.ini", "real/velbrina.ini"}},
+         "real/velbrina.ini",
+         true},
+        {"link to a missing file", {{"velbrina.ini", "real/new.ini"}}, "real/new.ini", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        CTempFolder folder;
+        ASSERT_EQ(::mkdir(folder.Path("real").c_str(), 0755), 0);
+        if (row.bTargetExists)
+            folder.Put("[WindowData]\nObjectPath=/old\nWildCard=*\n", row.pszTarget);
+        std::set<std::string> names{"real"};
+        for (const auto& [name, target] : row.links) {
+            std::string linked = target[0] == '@' ? folder.Path(target.substr(2)) : target;
+            ASSERT_EQ(::symlink(linked.c_str(), folder.Path(name).c_str()), 0);
+            names.insert(name);
+        }
+        const std::string path = folder.Path();
+        ASSERT_TRUE(WritePrivateProfileStringA(SECTION, "ObjectPath", "/new", path.c_str()));
+        for (const auto& [name, target] : row.links)
+            EXPECT_TRUE(std::filesystem::is_symlink(folder.Path(name))) << name;
+        EXPECT_EQ(folder.Contents(row.pszTarget),
+                  row.bTargetExists ? "[WindowData]\nObjectPath=/new\nWildCard=*\n"
+                                    : "[WindowData]\nObjectPath=/new\n");
+        EXPECT_EQ(GetPrivateProfileStringA(SECTION, "ObjectPath", "?", path.c_str()), "/new");
+        EXPECT_EQ(folder.Names(), names) << "no temporary left beside the link";
+        std::size_t nInReal = 0;
+        for ([[maybe_unused]] const auto& entry :
+             std::filesystem::directory_iterator(folder.Path("real")))
+            ++nInReal;
+        EXPECT_EQ(nInReal, 1u) << "no temporary left beside the target";
+    }
+}
+
+// What a write killed before its rename leaves: the temporary, whole.
+TEST(profile_test, next_write_takes_away_a_killed_writers_temporary) {
+    struct Row {
+        const char* pszName;
+        bool bFileExists;
+        const char* pszAfter;
+        mode_t mode;
+    };
+    const Row rows[] = {
+        {"beside the file", true, "[WindowData]\nObjectPath=/b\nWildCard=*\n", 0604},
+        {"of a first write", false, "[WindowData]\nObjectPath=/b\n", 0640},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        CTempFolder folder;
+        if (row.bFileExists) {
+            folder.Put("[WindowData]\nObjectPath=/a\nWildCard=*\n");
+            ASSERT_EQ(::chmod(folder.Path().c_str(), row.mode), 0);
+        }
+        folder.Put("[WindowData]\nObjectPath=/killed\nWildCard=*\n", "velbrina.ini.tmp");
+        ASSERT_EQ(::chmod(folder.Path("velbrina.ini.tmp").c_str(), 0600), 0);
+        mode_t oldMask = ::umask(027);
+        EXPECT_TRUE(WritePrivateProfileStringA(SECTION, "ObjectPath", "/b", folder.Path().c_str()));
+        ::umask(oldMask);
+        EXPECT_EQ(folder.Contents(), row.pszAfter);
+        EXPECT_EQ(PermissionsOf(folder.Path()), row.mode);
+        EXPECT_EQ(folder.Names(), std::set<std::string>{"velbrina.ini"});
+    }
 }
 
 TEST(profile_test, replace_keeps_the_file_permissions) {

@@ -10,6 +10,8 @@
 #include <map>
 #include <mutex>
 #include <pthread.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -37,6 +39,8 @@ int FaultOf(const char* pszCall) {
     const faults::Injection& injection = state.injection;
     bool bFails = injection.strCall == pszCall && nCall >= injection.nAt &&
                   nCall - injection.nAt < injection.nTimes;
+    if (bFails && injection.bKill)
+        ::raise(SIGKILL);
     return bFails ? injection.nErrno : 0;
 }
 
@@ -130,6 +134,22 @@ int rename(const char* pszFrom, const char* pszTo) {
 int unlink(const char* pszPath) {
     int nErrno = FaultOf("unlink");
     return nErrno ? Fail(nErrno) : ::unlink(pszPath);
+}
+int lstat(const char* pszPath, struct stat* pStatus) {
+    int nErrno = FaultOf("lstat");
+    return nErrno ? Fail(nErrno) : ::lstat(pszPath, pStatus);
+}
+ssize_t readlink(const char* pszPath, char* pBuffer, std::size_t nSize) {
+    int nErrno = FaultOf("readlink");
+    return nErrno ? Fail(nErrno) : ::readlink(pszPath, pBuffer, nSize);
+}
+int faccessat(int dirFd, const char* pszPath, int nMode, int nFlags) {
+    int nErrno = FaultOf("faccessat");
+    return nErrno ? Fail(nErrno) : ::faccessat(dirFd, pszPath, nMode, nFlags);
+}
+int flock(int fd, int nOperation) {
+    int nErrno = FaultOf("flock");
+    return nErrno ? Fail(nErrno) : ::flock(fd, nOperation);
 }
 pid_t waitpid(pid_t pid, int* pnStatus, int nOptions) {
     int nErrno = FaultOf("waitpid");

@@ -10,12 +10,14 @@
 namespace faults {
 
 // The nAt-th call (counting from 1) of strCall and the nTimes - 1 calls after it
-// fail with nErrno.
+// fail with nErrno; with bKill the first of them ends the process with SIGKILL
+// instead, as a kill -9 at that point would.
 struct Injection {
     std::string strCall;
     int nAt = 1;
     int nErrno = 0;
     int nTimes = 1;
+    bool bKill = false;
 };
 
 // No fault, no calls counted, writes taken whole.
