@@ -45,26 +45,40 @@ bool ParseAppArguments(int argc, const char* const* argv, AppArguments& args,
     return true;
 }
 
-std::string AbsoluteFolder(const std::string& strFolder) {
-    std::string strPath;
-    if (strFolder.empty() || strFolder.front() != PATH_SEPARATOR) {
-        std::error_code error;
-        strPath = std::filesystem::current_path(error).string();
-        // The root ends in its separator; each part below brings its own.
-        if (!strPath.empty() && strPath.back() == PATH_SEPARATOR)
-            strPath.pop_back();
-    }
+namespace {
+
+// The path without its "." parts and doubled or trailing separators.
+std::string WithoutDots(const std::string& strPath) {
+    std::string strClean;
     std::size_t nStart = 0;
-    while (nStart <= strFolder.size()) {
-        std::size_t nEnd = strFolder.find(PATH_SEPARATOR, nStart);
+    while (nStart <= strPath.size()) {
+        std::size_t nEnd = strPath.find(PATH_SEPARATOR, nStart);
         if (nEnd == std::string::npos)
-            nEnd = strFolder.size();
-        const std::string_view part(strFolder.data() + nStart, nEnd - nStart);
+            nEnd = strPath.size();
+        const std::string_view part(strPath.data() + nStart, nEnd - nStart);
         if (!part.empty() && part != ".") {
-            strPath += PATH_SEPARATOR;
-            strPath += part;
+            strClean += PATH_SEPARATOR;
+            strClean += part;
         }
         nStart = nEnd + 1;
     }
-    return strPath.empty() ? std::string(1, PATH_SEPARATOR) : strPath;
+    return strClean.empty() ? std::string(1, PATH_SEPARATOR) : strClean;
+}
+
+} // namespace
+
+std::string AbsoluteFolder(const std::string& strFolder) {
+    std::string strPath = strFolder;
+    if (strFolder.empty() || strFolder.front() != PATH_SEPARATOR) {
+        std::error_code error;
+        strPath = std::filesystem::current_path(error).string() + PATH_SEPARATOR + strFolder;
+    }
+    strPath = WithoutDots(strPath);
+    // "a/.." is shortened only where it still names the same folder: through a
+    // link, ".." leads to the link target's parent, not to the link's.
+    std::string strShort = WithoutDots(std::filesystem::path(strPath).lexically_normal().string());
+    std::error_code error;
+    if (strShort != strPath && std::filesystem::equivalent(strShort, strPath, error) && !error)
+        return strShort;
+    return strPath;
 }

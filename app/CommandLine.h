@@ -19,6 +19,6 @@ bool ParseAppArguments(int argc, const char* const* argv, AppArguments& args,
                        std::string& strError);
 
 // strFolder as an absolute path: a relative one is taken from the current
-// folder; "." parts and trailing separators are dropped, ".." is kept, since a
-// link on the way would change what it leads to.
+// folder; "." parts and doubled or trailing separators are dropped, and "x/.."
+// too where the shorter path names the same folder.
 std::string AbsoluteFolder(const std::string& strFolder);

@@ -52,6 +52,11 @@ TEST(command_line_test, reads_help_version_and_one_folder) {
 
 TEST(command_line_test, a_folder_is_made_absolute_from_the_current_folder) {
     CTempTree tree;
+    tree.Folder("music");
+    tree.Folder("films");
+    tree.Folder("deep/inner");
+    tree.Folder("deep/films");
+    tree.Link("shortcut", "deep/inner");
     const std::filesystem::path startedIn = std::filesystem::current_path();
     const std::string root = tree.Root();
     std::filesystem::current_path(root);
@@ -66,8 +71,11 @@ TEST(command_line_test, a_folder_is_made_absolute_from_the_current_folder) {
         {"music", root + "/music"},
         {".", root},
         {"./music/./live/", root + "/music/live"},
-        // A link on the way would make a shortened ".." lead somewhere else.
-        {"music/../films", root + "/music/../films"},
+        {"music/../films", root + "/films"},
+        {"music/../../", std::filesystem::path(root).parent_path().string()},
+        // Through the link ".." leads into deep/, so the path cannot be shortened.
+        {"shortcut/../films", root + "/shortcut/../films"},
+        {"missing/../films", root + "/missing/../films"},
         {"", root},
     };
     for (const auto& row : rows)

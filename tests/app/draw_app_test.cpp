@@ -139,7 +139,7 @@ TEST_F(DrawAppFolderTest, a_folder_argument_lands_in_the_field_as_an_absolute_pa
         {"music/live", root + "/music/live"},
         {"./music/./live/", root + "/music/live"},
         {".", root},
-        {"music/live/..", root + "/music/live/.."},
+        {"music/live/..", root + "/music"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.pszGiven);

@@ -1,0 +1,22 @@
+# bash completion for velbrina-draw
+_velbrina_draw() {
+    local cur prev words cword split
+    _init_completion -s || return
+
+    case $prev in
+        -w | --wildcard | --seed | --fraction | -j | --jobs)
+            # A value of the user's own: nothing to offer.
+            return
+            ;;
+    esac
+    $split && return
+
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '-s --subfolders -w --wildcard --seed --fraction
+            -j --jobs -h --help --version' -- "$cur"))
+        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+        return
+    fi
+    _filedir -d
+} &&
+    complete -F _velbrina_draw velbrina-draw

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# An install into a prefix of its own: every file is there, the desktop entry
+# and the metadata validate, both man pages render without a warning, and the
+# completions of velbrina-draw load in bash, zsh and fish and offer its options.
+# Every long option that velbrina-draw --help lists is documented in the man
+# page and offered by each completion.
+#
+# Usage: install_test.sh BUILD_FOLDER
+set -euo pipefail
+
+build=$1
+work=$(mktemp -d /tmp/velbrina-install-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
+  fail "cmake --install failed: $(cat "$work/install.log")"
+
+id=org.velbrina.Velbrina
+expected=(
+  bin/velbrina
+  bin/velbrina-draw
+  share/applications/$id.desktop
+  share/metainfo/$id.metainfo.xml
+  share/icons/hicolor/scalable/apps/$id.svg
+  share/man/man1/velbrina.1
+  share/man/man1/velbrina-draw.1
+  share/bash-completion/completions/velbrina-draw
+  share/zsh/site-functions/_velbrina-draw
+  share/fish/vendor_completions.d/velbrina-draw.fish
+  share/doc/velbrina/copyright
+)
+for size in 16 22 24 32 48 64 128 256; do
+  expected+=("share/icons/hicolor/${size}x$size/apps/$id.png")
+done
+for file in "${expected[@]}"; do
+  [[ -f $prefix/$file ]] || fail "the install lacks $file"
+done
+for program in velbrina velbrina-draw; do
+  [[ -x $prefix/bin/$program ]] || fail "$program is not executable"
+done
+for size in 16 256; do
+  [[ $(file -b "$prefix/share/icons/hicolor/${size}x$size/apps/$id.png") == "PNG image data, $size x $size,"* ]] ||
+    fail "the ${size}x$size icon is no PNG of that size"
+done
+
+desktop-file-validate "$prefix/share/applications/$id.desktop" ||
+  fail "desktop-file-validate refused the desktop entry"
+appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$work/appstream.log" ||
+  fail "appstreamcli refused the metadata: $(cat "$work/appstream.log")"
+# The window's class is what a dock matches with the entry.
+grep -qx "StartupWMClass=$id" "$prefix/share/applications/$id.desktop" ||
+  fail "the desktop entry names another window class"
+
+for page in velbrina velbrina-draw; do
+  MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1" >"$work/$page.txt" 2>"$work/$page.err" ||
+    fail "man cannot render $page.1"
+  [[ ! -s $work/$page.err ]] || fail "man warns on $page.1: $(cat "$work/$page.err")"
+  grep -q "EXIT STATUS" "$work/$page.txt" || fail "$page.1 rendered without its EXIT STATUS"
+done
+
+export PATH=$prefix/bin:$PATH
+export XDG_DATA_DIRS=$prefix/share:/usr/share
+export HOME=$work/home
+mkdir -p "$HOME/Music"
+cd "$HOME"
+
+# bash finds the completion by the command's name, under XDG_DATA_DIRS.
+bash_offers() {
+  bash -c '
+    . /usr/share/bash-completion/bash_completion
+    __load_completion velbrina-draw || exit 3
+    COMP_WORDS=(velbrina-draw "$1"); COMP_CWORD=1
+    COMP_LINE="velbrina-draw $1"; COMP_POINT=${#COMP_LINE}
+    "$(complete -p velbrina-draw | sed -n "s/.*-F \([^ ]*\) .*/\1/p")" velbrina-draw "$1" velbrina-draw
+    printf "%s\n" "${COMPREPLY[@]}"' bash "$1"
+}
+bash -c '. /usr/share/bash-completion/bash_completion; __load_completion velbrina-draw && complete -p velbrina-draw' \
+  >/dev/null || fail "bash loads no completion for velbrina-draw"
+[[ $(bash_offers Mu) == Music ]] || fail "bash does not offer the folder: $(bash_offers Mu)"
+zsh_comps=$(zsh -f -c "fpath=($prefix/share/zsh/site-functions \$fpath)
+  autoload -U compinit && compinit -u -D && print -r -- \$_comps[velbrina-draw]")
+[[ $zsh_comps == _velbrina-draw ]] || fail "zsh loads no completion for velbrina-draw ($zsh_comps)"
+fish_offers() { fish -c "complete -C'velbrina-draw $1'" | cut -f1; }
+[[ $(fish_offers --subf) == --subfolders ]] || fail "fish does not offer --subfolders"
+
+# The whole option, not the start of a longer one; the man page spells each
+# hyphen as \-.
+mentions() { grep -Eq -- "(^|[^a-z\\-])$2([^a-z-]|\$)" "$1"; }
+options=$(velbrina-draw --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
+[[ -n $options ]] || fail "velbrina-draw --help lists no long option"
+for option in $options; do
+  mentions "$prefix/share/man/man1/velbrina-draw.1" "${option//-/\\\\-}" ||
+    fail "velbrina-draw.1 does not document $option"
+  bash_offers "$option" | grep -qx -- "$option" || fail "bash does not offer $option"
+  mentions "$prefix/share/zsh/site-functions/_velbrina-draw" "$option" ||
+    fail "zsh does not offer $option"
+  fish_offers "$option" | grep -qx -- "$option" || fail "fish does not offer $option"
+done
+echo ok

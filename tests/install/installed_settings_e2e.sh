@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The installed window on a real X server, run from its prefix with a HOME and
+# XDG_CONFIG_HOME of its own: a folder argument lands in the folder field, the
+# settings go to $XDG_CONFIG_HOME/velbrina/velbrina.ini (its folder made at the
+# close, private to the user) and nothing is written beside the executable; a
+# velbrina.ini put beside the executable then wins over the per-user file.
+#
+# Usage: installed_settings_e2e.sh BUILD_FOLDER PREFIX VELBRINA_FOR_PREFIX
+# Runs itself again under an X server of its own (xvfb-run).
+set -euo pipefail
+
+if [[ -z ${VELBRINA_E2E_DISPLAY_UP:-} ]]; then
+  export VELBRINA_E2E_DISPLAY_UP=1
+  exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+fi
+
+build=$1
+prefix=$2
+for_prefix=$3
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/e2e/lib/program_run.sh
+. "$here/../e2e/lib/program_run.sh"
+
+rm -rf "$prefix"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
+  fail "cmake --install failed: $(cat "$work/install.log")"
+cp "$for_prefix" "$prefix/bin/velbrina"
+installed=$(ls -A "$prefix/bin")
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/config
+mkdir -p "$HOME" "$work/music" "$work/elsewhere"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+# Starts the installed program from another folder, then closes it with Escape.
+run_and_close() {
+  (cd "$work/elsewhere" && exec "$prefix/bin/velbrina" "$@") >"$work/out.log" 2>&1 &
+  pid=$!
+  local window
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velbrina$' | head -n 1) ||
+    fail "the window did not open: $(cat "$work/out.log")"
+  xdotool key --window "$window" Escape
+  timeout 20 tail --pid="$pid" -f /dev/null || fail "Escape did not end the program"
+  wait "$pid" || fail "exit status $?: $(cat "$work/out.log")"
+  pid=
+}
+
+# A relative folder, made absolute from the folder the program starts in.
+run_and_close ../music
+ini=$XDG_CONFIG_HOME/velbrina/velbrina.ini
+[[ -f $ini ]] || fail "no settings in $ini"
+grep -qx "ObjectPath=$work/music" "$ini" || fail "the folder argument was not kept: $(cat "$ini")"
+[[ $(stat -c %a "$XDG_CONFIG_HOME/velbrina") == 700 ]] || fail "the settings folder is open to others"
+[[ $(ls -A "$prefix/bin") == "$installed" ]] || fail "written beside the executable: $(ls -A "$prefix/bin")"
+[[ ! -e $work/elsewhere/velbrina.ini ]] || fail "written into the current folder"
+
+# Portable use: a file beside the executable is the settings file.
+per_user=$(cat "$ini")
+printf '[WindowData]\nObjectPath=/portable\n' >"$prefix/bin/velbrina.ini"
+run_and_close
+grep -qx "ObjectPath=/portable" "$prefix/bin/velbrina.ini" ||
+  fail "the portable file was not the one used: $(cat "$prefix/bin/velbrina.ini")"
+grep -qx "AutoAction=0" "$prefix/bin/velbrina.ini" || fail "the close did not write the portable file"
+[[ $(cat "$ini") == "$per_user" ]] || fail "the per-user file changed"
+rm -rf "$prefix"
+echo ok
