@@ -162,9 +162,9 @@ HANDLE FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData) {
         // A second folder: the walk goes below its first, so helpers pay now.
         if (!pReadAhead->Started())
             pReadAhead->Start();
-        nQueued = pReadAhead->Find(pszPattern, nLength - 2);
         ReadAheadListing ahead;
-        if (nQueued != CReadAhead::NO_FOLDER && pReadAhead->Take(nQueued, ahead)) {
+        nQueued = pReadAhead->Take(pszPattern, nLength - 2, ahead);
+        if (ahead.pBlocks) {
             // Whether it is listed is decided now, in the walk's order.
             if (!pScope->IsOnScopeDevice(ahead.nDevice) ||
                 !pScope->m_listed.Add(ahead.nDevice, ahead.nInode)) {
@@ -219,7 +219,7 @@ BOOL FindNextFileA(HANDLE hFindFile, WIN32_FIND_DATAA* pFindData) {
 BOOL FindClose(HANDLE hFindFile) {
     CFolderListing* pListing = static_cast<CFolderListing*>(hFindFile);
     // Never retried: the descriptor is gone whatever close reports.
-    BOOL bClosed = sys::close(pListing->nFolder) == 0;
+    BOOL bClosed = pListing->nFolder < 0 || sys::close(pListing->nFolder) == 0;
     if (pListing->pRecorder)
         pListing->pRecorder->EndListing(pListing->pReadAhead);
     GiveBackListing(pListing);

@@ -16,6 +16,9 @@ namespace {
 // 255 bytes) needs 280, and getdents64 fails when not even one fits.
 constexpr std::size_t MIN_READ = 1024;
 
+// Folders a helper is woken for at least.
+constexpr std::size_t WAKE_BATCH = 8;
+
 // Links and entries of unknown kind are resolved here, on the helper, so that
 // the walk never needs a status read for what was read ahead.
 void ResolveKinds(int nFolder, char* pEntries, std::size_t nBytes) {
@@ -48,6 +51,7 @@ CReadAhead::~CReadAhead() {
     for (Slot& slot : m_slots)
         if (slot.state == SlotState::READY)
             Free(slot.listing);
+    GiveBackBlocks(m_pReturned);
     while (CListingBlock* pBlock = m_pFreeBlocks) {
         m_pFreeBlocks = pBlock->pNext;
         delete pBlock;
@@ -70,10 +74,17 @@ void CReadAhead::Record(std::int64_t nParent, const char* pszName, std::size_t n
 }
 
 void CReadAhead::EndListing(CListingBlock* pBlocks) {
-    if (!pBlocks && m_recorded.empty())
-        return;
-    std::lock_guard lock(m_lock);
-    GiveBackBlocks(pBlocks);
+    // Kept until the walk's next opening, which takes the lock anyway.
+    while (CListingBlock* pBlock = pBlocks) {
+        pBlocks = pBlock->pNext;
+        pBlock->pNext = m_pReturned;
+        m_pReturned = pBlock;
+    }
+}
+
+void CReadAhead::Publish() {
+    GiveBackBlocks(m_pReturned);
+    m_pReturned = nullptr;
     for (Folder folder : m_recorded) {
         folder.nNameOffset += m_names.size();
         m_folders.push_back(folder);
@@ -81,7 +92,6 @@ void CReadAhead::EndListing(CListingBlock* pBlocks) {
     m_names += m_recordedNames;
     m_recorded.clear();
     m_recordedNames.clear();
-    Wake();
 }
 
 bool CReadAhead::PathIs(std::int64_t nFolder, const char* pszPath, std::size_t nLength) const {
@@ -121,13 +131,6 @@ void CReadAhead::BuildPath(std::int64_t nFolder, std::string& strPath) const {
     }
 }
 
-std::int64_t CReadAhead::Find(const char* pszFolder, std::size_t nLength) {
-    for (std::size_t n = m_nTaken; n < m_folders.size(); ++n)
-        if (PathIs(static_cast<std::int64_t>(n), pszFolder, nLength))
-            return static_cast<std::int64_t>(n);
-    return NO_FOLDER;
-}
-
 void CReadAhead::WaitWhileReading(std::size_t nFolder, std::unique_lock<std::mutex>& lock) {
     Slot& slot = m_slots[nFolder % m_nWindowFolders];
     m_nWaitingFor = nFolder;
@@ -135,33 +138,41 @@ void CReadAhead::WaitWhileReading(std::size_t nFolder, std::unique_lock<std::mut
     m_nWaitingFor = SIZE_MAX;
 }
 
-bool CReadAhead::Take(std::int64_t nFolder, ReadAheadListing& listing) {
-    std::size_t nTake = static_cast<std::size_t>(nFolder);
-    bool bRead = false;
+std::int64_t CReadAhead::Take(const char* pszFolder, std::size_t nLength,
+                              ReadAheadListing& listing) {
+    listing = ReadAheadListing{};
     std::unique_lock lock(m_lock);
+    Publish();
+    std::size_t nTake = m_nTaken;
+    while (nTake < m_folders.size() &&
+           !PathIs(static_cast<std::int64_t>(nTake), pszFolder, nLength))
+        ++nTake;
+    if (nTake == m_folders.size()) {
+        Wake();
+        return NO_FOLDER;
+    }
     // Helpers claim in order, so the folders claimed are those before m_nNextClaim.
     for (std::size_t n = m_nTaken; n <= nTake && n < m_nNextClaim; ++n) {
         WaitWhileReading(n, lock);
         Slot& slot = m_slots[n % m_nWindowFolders];
         // A folder that a helper could not open is opened again by the walk.
-        if (n == nTake && slot.listing.nFolder >= 0) {
+        if (n == nTake && slot.listing.pBlocks)
             listing = slot.listing;
-            bRead = true;
-        } else {
+        else
             Free(slot.listing);
-        }
         slot = Slot{};
     }
     m_nTaken = nTake + 1;
     m_nNextClaim = std::max(m_nNextClaim, m_nTaken);
     Wake();
-    return bRead;
+    return static_cast<std::int64_t>(nTake);
 }
 
 void CReadAhead::Discard(ReadAheadListing& listing) {
-    std::lock_guard lock(m_lock);
-    Free(listing);
-    Wake();
+    if (listing.nFolder >= 0)
+        sys::close(listing.nFolder);
+    EndListing(listing.pBlocks);
+    listing = ReadAheadListing{};
 }
 
 void CReadAhead::Free(ReadAheadListing& listing) {
@@ -180,6 +191,9 @@ void CReadAhead::Wake() {
     std::size_t nEnd = std::min(m_folders.size(), m_nTaken + m_nWindowFolders);
     std::size_t nClaimable = nEnd > m_nNextClaim ? nEnd - m_nNextClaim : 0;
     nClaimable = std::min(nClaimable, m_nFreeBlocks + (m_nWindowBlocks - m_nBlocksMade));
+    // Each helper woken claims folders until none is left: a few for every
+    // wake-up, so that a sliding window does not wake one for every folder.
+    nClaimable /= WAKE_BATCH;
     std::size_t nWanted = nClaimable > m_nWakeups ? nClaimable - m_nWakeups : 0;
     std::size_t nWoken = std::min(nWanted, m_nIdle - m_nWakeups);
     m_nWakeups += nWoken;
@@ -219,8 +233,22 @@ UINT CReadAhead::HelperMain(LPVOID pParam) {
 
 void CReadAhead::RunHelper() {
     std::string strPath;
+    std::size_t nRead = SIZE_MAX;
+    ReadAheadListing listing;
     std::unique_lock lock(m_lock);
-    while (!m_bQuit) {
+    for (;;) {
+        // The folder just read is handed over under the same lock that claims
+        // the next one.
+        if (nRead != SIZE_MAX) {
+            Slot& slot = m_slots[nRead % m_nWindowFolders];
+            slot.listing = listing;
+            slot.state = SlotState::READY;
+            if (m_nWaitingFor == nRead)
+                m_ready.notify_one();
+            nRead = SIZE_MAX;
+        }
+        if (m_bQuit)
+            return;
         CListingBlock* pFirst = CanClaim() ? TakeBlock() : nullptr;
         if (!pFirst) {
             ++m_nIdle;
@@ -230,18 +258,13 @@ void CReadAhead::RunHelper() {
                 --m_nWakeups;
             continue;
         }
-        std::size_t n = m_nNextClaim++;
-        Slot& slot = m_slots[n % m_nWindowFolders];
-        slot.state = SlotState::READING;
-        BuildPath(static_cast<std::int64_t>(n), strPath);
+        nRead = m_nNextClaim++;
+        m_slots[nRead % m_nWindowFolders].state = SlotState::READING;
+        BuildPath(static_cast<std::int64_t>(nRead), strPath);
         lock.unlock();
-        ReadAheadListing listing;
+        listing = ReadAheadListing{};
         ReadFolder(strPath, pFirst, listing);
         lock.lock();
-        slot.listing = listing;
-        slot.state = SlotState::READY;
-        if (m_nWaitingFor == n)
-            m_ready.notify_one();
     }
 }
 
@@ -282,8 +305,11 @@ void CReadAhead::ReadFolder(const std::string& strPath, CListingBlock* pFirst,
         ssize_t nRead = RetryOnInterrupt(
             [&] { return getdents64(nFolder, pInto, CListingBlock::SIZE - pLast->nUsed); });
         // A read that fails ends the listing, as it would on the walk's thread.
+        // The walk needs the folder no more: every kind is resolved.
         if (nRead <= 0) {
             listing.bEnd = true;
+            sys::close(nFolder);
+            listing.nFolder = -1;
             return;
         }
         ResolveKinds(nFolder, pInto, static_cast<std::size_t>(nRead));

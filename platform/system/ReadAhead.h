@@ -18,7 +18,7 @@
 
 // A folder listed ahead, as the walk takes it over.
 struct ReadAheadListing {
-    // Open, for the walk to read on (bEnd false) and to read statuses relative to.
+    // Open while the walk has more to read from it (bEnd false), -1 after.
     int nFolder = -1;
     // The folder's listing has been read to its end: nothing more is in nFolder.
     bool bEnd = false;
@@ -51,18 +51,14 @@ class CReadAhead {
     void Record(std::int64_t nParent, const char* pszName, std::size_t nLength);
 
     // The end of a listing: its read-ahead blocks (a chain, or null) come back,
-    // and the folders recorded from it go to the helpers.
+    // and the folders recorded from it go to the helpers, at the next Take.
     void EndListing(CListingBlock* pBlocks);
 
-    // The folder among those still ahead whose path is the nLength bytes of
-    // pszFolder: the first such from the walk's place on, or NO_FOLDER. The
-    // folders before it are given up.
-    std::int64_t Find(const char* pszFolder, std::size_t nLength);
-
-    // Takes folder nFolder (from Find): true with its listing when a helper has
-    // read it, false when the walk is to list it itself. Waits while a helper
-    // is reading it. Every folder before it is given up.
-    bool Take(std::int64_t nFolder, ReadAheadListing& listing);
+    // Takes, among the folders still ahead, the first whose path is the nLength
+    // bytes of pszFolder, and gives up those before it: its number, with its
+    // listing when a helper has read it (waiting while one reads it), or
+    // NO_FOLDER when none is.
+    std::int64_t Take(const char* pszFolder, std::size_t nLength, ReadAheadListing& listing);
 
     // Gives back a listing taken and not used (its folder was listed already).
     void Discard(ReadAheadListing& listing);
@@ -84,6 +80,7 @@ class CReadAhead {
     void ReadFolder(const std::string& strPath, CListingBlock* pFirst, ReadAheadListing& listing);
     bool PathIs(std::int64_t nFolder, const char* pszPath, std::size_t nLength) const;
     void BuildPath(std::int64_t nFolder, std::string& strPath) const;
+    void Publish();
     bool CanClaim() const;
     void Wake();
     CListingBlock* TakeBlock();
@@ -103,6 +100,7 @@ class CReadAhead {
     // The walk's own: recorded and not yet published.
     std::vector<Folder> m_recorded;
     std::string m_recordedNames;
+    CListingBlock* m_pReturned = nullptr;
 
     std::mutex m_lock;
     // Helpers wait here for folders to claim, the walk for a folder being read.
