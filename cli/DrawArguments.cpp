@@ -7,9 +7,8 @@
 #include <string_view>
 #include <vector>
 
-const char DRAW_USAGE[] =
-    "usage: velbrina-draw [--subfolders] [--wildcard LIST] [--seed N | --fraction F] [--jobs N] "
-    "FOLDER";
+const char DRAW_USAGE[] = "usage: velbrina-draw [--subfolders] [--wildcard LIST] "
+                          "[--seed N | --fraction F] [--jobs N] [OPTION]... FOLDER";
 
 const char DRAW_HELP[] =
     "Draws one file at random from FOLDER: its path goes to stdout, the status line to stderr.\n"
@@ -19,13 +18,24 @@ const char DRAW_HELP[] =
     "      --seed N         seed the generator with N (0 to 4294967295) instead of the clock\n"
     "      --fraction F     draw with the fraction F (0 <= F < 1) instead of the generator\n"
     "  -j, --jobs N         list folders on N threads (1 to 256; default: the cores, at most 8)\n"
+    "  -n, --count N        draw N different files (fewer if fewer match), one per line\n"
+    "  -0, --print0         end each path with a NUL byte instead of a line break\n"
+    "  -x, --exclude LIST   do not enter folders whose names match LIST (\".git; node_modules\");\n"
+    "                       may be given again to add to the list\n"
+    "      --skip-hidden    leave out files and folders whose names begin with '.'\n"
+    "      --one-file-system  do not enter folders on another file system than FOLDER\n"
+    "      --no-repeat      draw no file again until every file has been drawn, sharing the\n"
+    "                       window's history of the same search\n"
+    "      --history FILE   keep the no-repeat history in FILE instead\n"
+    "      --forget         clear the history of the search the other options name, draw nothing\n"
     "  -h, --help           print this text\n"
     "      --version        print the version\n"
     "\n"
+    "On a terminal, stderr shows the count of matching files while a long walk runs.\n"
     "Ctrl-C stops the walk and draws from what was found; a second Ctrl-C ends it\n"
     "at once by SIGINT (a shell reports 130).\n"
     "Exit status: 0 drawn, 1 no matching file, 2 bad arguments or folder,\n"
-    "3 the path could not be written.\n";
+    "3 the path (or with --forget the history) could not be written.\n";
 
 namespace {
 
@@ -72,10 +82,19 @@ std::string Quoted(std::string_view text) {
 
 namespace {
 
-enum LongOnly : int { OPT_SEED = 0x100, OPT_FRACTION, OPT_VERSION };
+enum LongOnly : int {
+    OPT_SEED = 0x100,
+    OPT_FRACTION,
+    OPT_VERSION,
+    OPT_SKIP_HIDDEN,
+    OPT_ONE_FILE_SYSTEM,
+    OPT_NO_REPEAT,
+    OPT_HISTORY,
+    OPT_FORGET,
+};
 
 // getopt_long keeps its place in globals; every parse starts afresh.
-constexpr char SHORT_OPTIONS[] = "+:hsw:j:";
+constexpr char SHORT_OPTIONS[] = "+:hsw:j:n:0x:";
 const option LONG_OPTIONS[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, OPT_VERSION},
@@ -84,6 +103,14 @@ const option LONG_OPTIONS[] = {
     {"seed", required_argument, nullptr, OPT_SEED},
     {"fraction", required_argument, nullptr, OPT_FRACTION},
     {"jobs", required_argument, nullptr, 'j'},
+    {"count", required_argument, nullptr, 'n'},
+    {"print0", no_argument, nullptr, '0'},
+    {"exclude", required_argument, nullptr, 'x'},
+    {"skip-hidden", no_argument, nullptr, OPT_SKIP_HIDDEN},
+    {"one-file-system", no_argument, nullptr, OPT_ONE_FILE_SYSTEM},
+    {"no-repeat", no_argument, nullptr, OPT_NO_REPEAT},
+    {"history", required_argument, nullptr, OPT_HISTORY},
+    {"forget", no_argument, nullptr, OPT_FORGET},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -173,6 +200,40 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
                 }
             }
             break;
+        case 'n':
+            if (!ParseWholeNumber(optarg, args.dwCount) || args.dwCount == 0) {
+                strError =
+                    "--count takes a whole number from 1 to 4294967295, not " + Quoted(optarg);
+                return false;
+            }
+            break;
+        case '0':
+            args.bPrint0 = true;
+            break;
+        case 'x':
+            if (!args.strExcludeFolders.empty())
+                args.strExcludeFolders += "; ";
+            args.strExcludeFolders += optarg;
+            break;
+        case OPT_SKIP_HIDDEN:
+            args.bSkipHidden = 1;
+            break;
+        case OPT_ONE_FILE_SYSTEM:
+            args.bOneFileSystem = 1;
+            break;
+        case OPT_NO_REPEAT:
+            args.bNoRepeat = 1;
+            break;
+        case OPT_HISTORY:
+            if (!args.strHistoryFile.empty() || !*optarg) {
+                strError = "--history takes one FILE, given once";
+                return false;
+            }
+            args.strHistoryFile = optarg;
+            break;
+        case OPT_FORGET:
+            args.bForget = true;
+            break;
         case ':':
             strError = OptionName(argv[optind - 1], optopt) + " needs a value";
             return false;
@@ -183,6 +244,14 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
                 strError = "unknown option " + Quoted(OptionName(argv[optind - 1], optopt));
             return false;
         }
+    }
+    if (args.bFraction && args.dwCount > 1) {
+        strError = "--fraction draws one file, so it cannot be given with --count above 1";
+        return false;
+    }
+    if (!args.strHistoryFile.empty() && !args.bNoRepeat && !args.bForget) {
+        strError = "--history is for --no-repeat or --forget";
+        return false;
     }
     if (folders.empty()) {
         strError = "no FOLDER given";

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of velbrina-draw:
-//   velbrina-draw [--subfolders] [--wildcard LIST] [--seed N | --fraction F] [--jobs N] FOLDER
+//   velbrina-draw [--subfolders] [--wildcard LIST] [--seed N | --fraction F] [--jobs N]
+//                 [OPTION]... FOLDER
 
 #include "platform/system/WinTypes.h"
 
@@ -18,6 +19,15 @@ struct DrawArguments {
     double dFraction = 0.0;
     unsigned nJobs = 0;    // --jobs N: threads that list folders; 0 until given
     std::string strFolder; // bytes as given, never decoded
+    DWORD dwCount = 1;     // --count N: draw N different files
+    bool bPrint0 = false;  // --print0: end each path with a NUL byte
+    // --exclude LIST, each one given joined by "; ", as one list.
+    std::string strExcludeFolders;
+    std::uint8_t bSkipHidden = 0;    // --skip-hidden
+    std::uint8_t bOneFileSystem = 0; // --one-file-system
+    std::uint8_t bNoRepeat = 0;      // --no-repeat
+    bool bForget = false;            // --forget: clear the search's history, draw nothing
+    std::string strHistoryFile;      // --history FILE; empty: the shared history
 };
 
 // The one-line synopsis, and the longer text that --help prints.

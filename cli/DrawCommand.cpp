@@ -1,6 +1,8 @@
 #include "cli/DrawCommand.h"
 
 #include "cli/DrawArguments.h"
+#include "cli/WalkProgress.h"
+#include "engine/DrawHistory.h"
 #include "engine/MersenneTwister.h"
 #include "engine/SearchJob.h"
 #include "engine/StatusLine.h"
@@ -15,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,7 +63,7 @@ bool CheckRoot(const std::string& strFolder, std::string& strError) {
 
 // Runs the worker on its own thread, as the window does, and waits for its
 // notice; the thread's end is awaited too, so the job is the caller's again.
-void Search(SearchJob& job) {
+void Search(SearchJob& job, std::FILE* pErr) {
     CMessageQueue notices;
     job.hWndNotify = notices.Handle();
     StopOnInterrupt(&job.bStop);
@@ -70,11 +73,50 @@ void Search(SearchJob& job) {
         SearchWorker(&job);
     }
     // WM_SEARCH_DONE is the one message anything posts to this queue.
-    notices.WaitMessage();
+    WaitShowingProgress(notices, job, pErr);
     if (pWorker)
         WaitForSingleObject(pWorker->m_hThread, INFINITE);
     pWorker.reset();
     StopOnInterrupt(nullptr);
+}
+
+// The search that the options name, as the history knows it.
+void DescribeSearch(const DrawArguments& args, SearchJob& job) {
+    job.bSubFolder = args.bSubFolder;
+    job.szFolder = args.strFolder;
+    job.szWildCard = args.strWildCard;
+    job.bSkipHidden = args.bSkipHidden;
+    job.bOneFileSystem = args.bOneFileSystem;
+    job.szExcludeFolders = args.strExcludeFolders;
+    job.szHistoryFile = args.strHistoryFile;
+}
+
+DrawExit ForgetSearch(const DrawArguments& args, std::FILE* pErr) {
+    SearchJob job;
+    DescribeSearch(args, job);
+    CDrawHistory history(args.strHistoryFile.empty() ? DefaultHistoryPath() : args.strHistoryFile);
+    bool bDone = history.Load();
+    if (bDone) {
+        history.Forget(SearchHistoryKey(job));
+        bDone = history.Save();
+    }
+    if (!bDone) {
+        PutError(pErr,
+                 "cannot clear the history in '" +
+                     (args.strHistoryFile.empty() ? DefaultHistoryPath() : args.strHistoryFile) +
+                     "'");
+        return DrawExit::OutputFailed;
+    }
+    return DrawExit::Success;
+}
+
+// Each path, byte for byte, ended as the options ask.
+bool PutPaths(std::FILE* pOut, const std::vector<std::string>& paths, bool bPrint0) {
+    for (const std::string& strPath : paths) {
+        std::fwrite(strPath.data(), 1, strPath.size(), pOut);
+        std::fputc(bPrint0 ? '\0' : '\n', pOut);
+    }
+    return std::fflush(pOut) == 0 && !std::ferror(pOut);
 }
 
 } // namespace
@@ -96,6 +138,9 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
         return std::fflush(pOut) == 0 ? DrawExit::Success : DrawExit::OutputFailed;
     }
 
+    if (args.bForget)
+        return ForgetSearch(args, pErr);
+
     // From here on a Ctrl-C stops the draw instead of ending the process.
     StopOnInterrupt(nullptr);
     // Wildcards match characters of the locale's code set, as in the window.
@@ -110,24 +155,38 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
     random.Seed(args.bSeed ? args.dwSeed : timeGetTime());
     job.dwStartTime = timeGetTime();
     job.dRandom = args.bFraction ? args.dFraction : random.NextFraction();
-    job.bSubFolder = args.bSubFolder;
-    job.szFolder = args.strFolder;
-    job.szWildCard = args.strWildCard;
+    DescribeSearch(args, job);
     job.nListingThreads = args.nJobs;
-    Search(job);
+    // The walk draws nothing for the history: the draws below do, all of them.
+    Search(job, pErr);
+
+    std::vector<std::string> drawn;
+    job.bNoRepeat = args.bNoRepeat;
+    bool bFirst = true;
+    DrawSeveralFromTables(
+        job, args.dwCount,
+        [&] {
+            // The first fraction is the one every draw takes before its walk.
+            if (bFirst) {
+                bFirst = false;
+                return job.dRandom;
+            }
+            return random.NextFraction();
+        },
+        drawn);
 
     CString strStatus =
         BuildStatusLine(job.dwFound, job.dwStartTime, timeGetTime(), job.bComplete != 0);
+    AppendNoRepeatStatus(strStatus, job);
     DrawExit result = DrawExit::NotFound;
-    if (job.dwFound > 0) {
-        PutLine(pOut, job.szResult);
+    if (!drawn.empty()) {
         result = DrawExit::Success;
-        if (std::fflush(pOut) != 0 || std::ferror(pOut)) {
+        if (!PutPaths(pOut, drawn, args.bPrint0)) {
             PutError(pErr, "cannot write the drawn path");
             result = DrawExit::OutputFailed;
         }
     } else {
-        PutLine(pErr, job.szResult);
+        PutLine(pErr, SEARCH_NOT_FOUND_TEXT);
     }
     PutLine(pErr, strStatus.Str());
     std::fflush(pErr);

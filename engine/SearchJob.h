@@ -5,8 +5,11 @@
 #include "platform/system/WinTypes.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 constexpr UINT WM_SEARCH_DONE = 0x8001;
 inline constexpr char SEARCH_NOT_FOUND_TEXT[] = "ファイルが見つかりません。";
@@ -81,6 +84,21 @@ UINT SearchWorker(LPVOID pParam);
 // for dRandom; with bNoRepeat, the pick of the undrawn files instead (see
 // DrawHistory.h), and then dwRemaining, bNewRound and bHistorySaved too.
 void DrawFromTables(SearchJob& job);
+
+// Draws up to nCount different files from the tables into paths, in draw
+// order, each with the next of nextFraction's fractions: draw i takes the file
+// at remaining × fraction, truncated, of the walk's order without the files
+// drawn before it in this call, and with bNoRepeat without the search's history
+// too. When none remain, with bNoRepeat a new round begins (the search's
+// history is forgotten; this call's files stay left out) as long as that leaves
+// any; otherwise the drawing ends, so fewer files come out when fewer match.
+// dwRemaining counts the files the round still has to draw, this call's files
+// from before its new round among them.
+// With bNoRepeat it also writes dwRemaining, bNewRound (1 when any draw began a
+// round) and bHistorySaved, and adds every drawn file to the history.
+void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
+                           const std::function<double()>& nextFraction,
+                           std::vector<std::string>& paths);
 
 // Replaces strPath with the file that dRandom, in [0, 1), draws from the tables
 // the last search left: the entry of g_fileTable at the count times dRandom,

@@ -1,5 +1,3 @@
-#include "engine/DrawHistory.h"
-#include "engine/DrawnEntries.h"
 #include "engine/SearchJob.h"
 #include "engine/SearchTables.h"
 #include "platform/system/DotNames.h"
@@ -8,6 +6,7 @@
 #include "platform/system/WindowHandle.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -106,29 +105,10 @@ void DrawFromTables(SearchJob& job) {
         BuildDrawnPath(job.dRandom, job.szResult);
         return;
     }
-    job.dwRemaining = 0;
-    job.bNewRound = 0;
-    job.bHistorySaved = 1;
-    if (g_fileTable.GetSize() == 0) {
-        job.szResult = SEARCH_NOT_FOUND_TEXT;
-        return;
-    }
-    CDrawHistory history(job.szHistoryFile.empty() ? DefaultHistoryPath() : job.szHistoryFile);
-    const bool bRead = history.Load();
-    const std::string strKey = SearchHistoryKey(job);
-    CDrawnEntries drawn;
-    drawn.MarkPaths(history.Drawn(strKey));
-    if (drawn.GetRemaining() == 0) {
-        history.Forget(strKey);
-        drawn.Clear();
-        job.bNewRound = 1;
-    }
-    std::size_t nIndex = drawn.Pick(job.dRandom);
-    BuildFilePath(nIndex, job.szResult);
-    drawn.Mark(nIndex);
-    history.Add(strKey, job.szResult);
-    job.dwRemaining = static_cast<DWORD>(drawn.GetRemaining());
-    job.bHistorySaved = bRead && history.Save() ? 1 : 0;
+    std::vector<std::string> drawn;
+    DrawSeveralFromTables(
+        job, 1, [&] { return job.dRandom; }, drawn);
+    job.szResult = drawn.empty() ? SEARCH_NOT_FOUND_TEXT : drawn[0];
 }
 
 UINT SearchWorker(LPVOID pParam) {

@@ -24,3 +24,9 @@ void AppendNoRepeatStatus(CString& strStatus, const SearchJob& job) {
     if (!job.bHistorySaved)
         strStatus += "履歴を保存できませんでした。";
 }
+
+CString BuildProgressLine(DWORD dwFound) {
+    CString strProgress("検索中... ");
+    strProgress += std::to_string(dwFound).c_str();
+    return strProgress;
+}

@@ -14,3 +14,6 @@ CString BuildStatusLine(DWORD dwFound, DWORD dwStartTime, DWORD dwNow, bool bCom
 // adds: that it began a new round, how many files are not yet drawn
 // (dwRemaining), and that the history could not be kept.
 void AppendNoRepeatStatus(CString& strStatus, const SearchJob& job);
+
+// What shows while a long walk runs: 検索中... and the matching files found so far.
+CString BuildProgressLine(DWORD dwFound);

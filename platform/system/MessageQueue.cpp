@@ -1,5 +1,7 @@
 #include "platform/system/MessageQueue.h"
 
+#include <chrono>
+
 CMessageQueue::CMessageQueue() : m_hWnd(RegisterWindowHandle(this)) {}
 
 CMessageQueue::~CMessageQueue() {
@@ -18,4 +20,14 @@ QueuedMessage CMessageQueue::WaitMessage() {
     QueuedMessage next = m_messages.front();
     m_messages.pop_front();
     return next;
+}
+
+bool CMessageQueue::WaitMessageFor(DWORD dwMilliseconds, QueuedMessage& message) {
+    std::unique_lock lock(m_lock);
+    if (!m_arrival.wait_for(lock, std::chrono::milliseconds(dwMilliseconds),
+                            [this] { return !m_messages.empty(); }))
+        return false;
+    message = m_messages.front();
+    m_messages.pop_front();
+    return true;
 }

@@ -31,6 +31,8 @@ class CMessageQueue final : public CMessageTarget {
     // Takes the oldest message, waiting for one as long as it takes. What the
     // poster wrote before posting is visible to the caller afterwards.
     QueuedMessage WaitMessage();
+    // The same, waiting at most dwMilliseconds: false when none came by then.
+    bool WaitMessageFor(DWORD dwMilliseconds, QueuedMessage& message);
 
   private:
     std::mutex m_lock;

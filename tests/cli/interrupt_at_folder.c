@@ -4,6 +4,10 @@
 // so the stop is in place before the folder's first entry is read, and the
 // outcome of the walk is known in advance. VELBRINA_TEST_INTERRUPTS says how
 // many Ctrl-Cs arrive there (1 when unset).
+// Likewise the walk holds still while it opens the folder named
+// VELBRINA_TEST_HOLD_AT, until the test writes a byte to the FIFO
+// VELBRINA_TEST_HOLD_FIFO: a walk as long as the test wants, with a known count
+// of files found before it.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -11,6 +15,7 @@
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 static int IsFolderNamed(const char* pszPath, const char* pszName) {
     size_t nEnd = strlen(pszPath);
@@ -21,6 +26,19 @@ static int IsFolderNamed(const char* pszPath, const char* pszName) {
         --nStart;
     return nEnd - nStart == strlen(pszName) &&
            memcmp(pszPath + nStart, pszName, nEnd - nStart) == 0;
+}
+
+static void HoldAt(const char* pszPath) {
+    const char* pszAt = getenv("VELBRINA_TEST_HOLD_AT");
+    const char* pszFifo = getenv("VELBRINA_TEST_HOLD_FIFO");
+    if (pszAt && pszFifo && IsFolderNamed(pszPath, pszAt)) {
+        int nFifo = open(pszFifo, O_RDONLY);
+        char cByte;
+        while (nFifo >= 0 && read(nFifo, &cByte, 1) < 0)
+            ;
+        if (nFifo >= 0)
+            close(nFifo);
+    }
 }
 
 static void InterruptAt(const char* pszPath) {
@@ -44,8 +62,10 @@ static void InterruptAt(const char* pszPath) {
             nMode = va_arg(args, mode_t);                                                          \
             va_end(args);                                                                          \
         }                                                                                          \
-        if (nFlags & O_DIRECTORY)                                                                  \
+        if (nFlags & O_DIRECTORY) {                                                                \
+            HoldAt(pszPath);                                                                       \
             InterruptAt(pszPath);                                                                  \
+        }                                                                                          \
         return pfnReal(pszPath, nFlags, nMode);                                                    \
     }
 

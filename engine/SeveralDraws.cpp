@@ -1,0 +1,53 @@
+#include "engine/DrawHistory.h"
+#include "engine/DrawnEntries.h"
+#include "engine/SearchJob.h"
+#include "engine/SearchTables.h"
+
+#include <optional>
+
+void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
+                           const std::function<double()>& nextFraction,
+                           std::vector<std::string>& paths) {
+    paths.clear();
+    job.dwRemaining = 0;
+    job.bNewRound = 0;
+    job.bHistorySaved = 1;
+    if (g_fileTable.GetSize() == 0)
+        return;
+    std::optional<CDrawHistory> history;
+    bool bRead = false;
+    const std::string strKey = job.bNoRepeat ? SearchHistoryKey(job) : std::string();
+    // Left out: the history's files and this call's, the latter also by index.
+    CDrawnEntries drawn;
+    std::vector<std::size_t> thisCall;
+    // This call's files drawn before its new round belong to the round before:
+    // left out here, yet still to be drawn in the round that goes on.
+    std::size_t nBeforeRound = 0;
+    if (job.bNoRepeat) {
+        history.emplace(job.szHistoryFile.empty() ? DefaultHistoryPath() : job.szHistoryFile);
+        bRead = history->Load();
+        drawn.MarkPaths(history->Drawn(strKey));
+    }
+    while (paths.size() < nCount) {
+        if (drawn.GetRemaining() == 0) {
+            if (!history || thisCall.size() >= g_fileTable.GetSize())
+                break;
+            history->Forget(strKey);
+            drawn.Clear();
+            for (std::size_t nIndex : thisCall)
+                drawn.Mark(nIndex);
+            job.bNewRound = 1;
+            nBeforeRound = thisCall.size();
+        }
+        const std::size_t nIndex = drawn.Pick(nextFraction());
+        BuildFilePath(nIndex, paths.emplace_back());
+        drawn.Mark(nIndex);
+        thisCall.push_back(nIndex);
+        if (history)
+            history->Add(strKey, paths.back());
+    }
+    if (history) {
+        job.dwRemaining = static_cast<DWORD>(drawn.GetRemaining() + nBeforeRound);
+        job.bHistorySaved = bRead && history->Save() ? 1 : 0;
+    }
+}

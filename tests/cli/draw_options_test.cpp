@@ -1,0 +1,270 @@
+// velbrina-draw's additions: several files, NUL endings, the walk's options and
+// no-repeat draws with their history, each against a model on a real tree.
+#include "draw_run.h"
+#include "engine/MersenneTwister.h"
+#include "support/OtherFileSystem.h"
+#include "support/TempTree.h"
+#include "support/WalkModel.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char cEnd) {
+    std::vector<std::string> parts;
+    std::size_t nStart = 0;
+    for (std::size_t nEnd; (nEnd = text.find(cEnd, nStart)) != std::string::npos; nStart = nEnd + 1)
+        parts.push_back(text.substr(nStart, nEnd - nStart));
+    EXPECT_EQ(nStart, text.size()) << "every path ends with its terminator";
+    return parts;
+}
+
+std::string ReadAll(const std::string& strPath) {
+    std::ifstream in(strPath, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The draw rule, with the history of one search: pick i takes fraction i of
+// the seed and the file at remaining × fraction of the walk's order without the
+// files drawn before (this run's, and the history's with no-repeat).
+class CDrawModel {
+  public:
+    explicit CDrawModel(std::vector<std::string> order) : m_order(std::move(order)) {}
+
+    std::vector<std::string> Draw(DWORD dwSeed, std::size_t nCount, bool bNoRepeat,
+                                  bool& bNewRound) {
+        CMersenneTwister random;
+        random.Seed(dwSeed);
+        std::vector<std::string> drawn;
+        bNewRound = false;
+        if (!bNoRepeat)
+            m_history.clear();
+        while (drawn.size() < nCount) {
+            std::vector<std::string> remaining = Remaining(drawn);
+            if (remaining.empty() && bNoRepeat && drawn.size() < m_order.size()) {
+                m_history.clear();
+                bNewRound = true;
+                remaining = Remaining(drawn);
+            }
+            if (remaining.empty())
+                break;
+            drawn.push_back(remaining[static_cast<std::size_t>(
+                static_cast<double>(remaining.size()) * random.NextFraction())]);
+            if (bNoRepeat)
+                m_history.insert(drawn.back());
+        }
+        return drawn;
+    }
+
+    std::size_t Undrawn() const { return m_order.size() - m_history.size(); }
+
+  private:
+    std::vector<std::string> Remaining(const std::vector<std::string>& drawn) const {
+        std::vector<std::string> remaining;
+        for (const std::string& strPath : m_order)
+            if (!m_history.count(strPath) &&
+                std::find(drawn.begin(), drawn.end(), strPath) == drawn.end())
+                remaining.push_back(strPath);
+        return remaining;
+    }
+
+    std::vector<std::string> m_order;
+    std::set<std::string> m_history;
+};
+
+std::string StatusOf(std::size_t nFound, bool bNewRound, std::size_t nUndrawn, bool bNoRepeat) {
+    std::string strStatus = std::to_string(nFound) +
+                            "のファイルを発見、処理時間#ミリ秒。全ファイルを検索完了しました。";
+    if (bNoRepeat) {
+        if (bNewRound)
+            strStatus += "すべて引き終えたので、最初から引き直しました。";
+        strStatus += "まだ引いていないファイルは残り" + std::to_string(nUndrawn) + "。";
+    }
+    return strStatus + "\n";
+}
+
+std::string Lines(const std::vector<std::string>& paths) {
+    std::string text;
+    for (const std::string& strPath : paths)
+        text += strPath + "\n";
+    return text;
+}
+
+class DrawOptionsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_tree.Files({"music/a.mp3", "music/b.mp3", "music/c.mp3", "music/sub/d.mp3",
+                      "music/sub/e.mp3", "music/sub/deep/f.mp3", "music/notes.txt"});
+        // The children find the shared history here, never in the real home.
+        m_strState = m_tree.Path("state");
+        ::setenv("XDG_STATE_HOME", m_strState.c_str(), 1);
+        m_order =
+            ModelWalk(m_tree.Path("music"), WalkModelOptions{"*.mp3", true, false, false, ""});
+        ASSERT_EQ(m_order.size(), 6u);
+    }
+    void TearDown() override { ::unsetenv("XDG_STATE_HOME"); }
+
+    std::vector<std::string> Args(DWORD dwSeed, std::vector<std::string> more) const {
+        std::vector<std::string> args = {"-s", "-w", "*.mp3", "--seed", std::to_string(dwSeed)};
+        args.insert(args.end(), more.begin(), more.end());
+        args.push_back(m_tree.Path("music"));
+        return args;
+    }
+
+    CTempTree m_tree;
+    std::string m_strState;
+    std::vector<std::string> m_order;
+};
+
+TEST_F(DrawOptionsTest, count_draws_different_files_in_draw_order) {
+    struct Row {
+        DWORD dwSeed;
+        std::size_t nCount;
+    } rows[] = {{7, 1}, {7, 3}, {20261222, 6}, {1, 4}, {5489, 100}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE("seed " + std::to_string(row.dwSeed) + ", -n " + std::to_string(row.nCount));
+        CDrawModel model(m_order);
+        bool bNewRound = false;
+        std::vector<std::string> expected = model.Draw(row.dwSeed, row.nCount, false, bNewRound);
+        EXPECT_EQ(expected.size(), std::min<std::size_t>(row.nCount, 6));
+        EXPECT_TRUE(DrawGives(Args(row.dwSeed, {"-n", std::to_string(row.nCount)}),
+                              {0, Lines(expected), StatusOf(6, false, 0, false)}));
+    }
+    // -n 1 is the plain draw, whose first fraction picks from the whole walk.
+    DrawOutcome plain = RunDraw(Args(7, {}));
+    EXPECT_EQ(plain.strOut, RunDraw(Args(7, {"--count", "1"})).strOut);
+}
+
+TEST_F(DrawOptionsTest, print0_ends_each_path_with_a_nul_byte) {
+    m_tree.Files({"odd/new\nline.mp3", "odd/plain.mp3"});
+    DrawOutcome outcome = RunDraw({"-0", "-n", "2", "--seed", "3", m_tree.Path("odd")});
+    EXPECT_EQ(outcome.nStatus, 0);
+    std::vector<std::string> paths = Split(outcome.strOut, '\0');
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{m_tree.Path("odd/new\nline.mp3"),
+                                               m_tree.Path("odd/plain.mp3")}));
+    EXPECT_EQ(RunDraw({"--print0", "--fraction", "0", m_tree.Path("music")}).strOut,
+              m_order[0] + std::string(1, '\0'));
+}
+
+TEST_F(DrawOptionsTest, no_repeat_draws_each_file_once_a_round_and_shares_the_history) {
+    CDrawModel model(m_order);
+    std::set<std::string> firstRound;
+    // Single draws, then -n across the end of a round: the run's own files stay
+    // out of the new round.
+    struct Row {
+        DWORD dwSeed;
+        std::size_t nCount;
+    } rows[] = {{1, 1}, {2, 1}, {3, 1}, {4, 2}, {5, 1}, {6, 1}, {7, 4}, {8, 3}, {9, 6}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE("seed " + std::to_string(row.dwSeed));
+        bool bNewRound = false;
+        std::vector<std::string> expected = model.Draw(row.dwSeed, row.nCount, true, bNewRound);
+        EXPECT_TRUE(DrawGives(Args(row.dwSeed, {"--no-repeat", "-n", std::to_string(row.nCount)}),
+                              {0, Lines(expected), StatusOf(6, bNewRound, model.Undrawn(), true)}));
+        if (row.dwSeed <= 6)
+            firstRound.insert(expected.begin(), expected.end());
+    }
+    EXPECT_EQ(firstRound.size(), 6u) << "six draws of six files give six different files";
+    EXPECT_NE(ReadAll(m_strState + "/velbrina/draw-history").find(m_order[0]), std::string::npos)
+        << "the history lives in the state folder the window uses";
+}
+
+TEST_F(DrawOptionsTest, the_walks_options_reach_the_walk) {
+    m_tree.Files({"music/.hidden.mp3", "music/.cache/x.mp3", "music/node_modules/n.mp3",
+                  "music/Trash/t.mp3"});
+    COtherFileSystem other(m_tree, "music/mounted");
+    ASSERT_TRUE(other.IsOther()) << "no second file system to be had";
+    m_tree.File("music/mounted/m.mp3");
+    struct Row {
+        const char* pszName;
+        std::vector<std::string> args;
+        WalkModelOptions options;
+    } rows[] = {
+        {"exclude, given twice",
+         {"-x", "node_modules", "--exclude", "trash"},
+         {"*.mp3", true, false, false, "node_modules; trash"}},
+        {"skip hidden", {"--skip-hidden"}, {"*.mp3", true, true, false, ""}},
+        {"one file system", {"--one-file-system"}, {"*.mp3", true, false, true, ""}},
+        {"all three",
+         {"--one-file-system", "--skip-hidden", "-x", "TRASH"},
+         {"*.mp3", true, true, true, "TRASH"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        std::vector<std::string> args = row.args;
+        args.insert(args.end(), {"-n", "100"});
+        DrawOutcome outcome = RunDraw(Args(1, args));
+        EXPECT_EQ(outcome.nStatus, 0);
+        std::vector<std::string> drawn = Split(outcome.strOut, '\n');
+        std::vector<std::string> expected = ModelWalk(m_tree.Path("music"), row.options);
+        std::sort(drawn.begin(), drawn.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(drawn, expected);
+    }
+}
+
+TEST_F(DrawOptionsTest, forget_clears_only_the_named_search) {
+    const std::string strHistory = m_tree.Path("mine/history");
+    auto drawTwice = [&](std::vector<std::string> more) {
+        more.insert(more.end(), {"--no-repeat", "--history", strHistory, "-n", "2"});
+        EXPECT_EQ(RunDraw(Args(1, more)).nStatus, 0);
+    };
+    drawTwice({});
+    drawTwice({"--skip-hidden"});
+    EXPECT_TRUE(DrawGives(Args(1, {"--forget", "--history", strHistory}), {0, "", ""}));
+    // The search that was forgotten starts afresh; the other one kept its two.
+    DrawOutcome forgotten = RunDraw(Args(1, {"--no-repeat", "--history", strHistory}));
+    EXPECT_NE(forgotten.strErr.find("残り5。"), std::string::npos) << forgotten.strErr;
+    DrawOutcome kept = RunDraw(Args(1, {"--skip-hidden", "--no-repeat", "--history", strHistory}));
+    EXPECT_NE(kept.strErr.find("残り3。"), std::string::npos) << kept.strErr;
+}
+
+TEST_F(DrawOptionsTest, a_history_that_cannot_be_written) {
+    m_tree.File("blocked", "a file, not a folder\n");
+    const std::string strHistory = m_tree.Path("blocked/history");
+    DrawOutcome outcome = RunDraw(Args(1, {"--no-repeat", "--history", strHistory}));
+    EXPECT_EQ(outcome.nStatus, 0) << "the draw itself stands";
+    EXPECT_EQ(Split(outcome.strOut, '\n').size(), 1u);
+    EXPECT_NE(outcome.strErr.find("履歴を保存できませんでした。"), std::string::npos)
+        << outcome.strErr;
+    EXPECT_TRUE(
+        DrawGives(Args(1, {"--forget", "--history", strHistory}),
+                  {3, "", "velbrina-draw: cannot clear the history in '" + strHistory + "'\n"}));
+}
+
+TEST_F(DrawOptionsTest, bad_option_values_exit_2) {
+    const std::string see = " (see --help)\n";
+    struct Row {
+        std::vector<std::string> args;
+        std::string strError;
+    } rows[] = {
+        {{"-n", "0"}, "--count takes a whole number from 1 to 4294967295, not '0'"},
+        {{"--count", "two"}, "--count takes a whole number from 1 to 4294967295, not 'two'"},
+        {{"-n", "2", "--fraction", "0.5"},
+         "--fraction draws one file, so it cannot be given with --count above 1"},
+        {{"--history", "h"}, "--history is for --no-repeat or --forget"},
+        {{"--no-repeat", "--history", "h", "--history", "i"},
+         "--history takes one FILE, given once"},
+        {{"--skip-hidden=yes"}, "--skip-hidden takes no value"},
+        {{"-x"}, "-x needs a value"},
+    };
+    for (const Row& row : rows) {
+        // FOLDER first, so that an option at the end has no value to take.
+        std::vector<std::string> args = {m_tree.Path("music")};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        EXPECT_TRUE(DrawGives(args, {2, "", "velbrina-draw: " + row.strError + see}));
+    }
+}
+
+} // namespace
