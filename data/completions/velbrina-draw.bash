@@ -4,8 +4,12 @@ _velbrina_draw() {
     _init_completion -s || return
 
     case $prev in
-        -w | --wildcard | --seed | --fraction | -j | --jobs)
+        -w | --wildcard | --seed | --fraction | -j | --jobs | -n | --count | -x | --exclude)
             # A value of the user's own: nothing to offer.
+            return
+            ;;
+        --history)
+            _filedir
             return
             ;;
     esac
@@ -13,7 +17,8 @@ _velbrina_draw() {
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '-s --subfolders -w --wildcard --seed --fraction
-            -j --jobs -h --help --version' -- "$cur"))
+            -j --jobs -n --count -0 --print0 -x --exclude --skip-hidden
+            --one-file-system --no-repeat --history --forget -h --help --version' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
     fi

@@ -91,7 +91,7 @@ fish_offers() { fish -c "complete -C'velbrina-draw $1'" | cut -f1; }
 # The whole option, not the start of a longer one; the man page spells each
 # hyphen as \-.
 mentions() { grep -Eq -- "(^|[^a-z\\-])$2([^a-z-]|\$)" "$1"; }
-options=$(velbrina-draw --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
+options=$(velbrina-draw --help | grep -o -- '--[a-z][a-z0-9-]*' | sort -u)
 [[ -n $options ]] || fail "velbrina-draw --help lists no long option"
 for option in $options; do
   mentions "$prefix/share/man/man1/velbrina-draw.1" "${option//-/\\\\-}" ||
