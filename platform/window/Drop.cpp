@@ -30,9 +30,11 @@ std::vector<std::string> LocalFilesFromUriList(const QByteArray& uriList) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith('#'))
             continue;
-        const QByteArray path = EncodedLocalPath(line);
-        if (!path.isEmpty())
-            files.push_back(QByteArray::fromPercentEncoding(path).toStdString());
+        const QByteArray path = QByteArray::fromPercentEncoding(EncodedLocalPath(line));
+        // "%00" would put a NUL inside the path, which no file name holds and
+        // which every call on the path would cut short: such a URL names no file.
+        if (!path.isEmpty() && !path.contains('\0'))
+            files.push_back(path.toStdString());
     }
     return files;
 }

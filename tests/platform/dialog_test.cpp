@@ -434,6 +434,10 @@ TEST_F(DialogTest, files_dropped_anywhere_reach_the_handler_as_local_paths_in_by
          IDC_PUSH,
          "# from a browser\r\nhttps://example.org/f\r\nfile://otherhost/x\r\nfile:/three\r\n",
          {"/three"}},
+        {"a URL whose path holds a NUL left out",
+         0,
+         "file:///tmp/a%00b\r\nfile:///tmp/c\r\n",
+         {"/tmp/c"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszCase);
@@ -456,7 +460,8 @@ TEST_F(DialogTest, drops_are_refused_without_accepting_files_or_without_a_local_
         QByteArray uriList;
     };
     const Row rows[] = {{"not accepting files", false, "file:///tmp/a\r\n"},
-                        {"only a web address", true, "https://example.org/a\r\n"}};
+                        {"only a web address", true, "https://example.org/a\r\n"},
+                        {"only a path with a NUL", true, "file:///tmp/x%00/y\r\n"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszCase);
         CTestDlg dlg;
