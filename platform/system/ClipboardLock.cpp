@@ -1,10 +1,24 @@
 #include "platform/system/ClipboardLock.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// $XDG_RUNTIME_DIR when it names a folder; empty otherwise.
+std::string RuntimeFolder() {
+    const char* pszRuntime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    if (pszRuntime && *pszRuntime == '/' && stat(pszRuntime, &st) == 0 && S_ISDIR(st.st_mode))
+        return pszRuntime;
+    return {};
+}
+
+} // namespace
 
 std::string ClipboardLockPath() {
     const char* pszDisplay = std::getenv("WAYLAND_DISPLAY");
@@ -16,18 +30,31 @@ std::string ClipboardLockPath() {
         if (c == '/')
             c = '_';
 
-    const char* pszRuntime = std::getenv("XDG_RUNTIME_DIR");
+    std::string strFolder = RuntimeFolder();
+    if (strFolder.empty())
+        strFolder = "/tmp/velbrina-" + std::to_string(getuid());
+    return strFolder + "/velbrina-clipboard-" + strDisplay + ".lock";
+}
+
+bool MakePrivateFolder(const std::string& strFolder) {
+    if (mkdir(strFolder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    // lstat: a link planted under the name must not lead us elsewhere.
     struct stat st {};
-    if (pszRuntime && *pszRuntime == '/' && stat(pszRuntime, &st) == 0 && S_ISDIR(st.st_mode))
-        return std::string(pszRuntime) + "/velbrina-clipboard-" + strDisplay + ".lock";
-    return "/tmp/velbrina-clipboard-" + std::to_string(getuid()) + "-" + strDisplay + ".lock";
+    return lstat(strFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 bool CClipboardLock::TryAcquire() {
     if (m_fd >= 0)
         return false;
-    // O_NOFOLLOW: in /tmp a link planted under our name must not redirect us.
-    int fd = open(ClipboardLockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const std::string strPath = ClipboardLockPath();
+    // In /tmp anyone may make a name first: a lock file another user made there
+    // could be held by them for ever, so the lock goes into a folder of our own.
+    if (RuntimeFolder().empty() && !MakePrivateFolder(strPath.substr(0, strPath.rfind('/'))))
+        return false;
+    // O_NOFOLLOW: a link under our name must not redirect us.
+    int fd = open(strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
     // flock belongs to this open file, so a second holder in the same process

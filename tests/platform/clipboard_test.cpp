@@ -8,9 +8,12 @@
 #include <QMimeData>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -202,7 +205,7 @@ class CEnvironment {
 
 TEST(clipboard_test, lock_file_is_named_per_display_in_the_users_own_place) {
     CTempTree runtime;
-    const std::string strTmp = "/tmp/velbrina-clipboard-" + std::to_string(getuid()) + "-";
+    const std::string strTmp = "/tmp/velbrina-" + std::to_string(getuid()) + "/velbrina-clipboard-";
     CEnvironment display("DISPLAY", ":7");
     {
         CEnvironment wayland("WAYLAND_DISPLAY", nullptr);
@@ -218,6 +221,56 @@ TEST(clipboard_test, lock_file_is_named_per_display_in_the_users_own_place) {
         CEnvironment wayland("WAYLAND_DISPLAY", "/run/wayland-1");
         CEnvironment folder("XDG_RUNTIME_DIR", nullptr);
         EXPECT_EQ(ClipboardLockPath(), strTmp + "_run_wayland-1.lock");
+    }
+}
+
+// Without a runtime folder the lock lives under /tmp, where another user could
+// make the name first and so keep the copy actions from ever working.
+TEST(clipboard_test, lock_folder_in_tmp_must_be_the_users_own_and_private) {
+    CTempTree tmp;
+    struct Row {
+        const char* pszName;
+        std::function<void(const std::string&)> prepare;
+        bool bPrivate;
+    };
+    const bool bRoot = geteuid() == 0;
+    const Row rows[] = {
+        {"made afresh", [](const std::string&) {}, true},
+        {"already there, private", [](const std::string& f) { mkdir(f.c_str(), 0700); }, true},
+        {"others may write into it",
+         [](const std::string& f) {
+             mkdir(f.c_str(), 0700);
+             chmod(f.c_str(), 0777);
+         },
+         false},
+        {"a link to a folder of ours",
+         [&](const std::string& f) {
+             mkdir(tmp.Path("real").c_str(), 0700);
+             symlink(tmp.Path("real").c_str(), f.c_str());
+         },
+         false},
+        {"a file", [](const std::string& f) { std::ofstream(f) << "x"; }, false},
+        // Only root can give a folder to another user.
+        {"another user's",
+         [&](const std::string& f) {
+             mkdir(f.c_str(), 0700);
+             if (bRoot) {
+                 EXPECT_EQ(chown(f.c_str(), 65534, 65534), 0);
+             }
+         },
+         !bRoot},
+    };
+    int nRow = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        const std::string strFolder = tmp.Path("velbrina-" + std::to_string(nRow++));
+        row.prepare(strFolder);
+        EXPECT_EQ(MakePrivateFolder(strFolder), row.bPrivate);
+        struct stat st {};
+        if (row.bPrivate) {
+            ASSERT_EQ(lstat(strFolder.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0700u);
+        }
     }
 }
 
