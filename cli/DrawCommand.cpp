@@ -94,17 +94,8 @@ void DescribeSearch(const DrawArguments& args, SearchJob& job) {
 DrawExit ForgetSearch(const DrawArguments& args, std::FILE* pErr) {
     SearchJob job;
     DescribeSearch(args, job);
-    CDrawHistory history(args.strHistoryFile.empty() ? DefaultHistoryPath() : args.strHistoryFile);
-    bool bDone = history.Load();
-    if (bDone) {
-        history.Forget(SearchHistoryKey(job));
-        bDone = history.Save();
-    }
-    if (!bDone) {
-        PutError(pErr,
-                 "cannot clear the history in '" +
-                     (args.strHistoryFile.empty() ? DefaultHistoryPath() : args.strHistoryFile) +
-                     "'");
+    if (!ForgetSearchHistory(job)) {
+        PutError(pErr, "cannot clear the history in '" + HistoryPathOf(job) + "'");
         return DrawExit::OutputFailed;
     }
     return DrawExit::Success;

@@ -88,6 +88,18 @@ std::string DefaultHistoryPath() {
     return strFolder.empty() ? strFolder : strFolder + "/draw-history";
 }
 
+std::string HistoryPathOf(const SearchJob& job) {
+    return job.szHistoryFile.empty() ? DefaultHistoryPath() : job.szHistoryFile;
+}
+
+bool ForgetSearchHistory(const SearchJob& job) {
+    CDrawHistory history(HistoryPathOf(job));
+    if (!history.Load())
+        return false;
+    history.Forget(SearchHistoryKey(job));
+    return history.Save();
+}
+
 std::string SearchHistoryKey(const SearchJob& job) {
     std::string strKey;
     strKey += job.bSubFolder ? '1' : '0';

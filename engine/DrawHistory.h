@@ -20,8 +20,16 @@
 // when the environment names no home.
 std::string DefaultHistoryPath();
 
+// The history file the job's draws use: szHistoryFile, or else the default.
+std::string HistoryPathOf(const SearchJob& job);
+
 // The key of the search that the job's inputs and options name.
 std::string SearchHistoryKey(const SearchJob& job);
+
+// Ends the round of the search that the job's inputs and options name, in the
+// job's history file; the other searches' histories stay. False when the file
+// could not be read or replaced; it is then as it was.
+bool ForgetSearchHistory(const SearchJob& job);
 
 class CDrawHistory {
   public:

@@ -24,7 +24,7 @@ void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
     // left out here, yet still to be drawn in the round that goes on.
     std::size_t nBeforeRound = 0;
     if (job.bNoRepeat) {
-        history.emplace(job.szHistoryFile.empty() ? DefaultHistoryPath() : job.szHistoryFile);
+        history.emplace(HistoryPathOf(job));
         bRead = history->Load();
         drawn.MarkPaths(history->Drawn(strKey));
     }
