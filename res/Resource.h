@@ -5,9 +5,13 @@
 // Dialog templates.
 constexpr unsigned IDD_ABOUTBOX = 100;
 constexpr unsigned IDD_MAIN = 102;
+constexpr unsigned IDD_OPTIONS = 103;
 
 // Strings.
 constexpr unsigned IDS_ABOUTBOX = 101;
+constexpr unsigned IDS_OPTIONS = 104;
+// Said when the options dialog could not clear a search's history.
+constexpr unsigned IDS_HISTORY_NOT_CLEARED = 105;
 // Said before the window opens, above the folder given on the command line.
 constexpr unsigned IDS_NO_SUCH_FOLDER = 110;
 // Said at the close, above the settings file that could not be written.
@@ -19,6 +23,8 @@ constexpr unsigned IDR_MAINFRAME = 128;
 // The about box's entry on the system menu. System commands of the program's
 // own lie below 0xF000 and only their upper twelve bits count.
 constexpr unsigned IDM_ABOUTBOX = 0x0010;
+// The options dialog's entry, after the about box's.
+constexpr unsigned IDM_OPTIONS = 0x0020;
 
 // Controls of the main window.
 constexpr int IDC_FOLDER = 1000;
@@ -32,6 +38,13 @@ constexpr int IDC_STATUS = 1014;
 constexpr int IDC_ACTION = 1015;
 constexpr int IDC_NO_RESEARCH = 1016;
 constexpr int IDC_AUTO_EXECUTE = 1017;
+
+// Controls of the options dialog.
+constexpr int IDC_NO_REPEAT = 1018;
+constexpr int IDC_CLEAR_HISTORY = 1019;
+constexpr int IDC_SKIP_HIDDEN = 1020;
+constexpr int IDC_ONE_FILE_SYSTEM = 1021;
+constexpr int IDC_EXCLUDE_FOLDERS = 1022;
 
 // Controls that nothing addresses.
 constexpr int IDC_STATIC = -1;

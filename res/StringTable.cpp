@@ -8,3 +8,9 @@ const StringResource g_noSuchFolderString = {IDS_NO_SUCH_FOLDER, "フォルダ�
 
 const StringResource g_settingsNotSavedString = {IDS_SETTINGS_NOT_SAVED,
                                                  "設定を保存できませんでした。"};
+
+// The system menu's entry of the options dialog; O is its access key.
+const StringResource g_optionsMenuString = {IDS_OPTIONS, "オプション(&O)..."};
+
+const StringResource g_historyNotClearedString = {IDS_HISTORY_NOT_CLEARED,
+                                                  "履歴を消去できませんでした。"};

@@ -1,6 +1,7 @@
 // The draw button and the completion of a draw: a click starts a search in the
 // background, stops a running one, or with the search lock on draws again from
-// the list of the last search; the completion shows what was drawn.
+// the list of the last search; the completion shows what was drawn. While a
+// long search runs, the status line counts the matching files found so far.
 
 #include "engine/SearchJob.h"
 #include "engine/StatusLine.h"
@@ -16,6 +17,13 @@ const char kDrawCaption[] = "ファイルを引く";
 const char kStopCaption[] = "検索を中止";
 const char kSearchingText[] = "検索中...";
 const char kNoFolderText[] = "対象フォルダを指定してください。";
+
+// A search that runs longer than kProgressDelay milliseconds shows its count,
+// read from the job on each tick of this timer, at most four times a second:
+// the worker only stores the count, it never posts a message for it.
+constexpr UINT_PTR IDT_PROGRESS = 1;
+constexpr UINT kProgressTick = 250;
+constexpr DWORD kProgressDelay = 500;
 
 } // namespace
 
@@ -35,8 +43,11 @@ void CDrawDlg::OnDraw() {
     GetDlgItem(IDC_EXECUTE)->EnableWindow(FALSE);
 
     if (IsDlgButtonChecked(IDC_NO_RESEARCH)) {
+        // The walk's options stay those the tables were made with; whether
+        // this draw repeats none is the user's choice now.
+        m_job.bNoRepeat = m_options.bNoRepeat;
         // No worker runs now, so the tables are this thread's to read.
-        BuildDrawnPath(m_job.dRandom, m_job.szResult);
+        DrawFromTables(m_job);
         PostMessageA(m_hWnd, WM_SEARCH_DONE, 0, 0);
         return;
     }
@@ -58,21 +69,36 @@ void CDrawDlg::OnDraw() {
     m_job.szWildCard = strWildCard.Str();
     m_job.bSubFolder = IsDlgButtonChecked(IDC_SUBFOLDERS) ? 1 : 0;
     m_job.dwFound = 0;
+    m_job.dwProgress = 0;
+    ApplyDrawOptions(m_options, m_job);
 
     // Null when no thread could be started: the command stays idle, so the
     // next click tries again.
     m_pWorker = AfxBeginThread(SearchWorker, &m_job);
+    if (m_pWorker)
+        SetTimer(IDT_PROGRESS, kProgressTick);
+}
+
+void CDrawDlg::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != IDT_PROGRESS || !m_pWorker)
+        return;
+    if (timeGetTime() - m_job.dwStartTime < kProgressDelay)
+        return;
+    const DWORD dwFound = m_job.dwProgress.load(std::memory_order_relaxed);
+    GetDlgItem(IDC_STATUS)->SetWindowTextA(BuildProgressLine(dwFound));
 }
 
 LRESULT CDrawDlg::OnSearchDone(WPARAM, LPARAM) {
     // The worker posts as its last act, so this join returns at once; from
     // here on the tables and the job's results are this thread's.
     m_pWorker.reset();
+    KillTimer(IDT_PROGRESS);
 
     GetDlgItem(IDC_RESULT)->SetWindowTextA(m_job.szResult.c_str());
 
-    const CString strStatus =
+    CString strStatus =
         BuildStatusLine(m_job.dwFound, m_job.dwStartTime, timeGetTime(), m_job.bComplete != 0);
+    AppendNoRepeatStatus(strStatus, m_job);
     GetDlgItem(IDC_STATUS)->SetWindowTextA(strStatus);
 
     const bool bExists = GetFileAttributesA(m_job.szResult.c_str()) != INVALID_FILE_ATTRIBUTES;

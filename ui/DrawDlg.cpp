@@ -1,13 +1,12 @@
 #include "ui/DrawDlg.h"
 
 #include "platform/system/Clock.h"
-#include "platform/system/FileAttributes.h"
 #include "platform/window/Menu.h"
-#include "platform/window/MessageBox.h"
 #include "platform/window/Paint.h"
 #include "platform/window/WinApp.h"
 #include "res/Resource.h"
 #include "ui/AboutDlg.h"
+#include "ui/SettingsNotSaved.h"
 
 namespace {
 
@@ -36,6 +35,10 @@ BOOL CDrawDlg::OnInitDialog() {
             pSysMenu->AppendMenuA(MF_SEPARATOR);
             pSysMenu->AppendMenuA(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
         }
+        CString strOptionsMenu;
+        strOptionsMenu.LoadStringA(IDS_OPTIONS);
+        if (!strOptionsMenu.IsEmpty())
+            pSysMenu->AppendMenuA(MF_STRING, IDM_OPTIONS, strOptionsMenu);
     }
 
     SendMessageA(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
@@ -50,6 +53,7 @@ BOOL CDrawDlg::OnInitDialog() {
     const CString strWildCard = pApp->GetProfileStringA(kSection, "WildCard", "*");
     const int nAction = pApp->GetProfileIntA(kSection, "FileAction", 0);
     const int nAutoAction = pApp->GetProfileIntA(kSection, "AutoAction", 0);
+    m_options = ReadDrawOptions();
 
     GetDlgItem(IDC_FOLDER)
         ->SetWindowTextA(m_strStartFolder.IsEmpty() ? strFolder : m_strStartFolder);
@@ -68,6 +72,8 @@ void CDrawDlg::OnSysCommand(UINT nID, LPARAM) {
     if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg dlgAbout;
         dlgAbout.DoModal();
+    } else if ((nID & 0xFFF0) == IDM_OPTIONS) {
+        OnOptions();
     } else {
         Default();
     }
@@ -116,15 +122,7 @@ BOOL CDrawDlg::DestroyWindow() {
     bSaved &= pApp->WriteProfileStringA(kSection, "WildCard", strWildCard);
     bSaved &= pApp->WriteProfileInt(kSection, "FileAction", nAction);
     bSaved &= pApp->WriteProfileInt(kSection, "AutoAction", static_cast<int>(nAutoAction));
-    // Lost settings would otherwise come back as old values at the next start
-    // without a word; a file the user made read-only is meant to stay as it is.
-    const char* pszProfile = pApp->m_pszProfileName;
-    if (!bSaved && pszProfile != nullptr &&
-        GetFileAttributesA(pszProfile) != FILE_ATTRIBUTE_READONLY) {
-        CString strText;
-        strText.LoadStringA(IDS_SETTINGS_NOT_SAVED);
-        AfxMessageBox(strText + "\n" + pszProfile, MB_OK, 0);
-    }
+    SayIfSettingsNotSaved(bSaved);
 
     return CDialog::DestroyWindow();
 }
@@ -139,4 +137,5 @@ ON_BN_CLICKED(IDC_BROWSE, &CDrawDlg::OnBrowse)
 ON_WM_DROPFILES()
 ON_BN_CLICKED(IDC_EXECUTE, &CDrawDlg::OnExecute)
 ON_BN_CLICKED(IDC_NO_RESEARCH, &CDrawDlg::OnNoResearch)
+ON_WM_TIMER()
 END_MESSAGE_MAP()

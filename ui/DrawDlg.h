@@ -9,6 +9,7 @@
 #include "platform/window/Dialog.h"
 #include "platform/window/Drop.h"
 #include "platform/window/Icon.h"
+#include "ui/DrawOptions.h"
 
 #include <memory>
 
@@ -36,6 +37,9 @@ class CDrawDlg : public CDialog {
     // Shared with the worker while it runs (only bStop is touched then); holds
     // the inputs of the last search between searches.
     SearchJob m_job;
+    // The options of the options dialog, read at set-up; a search takes them
+    // into m_job when it starts.
+    DrawOptions m_options;
 
     LRESULT OnSearchDone(WPARAM wParam, LPARAM lParam);
     void OnSysCommand(UINT nID, LPARAM lParam);
@@ -46,6 +50,8 @@ class CDrawDlg : public CDialog {
     void OnDropFiles(HDROP hDropInfo);
     void OnExecute();
     void OnNoResearch();
+    void OnOptions();
+    void OnTimer(UINT_PTR nIDEvent);
 
     DECLARE_MESSAGE_MAP()
 };

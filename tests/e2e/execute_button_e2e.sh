@@ -90,17 +90,6 @@ click_execute() {
   xdotool mousemove --window "$window" $point click 1
 }
 
-# Escape without --window: the key's release would go to a window that Escape
-# has already closed, and xdotool would fail on it. The dialog has the focus.
-quit() {
-  xdotool key Escape
-  timeout 20 tail --pid="$pid" -f /dev/null || fail "Escape did not end the program"
-  local status=0
-  wait "$pid" || status=$?
-  pid=
-  [[ $status -eq 0 ]] || fail "velbrina exited with $status: $(cat "$work/out.log")"
-}
-
 read_clipboard() {
   xclip -o -selection clipboard -t "$1" 2>/dev/null || true
 }

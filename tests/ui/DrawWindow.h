@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QTest>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -31,7 +32,17 @@ inline constexpr char kSearchingText[] = "検索中...";
 class CDrawDlgProbe : public CDrawDlg {
   public:
     using CDrawDlg::m_job;
+    using CDrawDlg::m_options;
     using CDrawDlg::m_pWorker;
+
+    // When each timer tick reached the window, by the steady clock.
+    std::vector<std::chrono::steady_clock::time_point> m_ticks;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_TIMER)
+            m_ticks.push_back(std::chrono::steady_clock::now());
+        return CDrawDlg::WindowProc(message, wParam, lParam);
+    }
 };
 
 // The one application object of a test process; its settings file is the
@@ -49,8 +60,11 @@ class DrawWindowTest : public ::testing::Test {
         m_strProfile = m_settings.Path("velbrina.ini");
         std::free(TestApp().m_pszProfileName);
         TestApp().m_pszProfileName = strdup(m_strProfile.c_str());
+        // The history of no-repeat draws goes to a state folder of the test's.
+        ASSERT_EQ(setenv("XDG_STATE_HOME", m_state.Root().c_str(), 1), 0);
     }
     void TearDown() override {
+        unsetenv("XDG_STATE_HOME");
         TestApp().m_pMainWnd = nullptr;
         std::free(TestApp().m_pszProfileName);
         TestApp().m_pszProfileName = nullptr;
@@ -59,6 +73,10 @@ class DrawWindowTest : public ::testing::Test {
     // One of the five settings that the window reads when it opens.
     void Setting(const char* key, const std::string& value) {
         WritePrivateProfileStringA("WindowData", key, value.c_str(), m_strProfile.c_str());
+    }
+    // One of the options, which the window reads when it opens too.
+    void Option(const char* key, const std::string& value) {
+        WritePrivateProfileStringA("Options", key, value.c_str(), m_strProfile.c_str());
     }
     std::string Stored(const char* key) {
         return GetPrivateProfileStringA("WindowData", key, "(none)", m_strProfile.c_str());
@@ -124,6 +142,7 @@ class DrawWindowTest : public ::testing::Test {
     }
 
     CTempTree m_settings;
+    CTempTree m_state;
     CTempTree m_tree;
     std::string m_strProfile;
 };

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <set>
 
@@ -145,6 +146,9 @@ TEST_F(DrawCommandTest, completion_shows_the_result_and_the_status_line) {
 // Idle, Searching, Stopping and back: the captions, texts and enabled states,
 // with the walk held at a folder for as long as the test looks.
 TEST_F(DrawCommandTest, clicks_while_a_search_runs_only_raise_the_stop_flag) {
+    // The clock stands still: however long the test looks, the search is a
+    // short one, which shows no count.
+    CClockOverride clock(0);
     m_tree.Files({"a.txt", "gate/b.txt"});
     Setting("ObjectPath", m_tree.Root());
     Setting("SearchSubFolder", "1");
@@ -436,6 +440,104 @@ TEST_F(DrawCommandTest, a_worker_that_fails_to_start_leaves_the_command_idle) {
         EXPECT_NE(dlg.m_job.dRandom, dFirst) << "the click was taken for a stop";
         ASSERT_TRUE(WaitForIdle(dlg));
         EXPECT_EQ(Text(dlg, IDC_RESULT), m_tree.Path("a.txt"));
+    });
+}
+
+// A search that runs past half a second counts its matching files in the status
+// line, from the count the worker keeps, at a steady pace of at most four
+// refreshes a second; before that, and once it is done, the lines are the
+// usual ones. The walk is held at "gate" with three files found, and the
+// clock is set by hand, so the count and the moment are known.
+TEST_F(DrawCommandTest, a_long_search_counts_its_files_in_the_status_line) {
+    m_tree.Files({"a.txt", "b.txt", "c.txt", "x.bin", "gate/d.txt"});
+    Setting("ObjectPath", m_tree.Root());
+    Setting("WildCard", "*.txt");
+    Setting("SearchSubFolder", "1");
+    CClockOverride clock(1000);
+    CWalkGate gate(m_tree.Path("gate"));
+    CDrawDlgProbe dlg;
+    Run(dlg, [&] {
+        Click(dlg, IDC_DRAW);
+        ASSERT_TRUE(gate.WaitUntilHeld());
+        clock.Set(1499);
+        QTRY_VERIFY(dlg.m_ticks.size() >= 2);
+        EXPECT_EQ(Text(dlg, IDC_STATUS), kSearchingText);
+
+        clock.Set(1500);
+        QTRY_COMPARE(Text(dlg, IDC_STATUS), std::string(kSearchingText) + " 3");
+        EXPECT_EQ(Text(dlg, IDC_RESULT), kSearchingText);
+        EXPECT_EQ(Text(dlg, IDC_DRAW), kStopCaption);
+        const std::size_t nTicks = dlg.m_ticks.size();
+        QTRY_VERIFY(dlg.m_ticks.size() >= nTicks + 2);
+        for (std::size_t i = 1; i < dlg.m_ticks.size(); ++i) {
+            // A coarse timer may come a little early, never much.
+            EXPECT_GE(dlg.m_ticks[i] - dlg.m_ticks[i - 1], std::chrono::milliseconds(230));
+        }
+
+        gate.Release();
+        clock.Set(1600);
+        ASSERT_TRUE(WaitForIdle(dlg));
+        EXPECT_EQ(Text(dlg, IDC_STATUS), StatusLine(4, 600, kComplete));
+    });
+}
+
+// No-repeat, turned on in the options: every draw, after a search or locked,
+// picks among the files not drawn yet for that search and says how many are
+// left; the draw after the last one begins a new round. The clear button
+// begins one too, and with the option off the plain pick is back.
+TEST_F(DrawCommandTest, no_repeat_draws_each_file_once_a_round_and_says_what_is_left) {
+    m_tree.Files({"a.txt", "b.txt", "sub/c.txt", "sub/d.txt", "e.bin"});
+    Setting("ObjectPath", m_tree.Root());
+    Setting("WildCard", "*.txt");
+    Setting("SearchSubFolder", "1");
+    Option("NoRepeat", "1");
+    CClockOverride clock(10);
+    const auto status = [](const std::string& strRound, int nLeft) {
+        return StatusLine(4, 0, kComplete) + strRound + "まだ引いていないファイルは残り" +
+               std::to_string(nLeft) + "。";
+    };
+    const std::string kNewRound = "すべて引き終えたので、最初から引き直しました。";
+    CDrawDlgProbe dlg;
+    Run(dlg, [&] {
+        std::set<std::string> drawn;
+        for (int nLeft : {3, 2}) {
+            Draw(dlg);
+            EXPECT_EQ(Text(dlg, IDC_STATUS), status("", nLeft));
+            drawn.insert(Text(dlg, IDC_RESULT));
+        }
+        // Locked draws go on with the same round.
+        Click(dlg, IDC_NO_RESEARCH);
+        for (int nLeft : {1, 0}) {
+            SetText(dlg, IDC_STATUS, "");
+            Click(dlg, IDC_DRAW);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !Text(dlg, IDC_STATUS).empty(); }, 10000));
+            EXPECT_EQ(Text(dlg, IDC_STATUS), status("", nLeft));
+            drawn.insert(Text(dlg, IDC_RESULT));
+        }
+        const std::set<std::string> all = {m_tree.Path("a.txt"), m_tree.Path("b.txt"),
+                                           m_tree.Path("sub/c.txt"), m_tree.Path("sub/d.txt")};
+        EXPECT_EQ(drawn, all);
+
+        Click(dlg, IDC_NO_RESEARCH);
+        Draw(dlg);
+        EXPECT_EQ(Text(dlg, IDC_STATUS), status(kNewRound, 3));
+        EXPECT_EQ(all.count(Text(dlg, IDC_RESULT)), 1u);
+
+        QObject guard;
+        AnswerModal(&guard, [](QDialog* pOptions) {
+            for (auto* pButton : pOptions->findChildren<QAbstractButton*>()) {
+                if (pButton->text() == QString::fromUtf8("履歴を消去"))
+                    QTest::mouseClick(pButton, Qt::LeftButton);
+            }
+        });
+        dlg.SendMessageA(WM_SYSCOMMAND, IDM_OPTIONS, 0);
+        Draw(dlg);
+        EXPECT_EQ(Text(dlg, IDC_STATUS), status("", 3)) << "the clear button kept the round";
+
+        dlg.m_options.bNoRepeat = 0;
+        Draw(dlg);
+        EXPECT_EQ(Text(dlg, IDC_STATUS), StatusLine(4, 0, kComplete));
+        EXPECT_EQ(Text(dlg, IDC_RESULT), WorkerPick(m_tree.Root(), "*.txt", 1, dlg.m_job.dRandom));
     });
 }
 

@@ -2,6 +2,7 @@
 // and writes, its system menu and about box, its minimised picture, and a
 // close while a search runs. Driven offscreen through its own modal run.
 
+#include "TemplateCheck.h"
 #include "platform/system/Thread.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/WinApp.h"
@@ -87,36 +88,6 @@ QStringList ItemsOf(const CWnd& dlg, int nId) {
     return items;
 }
 
-enum class Kind { Edit, ReadOnlyEdit, Push, DefaultPush, Check, EditableList, List, Label, Frame };
-
-Kind KindOf(QWidget* pWidget) {
-    if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
-        return pEdit->isReadOnly() ? Kind::ReadOnlyEdit : Kind::Edit;
-    if (auto* pButton = qobject_cast<QPushButton*>(pWidget))
-        return pButton->isDefault() ? Kind::DefaultPush : Kind::Push;
-    if (qobject_cast<QCheckBox*>(pWidget))
-        return Kind::Check;
-    if (auto* pCombo = qobject_cast<QComboBox*>(pWidget))
-        return pCombo->isEditable() ? Kind::EditableList : Kind::List;
-    if (qobject_cast<QGroupBox*>(pWidget))
-        return Kind::Frame;
-    return Kind::Label;
-}
-
-QString ShownText(QWidget* pWidget) {
-    if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
-        return pEdit->text();
-    if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
-        return pButton->text();
-    if (auto* pCombo = qobject_cast<QComboBox*>(pWidget))
-        return pCombo->currentText();
-    if (auto* pBox = qobject_cast<QGroupBox*>(pWidget))
-        return pBox->title();
-    if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
-        return pLabel->text();
-    return QString();
-}
-
 const QStringList kWildcards = {"*",
                                 "*.gif; *.jpg; *.png",
                                 "*.mid; *.mp3; *.ogg",
@@ -138,15 +109,7 @@ const QStringList kActions = {
 };
 
 TEST_F(DrawDlgTest, the_window_shows_every_control_of_its_template_in_tab_order) {
-    struct Row {
-        int nId;
-        const char* pszText; // for the controls without an id, also what finds them
-        Kind kind;
-        bool bEnabled;
-        int x, y, cx, cy; // dialog units
-        DWORD dwStyle;
-    };
-    const Row rows[] = {
+    const ControlRow rows[] = {
         {IDC_FOLDER, "", Kind::Edit, true, 14, 18, 219, 12, 0x50810080},
         {IDC_BROWSE, "参照", Kind::Push, true, 237, 17, 25, 14, 0x50010000},
         {IDC_SUBFOLDERS, "サブフォルダも対象にする", Kind::Check, true, 15, 56, 92, 10, 0x50010003},
@@ -163,7 +126,6 @@ TEST_F(DrawDlgTest, the_window_shows_every_control_of_its_template_in_tab_order)
         {IDC_STATIC, "引いたファイル", Kind::Frame, true, 7, 107, 261, 45, 0x50000007},
         {IDC_STATUS, "", Kind::Label, true, 7, 158, 261, 12, 0x50020000},
     };
-    ASSERT_EQ(g_mainDialog.items.size(), std::size(rows));
     CTestDrawDlg dlg;
     RunModal(dlg, [&](QWidget* pWindow) {
         EXPECT_EQ(pWindow->windowTitle(), "Velbrina");
@@ -171,66 +133,7 @@ TEST_F(DrawDlgTest, the_window_shows_every_control_of_its_template_in_tab_order)
         const QList<QSize> iconSizes = pWindow->windowIcon().availableSizes();
         for (int nSize : {16, 22, 24, 32, 48, 64, 128, 256})
             EXPECT_TRUE(iconSizes.contains(QSize(nSize, nSize))) << nSize;
-        // Dialog units of the window's font, as the template measures.
-        const QFontMetrics metrics(pWindow->font());
-        const int nBaseX =
-            (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") /
-                 26 +
-             1) /
-            2;
-        const int nBaseY = metrics.height();
-        auto px = [](int nUnits, int nBase, int nDiv) {
-            return (nUnits * nBase + nDiv / 2) / nDiv;
-        };
-        EXPECT_EQ(pWindow->size(), QSize(px(275, nBaseX, 4), px(177, nBaseY, 8)));
-
-        QList<QWidget*> tabStops;
-        for (std::size_t i = 0; i < std::size(rows); ++i) {
-            const Row& row = rows[i];
-            SCOPED_TRACE(row.pszText);
-            // Template order is creation order: the i-th child control.
-            const DialogItem& item = g_mainDialog.items[i];
-            EXPECT_EQ(item.nId, row.nId);
-            EXPECT_EQ(item.dwStyle, row.dwStyle);
-            QWidget* pWidget = row.nId != IDC_STATIC ? ControlOf(dlg, row.nId) : nullptr;
-            for (QWidget* pChild : pWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (pWidget == nullptr && ShownText(pChild) == QString::fromUtf8(row.pszText))
-                    pWidget = pChild;
-            }
-            ASSERT_NE(pWidget, nullptr);
-            EXPECT_EQ(KindOf(pWidget), row.kind);
-            EXPECT_EQ(ShownText(pWidget), QString::fromUtf8(row.pszText));
-            EXPECT_EQ(pWidget->isEnabled(), row.bEnabled);
-            EXPECT_TRUE(pWidget->isVisible());
-            EXPECT_EQ(pWidget->x(), px(row.x, nBaseX, 4));
-            EXPECT_EQ(pWidget->y(), px(row.y, nBaseY, 8));
-            EXPECT_EQ(pWidget->width(), px(row.cx, nBaseX, 4));
-            // A list's height includes its drop-down part.
-            if (row.kind != Kind::EditableList && row.kind != Kind::List) {
-                EXPECT_EQ(pWidget->height(), px(row.cy, nBaseY, 8));
-            }
-            if ((row.dwStyle & 0x00010000) != 0)
-                tabStops << pWidget;
-        }
-
-        // The Tab key walks the enabled tab stops in template order, from the
-        // folder field, which has the focus.
-        QList<QWidget*> enabledStops;
-        for (QWidget* pStop : tabStops) {
-            if (pStop->isEnabled())
-                enabledStops << pStop;
-        }
-        QList<QWidget*> walked;
-        for (int i = 0; i < enabledStops.size(); ++i) {
-            QWidget* pFocus = pWindow->focusWidget();
-            QWidget* pControl = pFocus;
-            while (pControl != nullptr && pControl->parentWidget() != pWindow)
-                pControl = pControl->parentWidget();
-            walked << pControl;
-            QTest::keyClick(pFocus, Qt::Key_Tab);
-        }
-        EXPECT_EQ(walked, enabledStops);
-
+        ExpectControlsOfTemplate(dlg, pWindow, g_mainDialog, 275, 177, rows);
         EXPECT_EQ(ItemsOf(dlg, IDC_WILDCARD), kWildcards);
         EXPECT_EQ(ItemsOf(dlg, IDC_ACTION), kActions);
     });
@@ -396,7 +299,7 @@ TEST_F(DrawDlgTest,
         bool bAbout;
     };
     const Row rows[] = {{0x10, true},        {0x1F, true},  {0x18, true},    {0x10010, true},
-                        {0x0F, false},       {0x20, false}, {0xF010, false}, // move: nothing here
+                        {0x0F, false},       {0x30, false}, {0xF010, false}, // move: nothing here
                         {SC_MINIMIZE, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.nID);
@@ -433,18 +336,20 @@ TEST_F(DrawDlgTest,
     }
 }
 
-TEST_F(DrawDlgTest, the_system_menu_ends_with_the_about_entry_and_close_ends_the_program) {
+TEST_F(DrawDlgTest, the_system_menu_ends_with_the_about_and_options_entries_and_close_ends_it) {
     CTestDrawDlg dlg;
     const int nResult = RunModal(dlg, [&](QWidget* pWindow) {
         QList<QAction*> actions = pWindow->findChild<QMenu*>()->actions();
-        ASSERT_GE(actions.size(), 2);
-        EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
-        EXPECT_EQ(actions.back()->text(), QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+        ASSERT_GE(actions.size(), 3);
+        EXPECT_TRUE(actions[actions.size() - 3]->isSeparator());
+        QAction* pAbout = actions[actions.size() - 2];
+        EXPECT_EQ(pAbout->text(), QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+        EXPECT_EQ(actions.back()->text(), QString::fromUtf8("オプション(&O)..."));
 
         // The entry's command is posted; the about box opens when it arrives.
         bool bOpened = false;
         QObject guard;
-        actions.back()->trigger();
+        pAbout->trigger();
         WhenModalOpens(&guard, [&](QWidget* pModal) {
             bOpened = pModal != nullptr;
             if (pModal != nullptr)

@@ -4,7 +4,9 @@
 # any); at exit both are ended if they still run, and the folder goes. The
 # program's runtime folder (its clipboard lock) is work/runtime, so that nothing
 # is left in /tmp and no desktop session's lock is shared.
-# fail MESSAGE... ends the test with a message.
+# fail MESSAGE... ends the test with a message; quit ends the program (pid) as
+# the user does, with Escape, and fails unless it exits with 0 (its output is
+# work/out.log).
 
 work=$(mktemp -d /tmp/velbrina-e2e-XXXXXX)
 mkdir -m 700 "$work/runtime"
@@ -27,4 +29,15 @@ trap program_run_cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   exit 1
+}
+
+# Escape without --window: the key's release would go to a window that Escape
+# has already closed, and xdotool would fail on it. The dialog has the focus.
+quit() {
+  xdotool key Escape
+  timeout 20 tail --pid="$pid" -f /dev/null || fail "Escape did not end the program"
+  local status=0
+  wait "$pid" || status=$?
+  pid=
+  [[ $status -eq 0 ]] || fail "velbrina exited with $status: $(cat "$work/out.log")"
 }

@@ -1,0 +1,366 @@
+// The options dialog, opened from the main window's system menu: its template,
+// what OK stores and the cancel command leaves alone, the stored options shown
+// again and handed to the next search, and the clear button of the history.
+
+#include "DrawWindow.h"
+#include "TemplateCheck.h"
+#include "engine/DrawHistory.h"
+#include "support/SeenMessageBox.h"
+#include "ui/OptionsDlg.h"
+
+#include <QMenu>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string FileText(const std::string& strPath) {
+    std::ifstream in(strPath, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class OptionsDlgTest : public DrawWindowTest {
+  protected:
+    void WriteSettings(const std::string& strText) const {
+        std::ofstream(m_strProfile, std::ios::binary) << strText;
+    }
+
+    // Opens the options dialog as the system menu's entry does, runs the steps
+    // on it, and returns once it has closed.
+    static void WithOptions(CDrawDlgProbe& dlg, UINT nCommand,
+                            const std::function<void(QDialog*)>& steps) {
+        bool bOpened = false;
+        QObject guard;
+        AnswerModal(&guard, [&](QDialog* pOptions) {
+            bOpened = pOptions != nullptr;
+            if (pOptions != nullptr)
+                steps(pOptions);
+        });
+        dlg.SendMessageA(WM_SYSCOMMAND, nCommand, 0);
+        EXPECT_TRUE(bOpened) << "no options dialog opened";
+    }
+};
+
+// A control of a dialog that is open, found by what it shows.
+QAbstractButton* ButtonOf(QDialog* pDialog, const char* pszText) {
+    for (auto* pButton : pDialog->findChildren<QAbstractButton*>()) {
+        if (pButton->text() == QString::fromUtf8(pszText))
+            return pButton;
+    }
+    ADD_FAILURE() << "no button " << pszText;
+    return nullptr;
+}
+
+const char kNoRepeat[] = "一度引いたファイルは、すべて引くまで引かない";
+const char kSkipHidden[] = "隠しファイルと隠しフォルダを対象にしない";
+const char kOneFileSystem[] = "別のファイルシステムのフォルダには入らない";
+
+TEST_F(OptionsDlgTest, the_dialog_shows_its_template_over_the_main_window_in_its_font) {
+    const ControlRow rows[] = {
+        {IDC_NO_REPEAT, "一度引いたファイルは、すべて引くまで引かない", Kind::Check, true, 7, 9,
+         188, 10, 0x50010003},
+        {IDC_CLEAR_HISTORY, "履歴を消去", Kind::Push, true, 200, 7, 53, 14, 0x50010000},
+        {IDC_SKIP_HIDDEN, "隠しファイルと隠しフォルダを対象にしない", Kind::Check, true, 7, 27, 188,
+         10, 0x50010003},
+        {IDC_ONE_FILE_SYSTEM, "別のファイルシステムのフォルダには入らない", Kind::Check, true, 7,
+         42, 188, 10, 0x50010003},
+        {IDC_STATIC, "除外するフォルダ", Kind::Label, true, 7, 60, 60, 10, 0x50020000},
+        {IDC_EXCLUDE_FOLDERS, "", Kind::Edit, true, 70, 58, 183, 12, 0x50810080},
+        {IDOK, "OK", Kind::DefaultPush, true, 149, 79, 50, 14, 0x50030001},
+        {IDCANCEL, "キャンセル", Kind::Push, true, 203, 79, 50, 14, 0x50010000},
+    };
+    DrawOptions options;
+    SearchJob current;
+    COptionsDlg dlg(options, current);
+    RunModal(dlg, [&](QWidget* pWindow) {
+        EXPECT_EQ(pWindow->windowTitle(), QString::fromUtf8("オプション"));
+        EXPECT_EQ(pWindow->focusWidget(), ControlOf(dlg, IDC_NO_REPEAT));
+        ExpectControlsOfTemplate(dlg, pWindow, g_optionsDialog, 260, 100, rows);
+    });
+}
+
+// The entry after the about box's, and every system command 0x20 to 0x2F,
+// open the dialog over the main window, centred on it, in its font.
+TEST_F(OptionsDlgTest, the_system_menu_entry_opens_the_dialog_over_the_main_window) {
+    CDrawDlgProbe dlg;
+    Run(dlg, [&] {
+        QWidget* pMain = WindowOf(dlg);
+        QList<QAction*> actions = pMain->findChild<QMenu*>()->actions();
+        ASSERT_GE(actions.size(), 2);
+        EXPECT_EQ(actions[actions.size() - 2]->text(), QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+        EXPECT_EQ(actions.back()->text(), QString::fromUtf8("オプション(&O)..."));
+        for (UINT nCommand : {0x20u, 0x2Fu, 0x10020u}) {
+            SCOPED_TRACE(nCommand);
+            WithOptions(dlg, nCommand, [&](QDialog* pOptions) {
+                EXPECT_EQ(pOptions->windowTitle(), QString::fromUtf8("オプション"));
+                EXPECT_EQ(pOptions->parentWidget(), pMain);
+                EXPECT_EQ(pOptions->font(), pMain->font());
+                EXPECT_LE(
+                    (pOptions->geometry().center() - pMain->geometry().center()).manhattanLength(),
+                    8);
+                QTest::keyClick(pOptions, Qt::Key_Escape);
+            });
+            EXPECT_EQ(OpenModalWindow(), nullptr);
+        }
+        // The menu's own entry: its command is posted and opens the dialog
+        // when it arrives.
+        bool bOpened = false;
+        QObject guard;
+        actions.back()->trigger();
+        AnswerModal(&guard, [&](QDialog* pOptions) { bOpened = pOptions != nullptr; });
+        QTRY_VERIFY(bOpened);
+        EXPECT_TRUE(pMain->isVisible());
+    });
+}
+
+void ExpectOptions(const DrawOptions& options, const DrawOptions& expected) {
+    EXPECT_EQ(options.bNoRepeat, expected.bNoRepeat);
+    EXPECT_EQ(options.bSkipHidden, expected.bSkipHidden);
+    EXPECT_EQ(options.bOneFileSystem, expected.bOneFileSystem);
+    EXPECT_EQ(options.szExcludeFolders, expected.szExcludeFolders);
+}
+
+void ClickCheck(QWidget* pCheck) {
+    QTest::mouseClick(pCheck, Qt::LeftButton, {}, QPoint(4, pCheck->height() / 2));
+}
+
+enum class End { OkButton, Enter, CancelButton, Escape, CloseBox };
+
+// OK hands back what the dialog shows and stores it in the settings file's
+// section of its own; every way of cancelling leaves both as they were.
+TEST_F(OptionsDlgTest, ok_stores_what_the_dialog_shows_and_cancel_changes_nothing) {
+    const std::string strWindow = "[WindowData]\nObjectPath=/data\n";
+    const std::string strStored = strWindow + "[Options]\nNoRepeat=1\nSkipHidden=0\n"
+                                              "OneFileSystem=0\nExcludeFolders=.git\n";
+    struct Row {
+        const char* pszCase;
+        std::string strBefore;
+        std::vector<int> clicks; // check boxes
+        const char* pszExclude;  // typed in place of the field's text; null: untouched
+        End end;
+        // What the dialog hands back: no-repeat, skip hidden, one file
+        // system, the exclude list.
+        int nNoRepeat, nSkipHidden, nOneFileSystem;
+        const char* pszExcluded;
+        std::string strAfter;
+    };
+    const Row rows[] = {
+        {"OK on a first run stores every key after the window's",
+         strWindow,
+         {IDC_NO_REPEAT},
+         ".git; node_modules",
+         End::OkButton,
+         1,
+         0,
+         0,
+         ".git; node_modules",
+         strWindow + "\n[Options]\nNoRepeat=1\nSkipHidden=0\nOneFileSystem=0\n"
+                     "ExcludeFolders=.git; node_modules\n"},
+        {"Enter in the field is OK; a value with a blank at its end reads back whole",
+         strStored,
+         {IDC_NO_REPEAT, IDC_SKIP_HIDDEN, IDC_ONE_FILE_SYSTEM},
+         "Trash ",
+         End::Enter,
+         0,
+         1,
+         1,
+         "Trash ",
+         strWindow + "[Options]\nNoRepeat=0\nSkipHidden=1\nOneFileSystem=1\n"
+                     "ExcludeFolders=\"Trash \"\n"},
+        {"hand-edited values: any number turns an option on, anything else off",
+         "[Options]\nNoRepeat=7\nSkipHidden=x\nOneFileSystem=-1\n",
+         {},
+         nullptr,
+         End::OkButton,
+         1,
+         0,
+         1,
+         "",
+         "[Options]\nNoRepeat=1\nSkipHidden=0\nOneFileSystem=1\nExcludeFolders=\n"},
+        {"the cancel button",
+         strStored,
+         {IDC_NO_REPEAT, IDC_SKIP_HIDDEN},
+         "x",
+         End::CancelButton,
+         1,
+         0,
+         0,
+         ".git",
+         strStored},
+        {"Esc", strStored, {IDC_ONE_FILE_SYSTEM}, "", End::Escape, 1, 0, 0, ".git", strStored},
+        {"the close box",
+         strStored,
+         {IDC_NO_REPEAT},
+         "y",
+         End::CloseBox,
+         1,
+         0,
+         0,
+         ".git",
+         strStored},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszCase);
+        WriteSettings(row.strBefore);
+        DrawOptions options = ReadDrawOptions();
+        SearchJob current;
+        COptionsDlg dlg(options, current);
+        const int nResult = RunModal(dlg, [&](QWidget* pWindow) {
+            for (int nId : row.clicks)
+                ClickCheck(ControlOf(dlg, nId));
+            auto* pExclude = qobject_cast<QLineEdit*>(ControlOf(dlg, IDC_EXCLUDE_FOLDERS));
+            if (row.pszExclude != nullptr) {
+                pExclude->selectAll();
+                QTest::keyClick(pExclude, Qt::Key_Delete);
+                QTest::keyClicks(pExclude, row.pszExclude);
+            }
+            switch (row.end) {
+            case End::OkButton:
+                QTest::mouseClick(ControlOf(dlg, IDOK), Qt::LeftButton);
+                break;
+            case End::Enter:
+                QTest::keyClick(pExclude, Qt::Key_Return);
+                break;
+            case End::CancelButton:
+                QTest::mouseClick(ControlOf(dlg, IDCANCEL), Qt::LeftButton);
+                break;
+            case End::Escape:
+                QTest::keyClick(pWindow->focusWidget(), Qt::Key_Escape);
+                break;
+            case End::CloseBox:
+                pWindow->close();
+                break;
+            }
+            // The close box's cancel command is queued.
+            QTRY_VERIFY(!pWindow->isVisible());
+        });
+        const bool bOk = row.end == End::OkButton || row.end == End::Enter;
+        EXPECT_EQ(nResult, bOk ? IDOK : IDCANCEL);
+        DrawOptions expected;
+        expected.bNoRepeat = static_cast<std::uint8_t>(row.nNoRepeat);
+        expected.bSkipHidden = static_cast<std::uint8_t>(row.nSkipHidden);
+        expected.bOneFileSystem = static_cast<std::uint8_t>(row.nOneFileSystem);
+        expected.szExcludeFolders = row.pszExcluded;
+        ExpectOptions(options, expected);
+        EXPECT_EQ(FileText(m_strProfile), row.strAfter);
+    }
+}
+
+// The stored options are read when the window opens, shown by the dialog,
+// and what OK stores goes into the next search and the next run; the
+// window's own keys are written at the close as ever.
+TEST_F(OptionsDlgTest, stored_options_reach_the_dialog_the_next_search_and_the_next_run) {
+    m_tree.Files({"a.txt"});
+    Setting("ObjectPath", m_tree.Root());
+    Option("SkipHidden", "1");
+    // Folder names are bytes, whatever the locale makes of them.
+    Option("ExcludeFolders", "\xff\xfe*; .git");
+    {
+        CDrawDlgProbe dlg;
+        Run(dlg, [&] {
+            Draw(dlg);
+            EXPECT_EQ(dlg.m_job.bSkipHidden, 1);
+            EXPECT_EQ(dlg.m_job.szExcludeFolders, "\xff\xfe*; .git");
+            WithOptions(dlg, IDM_OPTIONS, [&](QDialog* pOptions) {
+                EXPECT_FALSE(ButtonOf(pOptions, kNoRepeat)->isChecked());
+                EXPECT_TRUE(ButtonOf(pOptions, kSkipHidden)->isChecked());
+                ClickCheck(ButtonOf(pOptions, kOneFileSystem));
+                QTest::mouseClick(ButtonOf(pOptions, "OK"), Qt::LeftButton);
+            });
+            // The options in force are those of the search that ran.
+            EXPECT_EQ(dlg.m_job.bOneFileSystem, 0);
+            Draw(dlg);
+            EXPECT_EQ(dlg.m_job.bSkipHidden, 1);
+            EXPECT_EQ(dlg.m_job.bOneFileSystem, 1);
+            EXPECT_EQ(dlg.m_job.szExcludeFolders, "\xff\xfe*; .git");
+            EXPECT_EQ(dlg.m_job.bNoRepeat, 0);
+        });
+    }
+    EXPECT_EQ(Stored("ObjectPath"), m_tree.Root());
+    EXPECT_EQ(Stored("FileAction"), "0");
+    CDrawDlgProbe again;
+    Run(again, [&] {
+        WithOptions(again, IDM_OPTIONS, [&](QDialog* pOptions) {
+            EXPECT_TRUE(ButtonOf(pOptions, kSkipHidden)->isChecked());
+            EXPECT_TRUE(ButtonOf(pOptions, kOneFileSystem)->isChecked());
+            EXPECT_FALSE(ButtonOf(pOptions, kNoRepeat)->isChecked());
+        });
+        EXPECT_EQ(ReadDrawOptions().szExcludeFolders, "\xff\xfe*; .git");
+    });
+}
+
+// The history file with one drawn path for each of the searches.
+void WriteHistory(const std::vector<const SearchJob*>& searches) {
+    CDrawHistory history(DefaultHistoryPath());
+    ASSERT_TRUE(history.Load());
+    for (const SearchJob* pSearch : searches)
+        history.Add(SearchHistoryKey(*pSearch), pSearch->szFolder + "/drawn.mp3");
+    ASSERT_TRUE(history.Save());
+}
+
+std::size_t DrawnFor(const SearchJob& search) {
+    CDrawHistory history(DefaultHistoryPath());
+    EXPECT_TRUE(history.Load());
+    return history.Drawn(SearchHistoryKey(search)).size();
+}
+
+// The clear button forgets the round of the search that the window's inputs
+// name now, with the options in force: searches that differ in their folder
+// or in an option keep theirs.
+TEST_F(OptionsDlgTest, the_clear_button_forgets_the_round_of_the_search_on_show_only) {
+    Setting("ObjectPath", "/music");
+    Setting("WildCard", "*.mp3");
+    Setting("SearchSubFolder", "1");
+    Option("SkipHidden", "1");
+    SearchJob stored, typed, plain;
+    for (SearchJob* pSearch : {&stored, &typed, &plain}) {
+        pSearch->szFolder = "/music";
+        pSearch->szWildCard = "*.mp3";
+        pSearch->bSubFolder = 1;
+        pSearch->bSkipHidden = 1;
+    }
+    typed.szFolder = "/typed";
+    plain.bSkipHidden = 0;
+    WriteHistory({&stored, &typed, &plain});
+
+    const auto clear = [](QDialog* pOptions) {
+        QTest::mouseClick(ButtonOf(pOptions, "履歴を消去"), Qt::LeftButton);
+        EXPECT_TRUE(pOptions->isVisible()) << "the clear button ended the dialog";
+    };
+    CDrawDlgProbe dlg;
+    Run(dlg, [&] {
+        SetText(dlg, IDC_FOLDER, "/typed");
+        WithOptions(dlg, IDM_OPTIONS, clear);
+        EXPECT_EQ(DrawnFor(typed), 0u);
+        EXPECT_EQ(DrawnFor(stored), 1u);
+        EXPECT_EQ(DrawnFor(plain), 1u);
+
+        SetText(dlg, IDC_FOLDER, "/music");
+        WithOptions(dlg, IDM_OPTIONS, clear);
+        EXPECT_EQ(DrawnFor(stored), 0u);
+        EXPECT_EQ(DrawnFor(plain), 1u);
+    });
+}
+
+// A history that cannot be read is not cleared, and the user is told so,
+// with the file's name.
+TEST_F(OptionsDlgTest, a_history_that_cannot_be_cleared_is_said) {
+    std::filesystem::create_directories(DefaultHistoryPath());
+    DrawOptions options;
+    SearchJob current;
+    current.szFolder = "/music";
+    COptionsDlg dlg(options, current);
+    SeenBox seen;
+    RunModal(dlg, [&](QWidget*) {
+        AnswerNextBox(seen, [](QMessageBox* pBox) { pBox->accept(); });
+        QTest::mouseClick(ControlOf(dlg, IDC_CLEAR_HISTORY), Qt::LeftButton);
+    });
+    EXPECT_TRUE(seen.bShown);
+    EXPECT_EQ(seen.strText.toStdString(), "履歴を消去できませんでした。\n" + DefaultHistoryPath());
+    EXPECT_TRUE(std::filesystem::is_directory(DefaultHistoryPath()));
+}
+
+} // namespace
