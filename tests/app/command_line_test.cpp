@@ -14,23 +14,27 @@ TEST(command_line_test, reads_help_version_and_one_folder) {
     struct Row {
         std::vector<const char*> args;
         bool bOk;
-        AppArguments expected;
+        bool bHelp, bVersion, bFolder;
+        std::string strFolder;
         std::string strError;
     } rows[] = {
-        {{}, true, {}, ""},
-        {{"music"}, true, {.bFolder = true, .strFolder = "music"}, ""},
-        {{"-h"}, true, {.bHelp = true}, ""},
-        {{"--help", "--bogus"}, true, {.bHelp = true}, ""},
-        {{"music", "--version"},
+        {{}, true, false, false, false, "", ""},
+        {{"music"}, true, false, false, true, "music", ""},
+        {{"-h"}, true, true, false, false, "", ""},
+        {{"--help", "--bogus"}, true, true, false, false, "", ""},
+        {{"music", "--version"}, true, false, true, true, "music", ""},
+        {{"--", "--help"}, true, false, false, true, "--help", ""},
+        {{"-"}, true, false, false, true, "-", ""},
+        {{""}, true, false, false, true, "", ""},
+        {{"--bogus", "music"}, false, false, false, false, "", "unknown option '--bogus'"},
+        {{"-display", ":1"}, false, false, false, false, "", "unknown option '-display'"},
+        {{"a", "b"},
+         false,
+         false,
+         false,
          true,
-         {.bVersion = true, .bFolder = true, .strFolder = "music"},
-         ""},
-        {{"--", "--help"}, true, {.bFolder = true, .strFolder = "--help"}, ""},
-        {{"-"}, true, {.bFolder = true, .strFolder = "-"}, ""},
-        {{""}, true, {.bFolder = true, .strFolder = ""}, ""},
-        {{"--bogus", "music"}, false, {}, "unknown option '--bogus'"},
-        {{"-display", ":1"}, false, {}, "unknown option '-display'"},
-        {{"a", "b"}, false, {}, "only one FOLDER may be given, 'b' is a second one"},
+         "a",
+         "only one FOLDER may be given, 'b' is a second one"},
     };
     for (const Row& row : rows) {
         std::vector<const char*> argv = {"velbrina"};
@@ -43,10 +47,10 @@ TEST(command_line_test, reads_help_version_and_one_folder) {
         EXPECT_EQ(strError, row.strError);
         if (!row.bOk)
             continue;
-        EXPECT_EQ(args.bHelp, row.expected.bHelp);
-        EXPECT_EQ(args.bVersion, row.expected.bVersion);
-        EXPECT_EQ(args.bFolder, row.expected.bFolder);
-        EXPECT_EQ(args.strFolder, row.expected.strFolder);
+        EXPECT_EQ(args.bHelp, row.bHelp);
+        EXPECT_EQ(args.bVersion, row.bVersion);
+        EXPECT_EQ(args.bFolder, row.bFolder);
+        EXPECT_EQ(args.strFolder, row.strFolder);
     }
 }
 
