@@ -469,10 +469,11 @@ TEST_F(DrawCommandTest, a_long_search_counts_its_files_in_the_status_line) {
         EXPECT_EQ(Text(dlg, IDC_DRAW), kStopCaption);
         const std::size_t nTicks = dlg.m_ticks.size();
         QTRY_VERIFY(dlg.m_ticks.size() >= nTicks + 2);
-        for (std::size_t i = 1; i < dlg.m_ticks.size(); ++i) {
-            // A coarse timer may come a little early, never much.
-            EXPECT_GE(dlg.m_ticks[i] - dlg.m_ticks[i - 1], std::chrono::milliseconds(230));
-        }
+        // Ticks keep to a 250 ms grid: one that comes late may be followed
+        // closely by the next, but no stretch holds more ticks than its grid
+        // points, each a little early at the most.
+        const std::size_t n = dlg.m_ticks.size();
+        EXPECT_GE(dlg.m_ticks[n - 1] - dlg.m_ticks[0], (n - 2) * std::chrono::milliseconds(237));
 
         gate.Release();
         clock.Set(1600);
