@@ -133,6 +133,11 @@ void CReadAhead::BuildPath(std::int64_t nFolder, std::string& strPath) const {
 
 void CReadAhead::WaitWhileReading(std::size_t nFolder, std::unique_lock<std::mutex>& lock) {
     Slot& slot = m_slots[nFolder % m_nWindowFolders];
+    // Rather than sleep, the walk reads a folder further on, as a helper would.
+    while (slot.state == SlotState::READING && ReadNextAhead(lock, m_strAheadPath)) {
+    }
+    if (slot.state != SlotState::READING)
+        return;
     m_nWaitingFor = nFolder;
     m_ready.wait(lock, [&] { return slot.state != SlotState::READING; });
     m_nWaitingFor = SIZE_MAX;
@@ -233,39 +238,35 @@ UINT CReadAhead::HelperMain(LPVOID pParam) {
 
 void CReadAhead::RunHelper() {
     std::string strPath;
-    std::size_t nRead = SIZE_MAX;
-    ReadAheadListing listing;
     std::unique_lock lock(m_lock);
-    for (;;) {
-        // The folder just read is handed over under the same lock that claims
-        // the next one.
-        if (nRead != SIZE_MAX) {
-            Slot& slot = m_slots[nRead % m_nWindowFolders];
-            slot.listing = listing;
-            slot.state = SlotState::READY;
-            if (m_nWaitingFor == nRead)
-                m_ready.notify_one();
-            nRead = SIZE_MAX;
-        }
-        if (m_bQuit)
-            return;
-        CListingBlock* pFirst = CanClaim() ? TakeBlock() : nullptr;
-        if (!pFirst) {
-            ++m_nIdle;
-            m_work.wait(lock, [&] { return m_bQuit || m_nWakeups > 0; });
-            --m_nIdle;
-            if (m_nWakeups > 0)
-                --m_nWakeups;
+    while (!m_bQuit) {
+        if (ReadNextAhead(lock, strPath))
             continue;
-        }
-        nRead = m_nNextClaim++;
-        m_slots[nRead % m_nWindowFolders].state = SlotState::READING;
-        BuildPath(static_cast<std::int64_t>(nRead), strPath);
-        lock.unlock();
-        listing = ReadAheadListing{};
-        ReadFolder(strPath, pFirst, listing);
-        lock.lock();
+        ++m_nIdle;
+        m_work.wait(lock, [&] { return m_bQuit || m_nWakeups > 0; });
+        --m_nIdle;
+        if (m_nWakeups > 0)
+            --m_nWakeups;
     }
+}
+
+bool CReadAhead::ReadNextAhead(std::unique_lock<std::mutex>& lock, std::string& strPath) {
+    CListingBlock* pFirst = CanClaim() ? TakeBlock() : nullptr;
+    if (!pFirst)
+        return false;
+    std::size_t n = m_nNextClaim++;
+    Slot& slot = m_slots[n % m_nWindowFolders];
+    slot.state = SlotState::READING;
+    BuildPath(static_cast<std::int64_t>(n), strPath);
+    lock.unlock();
+    ReadAheadListing listing;
+    ReadFolder(strPath, pFirst, listing);
+    lock.lock();
+    slot.listing = listing;
+    slot.state = SlotState::READY;
+    if (m_nWaitingFor == n)
+        m_ready.notify_one();
+    return true;
 }
 
 void CReadAhead::ReadFolder(const std::string& strPath, CListingBlock* pFirst,

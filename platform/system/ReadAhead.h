@@ -77,6 +77,9 @@ class CReadAhead {
 
     static UINT HelperMain(LPVOID pParam);
     void RunHelper();
+    // Claims the next folder a helper may read, reads it (the lock released
+    // meanwhile) and hands it over; false when none can be claimed.
+    bool ReadNextAhead(std::unique_lock<std::mutex>& lock, std::string& strPath);
     void ReadFolder(const std::string& strPath, CListingBlock* pFirst, ReadAheadListing& listing);
     bool PathIs(std::int64_t nFolder, const char* pszPath, std::size_t nLength) const;
     void BuildPath(std::int64_t nFolder, std::string& strPath) const;
@@ -101,6 +104,7 @@ class CReadAhead {
     std::vector<Folder> m_recorded;
     std::string m_recordedNames;
     CListingBlock* m_pReturned = nullptr;
+    std::string m_strAheadPath;
 
     std::mutex m_lock;
     // Helpers wait here for folders to claim, the walk for a folder being read.
