@@ -5,6 +5,7 @@
 #include "platform/system/Mbcs.h"
 #include "platform/system/PathMatch.h"
 #include "platform/system/RunnableProgram.h"
+#include "platform/system/Translation.h"
 #include "platform/window/MessageBox.h"
 
 #include <cstring>
@@ -14,9 +15,10 @@ namespace {
 const char kExecutableList[] = "*.bat; *.com; *.exe; *.lnk; *.pif; *.scr; *.vbs";
 // Launchers that run code when opened here, as the list's types do.
 const char kLauncherList[] = "*.desktop";
-const char kConfirmText[] = "\nは実行ファイルです。\n何かわからない実行ファイルを開くことは"
-                            "危険です。\nそれでも開きますか？";
-const char kConfirmCaption[] = "実行ファイルを開く確認";
+const char kConfirmText[] =
+    TRANSLATABLE("ExecuteAction", "\nは実行ファイルです。\n何かわからない実行ファイルを開くことは"
+                                  "危険です。\nそれでも開きますか？");
+const char kConfirmCaption[] = TRANSLATABLE("ExecuteAction", "実行ファイルを開く確認");
 
 // The folder of a path: the path up to and with its last separator, found by
 // characters of the current multibyte code page, so that no trail byte of a
@@ -40,8 +42,8 @@ void OpenFile(HWND hWndOwner, const CString& strPath) {
         ShellExecuteA(hWndOwner, "open", strPath, nullptr, nullptr, SW_SHOWNORMAL);
         return;
     }
-    CString strText = strPath + kConfirmText;
-    if (MessageBoxA(hWndOwner, strText, kConfirmCaption,
+    CString strText = strPath + TranslateText(kConfirmText);
+    if (MessageBoxA(hWndOwner, strText, TranslateText(kConfirmCaption),
                     MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
         return;
     ShellExecuteA(hWndOwner, "open", strPath, nullptr, FolderOfPath(strPath), SW_SHOWNORMAL);

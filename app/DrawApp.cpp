@@ -5,6 +5,7 @@
 #include "platform/system/FileAttributes.h"
 #include "platform/system/Mbcs.h"
 #include "platform/system/ModuleFileName.h"
+#include "platform/system/Translation.h"
 #include "platform/window/MessageBox.h"
 #include "res/Resource.h"
 #include "ui/DrawDlg.h"
@@ -45,7 +46,8 @@ BOOL CDrawApp::InitInstance() {
             SettingsPathFor(strModule.substr(0, nFolder), VELBRINA_INSTALLED_BIN_FOLDER);
         auto* pszProfile = static_cast<char*>(std::malloc(strProfile.size() + 1));
         if (pszProfile == nullptr) {
-            AfxMessageBox("メモリ不足エラーです。", MB_OK, 0);
+            AfxMessageBox(TranslateText(TRANSLATABLE("DrawApp", "メモリ不足エラーです。")), MB_OK,
+                          0);
             return FALSE;
         }
         std::memcpy(pszProfile, strProfile.c_str(), strProfile.size() + 1);

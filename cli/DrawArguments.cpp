@@ -1,5 +1,7 @@
 #include "cli/DrawArguments.h"
 
+#include "platform/system/Translation.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <getopt.h>
@@ -8,7 +10,7 @@
 #include <vector>
 
 const char DRAW_USAGE[] = "usage: velbrina-draw [--subfolders] [--wildcard LIST] "
-                          "[--seed N | --fraction F] [--jobs N] [OPTION]... FOLDER";
+                          "[--seed N | --fraction F] [--jobs N] [--quiet] [OPTION]... FOLDER";
 
 const char DRAW_HELP[] =
     "Draws one file at random from FOLDER: its path goes to stdout, the status line to stderr.\n"
@@ -28,6 +30,7 @@ const char DRAW_HELP[] =
     "                       window's history of the same search\n"
     "      --history FILE   keep the no-repeat history in FILE instead\n"
     "      --forget         clear the history of the search the other options name, draw nothing\n"
+    "  -q, --quiet          print no status line\n"
     "  -h, --help           print this text\n"
     "      --version        print the version\n"
     "\n"
@@ -94,10 +97,11 @@ enum LongOnly : int {
 };
 
 // getopt_long keeps its place in globals; every parse starts afresh.
-constexpr char SHORT_OPTIONS[] = "+:hsw:j:n:0x:";
+constexpr char SHORT_OPTIONS[] = "+:hqsw:j:n:0x:";
 const option LONG_OPTIONS[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, OPT_VERSION},
+    {"quiet", no_argument, nullptr, 'q'},
     {"subfolders", no_argument, nullptr, 's'},
     {"wildcard", required_argument, nullptr, 'w'},
     {"seed", required_argument, nullptr, OPT_SEED},
@@ -153,12 +157,16 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
         case OPT_VERSION:
             args.bVersion = true;
             return true;
+        case 'q':
+            args.bQuiet = true;
+            break;
         case 's':
             args.bSubFolder = 1;
             break;
         case 'w':
             if (bWildCard) {
-                strError = "--wildcard given more than once";
+                strError = TranslateText(
+                    TRANSLATABLE("velbrina-draw", "--wildcard が二度以上指定されています"));
                 return false;
             }
             bWildCard = true;
@@ -167,12 +175,15 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
         case 'j': {
             DWORD dwJobs = 0;
             if (args.nJobs != 0) {
-                strError = "--jobs given more than once";
+                strError = TranslateText(
+                    TRANSLATABLE("velbrina-draw", "--jobs が二度以上指定されています"));
                 return false;
             }
             if (!ParseWholeNumber(optarg, dwJobs) || dwJobs < 1 || dwJobs > MAX_JOBS) {
-                strError = "--jobs takes a whole number from 1 to " + std::to_string(MAX_JOBS) +
-                           ", not " + Quoted(optarg);
+                strError = TranslateFormat(
+                    TRANSLATABLE("velbrina-draw",
+                                 "--jobs には 1 から %1 までの整数を指定します (%2 は使えません)"),
+                    {std::to_string(MAX_JOBS), Quoted(optarg)});
                 return false;
             }
             args.nJobs = dwJobs;
@@ -181,29 +192,38 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
         case OPT_SEED:
         case OPT_FRACTION:
             if (args.bSeed || args.bFraction) {
-                strError = "--seed and --fraction may be given only once, and not together";
+                strError = TranslateText(TRANSLATABLE(
+                    "velbrina-draw", "--seed と --fraction はどちらか一方を一度だけ指定できます"));
                 return false;
             }
             if (nOption == OPT_SEED) {
                 args.bSeed = true;
                 if (!ParseWholeNumber(optarg, args.dwSeed)) {
-                    strError =
-                        "--seed takes a whole number from 0 to 4294967295, not " + Quoted(optarg);
+                    strError = TranslateFormat(
+                        TRANSLATABLE("velbrina-draw", "--seed には 0 から 4294967295 "
+                                                      "までの整数を指定します (%1 は使えません)"),
+                        {Quoted(optarg)});
                     return false;
                 }
             } else {
                 args.bFraction = true;
                 if (!ParseFraction(optarg, args.dFraction)) {
-                    strError = "--fraction takes a number from 0 up to, not including, 1, not " +
-                               Quoted(optarg);
+                    strError = TranslateFormat(
+                        TRANSLATABLE(
+                            "velbrina-draw",
+                            "--fraction には 0 以上 1 未満の数を指定します (%1 は使えません)"),
+                        {Quoted(optarg)});
                     return false;
                 }
             }
             break;
         case 'n':
             if (!ParseWholeNumber(optarg, args.dwCount) || args.dwCount == 0) {
-                strError =
-                    "--count takes a whole number from 1 to 4294967295, not " + Quoted(optarg);
+                strError = TranslateFormat(
+                    TRANSLATABLE(
+                        "velbrina-draw",
+                        "--count には 1 から 4294967295 までの整数を指定します (%1 は使えません)"),
+                    {Quoted(optarg)});
                 return false;
             }
             break;
@@ -226,7 +246,8 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
             break;
         case OPT_HISTORY:
             if (!args.strHistoryFile.empty() || !*optarg) {
-                strError = "--history takes one FILE, given once";
+                strError = TranslateText(TRANSLATABLE(
+                    "velbrina-draw", "--history には FILE を一つ、一度だけ指定します"));
                 return false;
             }
             args.strHistoryFile = optarg;
@@ -235,36 +256,44 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
             args.bForget = true;
             break;
         case ':':
-            strError = OptionName(argv[optind - 1], optopt) + " needs a value";
+            strError = TranslateFormat(TRANSLATABLE("velbrina-draw", "%1 には値が必要です"),
+                                       {OptionName(argv[optind - 1], optopt)});
             return false;
         default:
             if (optopt != 0 && std::string_view(argv[optind - 1]).starts_with("--"))
-                strError = OptionName(argv[optind - 1], optopt) + " takes no value";
+                strError = TranslateFormat(TRANSLATABLE("velbrina-draw", "%1 は値を取りません"),
+                                           {OptionName(argv[optind - 1], optopt)});
             else
-                strError = "unknown option " + Quoted(OptionName(argv[optind - 1], optopt));
+                strError = TranslateFormat(TRANSLATABLE("velbrina-draw", "不明なオプション %1"),
+                                           {Quoted(OptionName(argv[optind - 1], optopt))});
             return false;
         }
     }
     if (args.bFraction && args.dwCount > 1) {
-        strError = "--fraction draws one file, so it cannot be given with --count above 1";
+        strError = TranslateText(TRANSLATABLE(
+            "velbrina-draw",
+            "--fraction は一つのファイルを引くので、2 以上の --count とは指定できません"));
         return false;
     }
     if (!args.strHistoryFile.empty() && !args.bNoRepeat && !args.bForget) {
-        strError = "--history is for --no-repeat or --forget";
+        strError = TranslateText(
+            TRANSLATABLE("velbrina-draw", "--history は --no-repeat か --forget と指定します"));
         return false;
     }
     if (folders.empty()) {
-        strError = "no FOLDER given";
+        strError = TranslateText(TRANSLATABLE("velbrina-draw", "FOLDER が指定されていません"));
         return false;
     }
     if (folders.size() > 1) {
-        strError = "only one FOLDER may be given, " + Quoted(folders[1]) + " is a second one";
+        strError = TranslateFormat(
+            TRANSLATABLE("velbrina-draw", "FOLDER は一つだけ指定できます (%1 は二つ目です)"),
+            {Quoted(folders[1])});
         return false;
     }
     args.strFolder = folders[0];
     if (args.strFolder.empty()) {
         // An empty folder text would be joined into "/*" and walk the whole disk.
-        strError = "FOLDER must not be empty";
+        strError = TranslateText(TRANSLATABLE("velbrina-draw", "FOLDER が空です"));
         return false;
     }
     return true;

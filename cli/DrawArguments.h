@@ -1,7 +1,7 @@
 #pragma once
 // The command line of velbrina-draw:
 //   velbrina-draw [--subfolders] [--wildcard LIST] [--seed N | --fraction F] [--jobs N]
-//                 [OPTION]... FOLDER
+//                 [--quiet] [OPTION]... FOLDER
 
 #include "platform/system/WinTypes.h"
 
@@ -11,6 +11,7 @@
 struct DrawArguments {
     bool bHelp = false;          // --help: print the usage and do nothing else
     bool bVersion = false;       // --version: print the version and do nothing else
+    bool bQuiet = false;         // --quiet: no status line
     std::uint8_t bSubFolder = 0; // --subfolders
     std::string strWildCard = "*";
     bool bSeed = false; // --seed N given: draw the generator's first fraction
@@ -35,6 +36,7 @@ extern const char DRAW_USAGE[];
 extern const char DRAW_HELP[];
 
 // Reads argv[1..argc-1]. On a bad command line returns false with a one-line
-// reason in strError (no trailing newline) and leaves args partly filled.
+// reason in strError (no trailing newline, in the language of the program's
+// texts) and leaves args partly filled.
 bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
                         std::string& strError);

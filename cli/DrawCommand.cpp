@@ -7,12 +7,14 @@
 #include "engine/SearchJob.h"
 #include "engine/StatusLine.h"
 #include "platform/system/Clock.h"
+#include "platform/system/CodeSet.h"
 #include "platform/system/FileAttributes.h"
 #include "platform/system/InterruptStop.h"
 #include "platform/system/Listing.h"
 #include "platform/system/Mbcs.h"
 #include "platform/system/MessageQueue.h"
 #include "platform/system/Thread.h"
+#include "platform/system/Translation.h"
 #include "res/Version.h"
 
 #include <memory>
@@ -31,8 +33,13 @@ void PutLine(std::FILE* pFile, const std::string& text) {
     PutLine(pFile, text.data(), text.size());
 }
 
+// The program's texts go out in the locale's code set, unlike names.
+void PutText(std::FILE* pFile, const std::string& strText) {
+    PutLine(pFile, InLocaleCodeSet(strText));
+}
+
 void PutError(std::FILE* pErr, const std::string& strReason) {
-    PutLine(pErr, "velbrina-draw: " + strReason);
+    PutText(pErr, "velbrina-draw: " + strReason);
 }
 
 // Only the root decides exit status 2; the walk skips the folders below it
@@ -41,11 +48,15 @@ bool CheckRoot(const std::string& strFolder, std::string& strError) {
     const std::string strQuoted = "'" + strFolder + "'";
     DWORD dwAttributes = GetFileAttributesA(strFolder.c_str());
     if (dwAttributes == INVALID_FILE_ATTRIBUTES) {
-        strError = "no folder " + strQuoted + " (it does not exist or cannot be reached)";
+        strError = TranslateFormat(
+            TRANSLATABLE("velbrina-draw",
+                         "フォルダ %1 がありません (存在しないか、たどり着けません)"),
+            {strQuoted});
         return false;
     }
     if (!(dwAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        strError = strQuoted + " is not a folder";
+        strError = TranslateFormat(TRANSLATABLE("velbrina-draw", "%1 はフォルダではありません"),
+                                   {strQuoted});
         return false;
     }
     std::string strPattern = strFolder;
@@ -54,7 +65,8 @@ bool CheckRoot(const std::string& strFolder, std::string& strError) {
     WIN32_FIND_DATAA entry;
     HANDLE hFind = FindFirstFileA(strPattern.c_str(), &entry);
     if (hFind == INVALID_HANDLE_VALUE) {
-        strError = "cannot list folder " + strQuoted;
+        strError = TranslateFormat(TRANSLATABLE("velbrina-draw", "フォルダ %1 の中を読めません"),
+                                   {strQuoted});
         return false;
     }
     FindClose(hFind);
@@ -62,8 +74,9 @@ bool CheckRoot(const std::string& strFolder, std::string& strError) {
 }
 
 // Runs the worker on its own thread, as the window does, and waits for its
-// notice; the thread's end is awaited too, so the job is the caller's again.
-void Search(SearchJob& job, std::FILE* pErr) {
+// notice, showing the count found so far unless bQuiet; the thread's end is
+// awaited too, so the job is the caller's again.
+void Search(SearchJob& job, bool bQuiet, std::FILE* pErr) {
     CMessageQueue notices;
     job.hWndNotify = notices.Handle();
     StopOnInterrupt(&job.bStop);
@@ -73,7 +86,10 @@ void Search(SearchJob& job, std::FILE* pErr) {
         SearchWorker(&job);
     }
     // WM_SEARCH_DONE is the one message anything posts to this queue.
-    WaitShowingProgress(notices, job, pErr);
+    if (bQuiet)
+        notices.WaitMessage();
+    else
+        WaitShowingProgress(notices, job, pErr);
     if (pWorker)
         WaitForSingleObject(pWorker->m_hThread, INFINITE);
     pWorker.reset();
@@ -95,7 +111,8 @@ DrawExit ForgetSearch(const DrawArguments& args, std::FILE* pErr) {
     SearchJob job;
     DescribeSearch(args, job);
     if (!ForgetSearchHistory(job)) {
-        PutError(pErr, "cannot clear the history in '" + HistoryPathOf(job) + "'");
+        PutError(pErr, TranslateFormat(TRANSLATABLE("velbrina-draw", "履歴 %1 を消せません"),
+                                       {"'" + HistoryPathOf(job) + "'"}));
         return DrawExit::OutputFailed;
     }
     return DrawExit::Success;
@@ -116,7 +133,7 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
     DrawArguments args;
     std::string strError;
     if (!ParseDrawArguments(argc, argv, args, strError)) {
-        PutError(pErr, strError + " (see --help)");
+        PutError(pErr, strError + TranslateText(TRANSLATABLE("velbrina-draw", " (--help を参照)")));
         return DrawExit::BadUsage;
     }
     if (args.bHelp) {
@@ -149,7 +166,7 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
     DescribeSearch(args, job);
     job.nListingThreads = args.nJobs;
     // The walk draws nothing for the history: the draws below do, all of them.
-    Search(job, pErr);
+    Search(job, args.bQuiet, pErr);
 
     std::vector<std::string> drawn;
     job.bNoRepeat = args.bNoRepeat;
@@ -173,13 +190,15 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
     if (!drawn.empty()) {
         result = DrawExit::Success;
         if (!PutPaths(pOut, drawn, args.bPrint0)) {
-            PutError(pErr, "cannot write the drawn path");
+            PutError(pErr, TranslateText(TRANSLATABLE("velbrina-draw",
+                                                      "引いたファイルのパスを書き出せません")));
             result = DrawExit::OutputFailed;
         }
     } else {
-        PutLine(pErr, SEARCH_NOT_FOUND_TEXT);
+        PutText(pErr, TranslateText(SEARCH_NOT_FOUND_TEXT));
     }
-    PutLine(pErr, strStatus.Str());
+    if (!args.bQuiet)
+        PutText(pErr, strStatus.Str());
     std::fflush(pErr);
     return result;
 }

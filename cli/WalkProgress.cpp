@@ -1,6 +1,7 @@
 #include "cli/WalkProgress.h"
 
 #include "engine/StatusLine.h"
+#include "platform/system/CodeSet.h"
 #include "platform/system/Terminal.h"
 
 namespace {
@@ -24,7 +25,7 @@ void WaitShowingProgress(CMessageQueue& notices, const SearchJob& job, std::FILE
     do {
         CString strLine = BuildProgressLine(job.dwProgress.load(std::memory_order_relaxed));
         std::fputs(LINE_START, pErr);
-        std::fputs(strLine, pErr);
+        std::fputs(InLocaleCodeSet(strLine.Str()).c_str(), pErr);
         std::fputs(ERASE_TO_END, pErr);
         std::fflush(pErr);
     } while (!notices.WaitMessageFor(REFRESH_MILLISECONDS, notice));

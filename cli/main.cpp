@@ -1,6 +1,9 @@
 // velbrina-draw: draws a file at random from a folder, for scripts.
 #include "cli/DrawCommand.h"
+#include "platform/system/Translation.h"
 
 int main(int argc, char** argv) {
+    // Every text of one run is in one language: the one the locale asks for.
+    LoadProgramTexts();
     return ExitStatus(RunDrawCommand(argc, argv, stdout, stderr));
 }

@@ -2,6 +2,7 @@
 // The search job: the record the main window shares with the search worker, and
 // the worker that walks the folder tree and draws a file.
 
+#include "platform/system/Translation.h"
 #include "platform/system/WinTypes.h"
 
 #include <atomic>
@@ -12,7 +13,8 @@
 #include <vector>
 
 constexpr UINT WM_SEARCH_DONE = 0x8001;
-inline constexpr char SEARCH_NOT_FOUND_TEXT[] = "ファイルが見つかりません。";
+inline constexpr char SEARCH_NOT_FOUND_TEXT[] =
+    TRANSLATABLE("StatusLine", "ファイルが見つかりません。");
 
 // The inputs are written before the worker starts and the results before it posts
 // WM_SEARCH_DONE; the thread start and the post order those writes for the other
@@ -37,7 +39,8 @@ struct SearchJob {
     std::string szFolder;
     // The wildcard list that file names must match.
     std::string szWildCard;
-    // Result: the drawn file's full path, or SEARCH_NOT_FOUND_TEXT.
+    // Result: the drawn file's full path, or SEARCH_NOT_FOUND_TEXT in the
+    // language of the program's texts.
     std::string szResult;
 
     // The options below are written with the inputs above. Each is off by
@@ -103,5 +106,5 @@ void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
 // Replaces strPath with the file that dRandom, in [0, 1), draws from the tables
 // the last search left: the entry of g_fileTable at the count times dRandom,
 // truncated, as its folder's path, a separator and its name; with no files,
-// SEARCH_NOT_FOUND_TEXT.
+// SEARCH_NOT_FOUND_TEXT in the language of the program's texts.
 void BuildDrawnPath(double dRandom, std::string& strPath);

@@ -92,7 +92,7 @@ bool Walk(SearchJob& job, std::string& strPath) {
 void BuildDrawnPath(double dRandom, std::string& strPath) {
     std::size_t nCount = g_fileTable.GetSize();
     if (nCount == 0) {
-        strPath = SEARCH_NOT_FOUND_TEXT;
+        strPath = TranslateText(SEARCH_NOT_FOUND_TEXT);
         return;
     }
     // The product in double precision, truncated toward zero; below the count
@@ -108,7 +108,7 @@ void DrawFromTables(SearchJob& job) {
     std::vector<std::string> drawn;
     DrawSeveralFromTables(
         job, 1, [&] { return job.dRandom; }, drawn);
-    job.szResult = drawn.empty() ? SEARCH_NOT_FOUND_TEXT : drawn[0];
+    job.szResult = drawn.empty() ? TranslateText(SEARCH_NOT_FOUND_TEXT) : drawn[0];
 }
 
 UINT SearchWorker(LPVOID pParam) {

@@ -1,15 +1,26 @@
 #include "engine/StatusLine.h"
 
+#include "platform/system/Translation.h"
+
 #include <string>
+
+namespace {
+
+const char kFoundText[] = TRANSLATABLE("StatusLine", "%1のファイルを発見、処理時間%2ミリ秒。");
+const char kCompleteText[] = TRANSLATABLE("StatusLine", "全ファイルを検索完了しました。");
+const char kStoppedText[] = TRANSLATABLE("StatusLine", "指示により中断しました。");
+const char kNewRoundText[] =
+    TRANSLATABLE("StatusLine", "すべて引き終えたので、最初から引き直しました。");
+const char kRemainingText[] = TRANSLATABLE("StatusLine", "まだ引いていないファイルは残り%1。");
+const char kHistoryNotSavedText[] = TRANSLATABLE("StatusLine", "履歴を保存できませんでした。");
+
+} // namespace
 
 CString BuildStatusLine(DWORD dwFound, DWORD dwStartTime, DWORD dwNow, bool bComplete) {
     const DWORD dwElapsed = dwNow - dwStartTime;
-    CString strStatus;
-    strStatus += std::to_string(dwFound).c_str();
-    strStatus += "のファイルを発見、処理時間";
-    strStatus += std::to_string(dwElapsed).c_str();
-    strStatus += "ミリ秒。";
-    strStatus += bComplete ? "全ファイルを検索完了しました。" : "指示により中断しました。";
+    CString strStatus(
+        TranslateFormat(kFoundText, {std::to_string(dwFound), std::to_string(dwElapsed)}));
+    strStatus += TranslateText(bComplete ? kCompleteText : kStoppedText);
     return strStatus;
 }
 
@@ -17,16 +28,13 @@ void AppendNoRepeatStatus(CString& strStatus, const SearchJob& job) {
     if (!job.bNoRepeat || job.dwFound == 0)
         return;
     if (job.bNewRound)
-        strStatus += "すべて引き終えたので、最初から引き直しました。";
-    strStatus += "まだ引いていないファイルは残り";
-    strStatus += std::to_string(job.dwRemaining).c_str();
-    strStatus += "。";
+        strStatus += TranslateText(kNewRoundText);
+    strStatus += TranslateFormat(kRemainingText, {std::to_string(job.dwRemaining)}).c_str();
     if (!job.bHistorySaved)
-        strStatus += "履歴を保存できませんでした。";
+        strStatus += TranslateText(kHistoryNotSavedText);
 }
 
 CString BuildProgressLine(DWORD dwFound) {
-    CString strProgress("検索中... ");
-    strProgress += std::to_string(dwFound).c_str();
-    return strProgress;
+    return CString(
+        TranslateFormat(TRANSLATABLE("StatusLine", "検索中... %1"), {std::to_string(dwFound)}));
 }

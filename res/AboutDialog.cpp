@@ -1,3 +1,4 @@
+#include "platform/system/Translation.h"
 #include "platform/system/WindowMessages.h"
 #include "platform/system/WindowStyles.h"
 #include "res/ProgramResources.h"
@@ -22,7 +23,7 @@ const DialogItem kItems[] = {
 
 // Centred over the main window when it opens.
 const DialogTemplate g_aboutDialog = {IDD_ABOUTBOX,
-                                      "ﾊﾞｰｼﾞｮﾝ情報",
+                                      TRANSLATABLE("AboutDialog", "ﾊﾞｰｼﾞｮﾝ情報"),
                                       "ＭＳ Ｐゴシック",
                                       9,
                                       0,

@@ -1,3 +1,4 @@
+#include "platform/system/Translation.h"
 #include "platform/system/WindowMessages.h"
 #include "platform/system/WindowStyles.h"
 #include "res/ProgramResources.h"
@@ -10,27 +11,32 @@ constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 // In creation order, which is the order of the tab key: the label comes just
 // before the field it names.
 const DialogItem kItems[] = {
-    {IDC_NO_REPEAT, ControlClass::Button, "一度引いたファイルは、すべて引くまで引かない", 0, 7, 9,
-     188, 10, kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
-    {IDC_CLEAR_HISTORY, ControlClass::Button, "履歴を消去", 0, 200, 7, 53, 14, kChild | WS_TABSTOP},
-    {IDC_SKIP_HIDDEN, ControlClass::Button, "隠しファイルと隠しフォルダを対象にしない", 0, 7, 27,
-     188, 10, kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
-    {IDC_ONE_FILE_SYSTEM, ControlClass::Button, "別のファイルシステムのフォルダには入らない", 0, 7,
-     42, 188, 10, kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
-    {IDC_STATIC, ControlClass::Static, "除外するフォルダ", 0, 7, 60, 60, 10,
-     kChild | SS_LEFT | WS_GROUP},
+    {IDC_NO_REPEAT, ControlClass::Button,
+     TRANSLATABLE("OptionsDialog", "一度引いたファイルは、すべて引くまで引かない"), 0, 7, 9, 188,
+     10, kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
+    {IDC_CLEAR_HISTORY, ControlClass::Button, TRANSLATABLE("OptionsDialog", "履歴を消去"), 0, 200,
+     7, 53, 14, kChild | WS_TABSTOP},
+    {IDC_SKIP_HIDDEN, ControlClass::Button,
+     TRANSLATABLE("OptionsDialog", "隠しファイルと隠しフォルダを対象にしない"), 0, 7, 27, 188, 10,
+     kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
+    {IDC_ONE_FILE_SYSTEM, ControlClass::Button,
+     TRANSLATABLE("OptionsDialog", "別のファイルシステムのフォルダには入らない"), 0, 7, 42, 188, 10,
+     kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
+    {IDC_STATIC, ControlClass::Static, TRANSLATABLE("OptionsDialog", "除外するフォルダ"), 0, 7, 60,
+     60, 10, kChild | SS_LEFT | WS_GROUP},
     {IDC_EXCLUDE_FOLDERS, ControlClass::Edit, "", 0, 70, 58, 183, 12,
      kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
     {IDOK, ControlClass::Button, "OK", 0, 149, 79, 50, 14,
      kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
-    {IDCANCEL, ControlClass::Button, "キャンセル", 0, 203, 79, 50, 14, kChild | WS_TABSTOP},
+    {IDCANCEL, ControlClass::Button, TRANSLATABLE("OptionsDialog", "キャンセル"), 0, 203, 79, 50,
+     14, kChild | WS_TABSTOP},
 };
 
 } // namespace
 
 // Centred over the main window when it opens.
 const DialogTemplate g_optionsDialog = {IDD_OPTIONS,
-                                        "オプション",
+                                        TRANSLATABLE("OptionsDialog", "オプション"),
                                         "ＭＳ Ｐゴシック",
                                         9,
                                         0,

@@ -15,6 +15,9 @@ packages=(
   librsvg2-bin dpkg-dev
   # The installed desktop entry, metadata, man pages and completions are checked.
   desktop-file-utils appstream man-db bash-completion zsh fish
+  # The translation tools with their CMake functions, Qt's own catalogues, and
+  # the locale sources that tests compile the locales they run in from.
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n locales
 )
 
 missing=()

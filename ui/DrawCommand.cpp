@@ -7,16 +7,17 @@
 #include "engine/StatusLine.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileAttributes.h"
+#include "platform/system/Translation.h"
 #include "platform/system/WindowHandle.h"
 #include "res/Resource.h"
 #include "ui/DrawDlg.h"
 
 namespace {
 
-const char kDrawCaption[] = "ファイルを引く";
-const char kStopCaption[] = "検索を中止";
-const char kSearchingText[] = "検索中...";
-const char kNoFolderText[] = "対象フォルダを指定してください。";
+const char kDrawCaption[] = TRANSLATABLE("MainDialog", "ファイルを引く");
+const char kStopCaption[] = TRANSLATABLE("MainDialog", "検索を中止");
+const char kSearchingText[] = TRANSLATABLE("MainDialog", "検索中...");
+const char kNoFolderText[] = TRANSLATABLE("MainDialog", "対象フォルダを指定してください。");
 
 // A search that runs longer than kProgressDelay milliseconds shows its count,
 // read from the job on each tick of this timer, at most four times a second:
@@ -56,13 +57,13 @@ void CDrawDlg::OnDraw() {
     GetDlgItem(IDC_FOLDER)->GetWindowTextA(strFolder);
     m_job.szFolder = strFolder.Str();
     if (m_job.szFolder.empty()) {
-        GetDlgItem(IDC_STATUS)->SetWindowTextA(kNoFolderText);
+        GetDlgItem(IDC_STATUS)->SetWindowTextA(TranslateText(kNoFolderText));
         return;
     }
 
-    GetDlgItem(IDC_RESULT)->SetWindowTextA(kSearchingText);
-    GetDlgItem(IDC_STATUS)->SetWindowTextA(kSearchingText);
-    GetDlgItem(IDC_DRAW)->SetWindowTextA(kStopCaption);
+    GetDlgItem(IDC_RESULT)->SetWindowTextA(TranslateText(kSearchingText));
+    GetDlgItem(IDC_STATUS)->SetWindowTextA(TranslateText(kSearchingText));
+    GetDlgItem(IDC_DRAW)->SetWindowTextA(TranslateText(kStopCaption));
 
     CString strWildCard;
     GetDlgItem(IDC_WILDCARD)->GetWindowTextA(strWildCard);
@@ -103,7 +104,7 @@ LRESULT CDrawDlg::OnSearchDone(WPARAM, LPARAM) {
 
     const bool bExists = GetFileAttributesA(m_job.szResult.c_str()) != INVALID_FILE_ATTRIBUTES;
     GetDlgItem(IDC_EXECUTE)->EnableWindow(bExists ? TRUE : FALSE);
-    GetDlgItem(IDC_DRAW)->SetWindowTextA(kDrawCaption);
+    GetDlgItem(IDC_DRAW)->SetWindowTextA(TranslateText(kDrawCaption));
     GetDlgItem(IDC_NO_RESEARCH)->EnableWindow(TRUE);
 
     if (IsDlgButtonChecked(IDC_AUTO_EXECUTE) && bExists)

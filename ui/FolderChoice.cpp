@@ -5,6 +5,7 @@
 #include "platform/desktop/FolderBrowser.h"
 #include "platform/system/FileAttributes.h"
 #include "platform/system/Mbcs.h"
+#include "platform/system/Translation.h"
 #include "platform/window/WinApp.h"
 #include "res/Resource.h"
 #include "ui/DrawDlg.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-const char kBrowseTitle[] = "フォルダの選択";
+const char kBrowseTitle[] = TRANSLATABLE("MainDialog", "フォルダの選択");
 
 // Opens the browser at the folder that the field named when it was clicked.
 int BrowseCallback(HWND hWnd, UINT uMsg, LPARAM, LPARAM lpData) {
@@ -45,7 +46,7 @@ void CDrawDlg::OnBrowse() {
     bi.hwndOwner = pMainWnd ? pMainWnd->GetSafeHwnd() : nullptr;
     bi.pidlRoot = nullptr;
     bi.pszDisplayName = &strDisplayName;
-    bi.lpszTitle = kBrowseTitle;
+    bi.lpszTitle = TranslateText(kBrowseTitle);
     bi.ulFlags = BIF_RETURNONLYFSDIRS;
     bi.lpfn = BrowseCallback;
     bi.lParam = reinterpret_cast<LPARAM>(static_cast<const char*>(strFolder));

@@ -13,5 +13,6 @@ complete -c velbrina-draw -l one-file-system -d 'Stay on the file system of FOLD
 complete -c velbrina-draw -l no-repeat -d 'Draw no file again until all have been drawn'
 complete -c velbrina-draw -l history -r -F -d 'Keep the no-repeat history in FILE'
 complete -c velbrina-draw -l forget -d 'Clear the history of this search'
+complete -c velbrina-draw -s q -l quiet -d 'Print no status line'
 complete -c velbrina-draw -s h -l help -d 'Print the options'
 complete -c velbrina-draw -l version -d 'Print the version'

@@ -1,6 +1,7 @@
 #include "platform/desktop/PropertiesWindow.h"
 
 #include "platform/system/SystemCall.h"
+#include "platform/system/Translation.h"
 #include "platform/window/DisplayText.h"
 
 #include <QDateTime>
@@ -19,28 +20,27 @@ namespace {
 // How much of a file the type is guessed from, as file managers do.
 constexpr std::size_t kTypeSniffBytes = 4096;
 
-// The window's texts, in Japanese whatever Qt's own language. Kept here because
-// the program's texts build on this layer, not the reverse.
-constexpr char kTitleSuffix[] = " のプロパティ";
-constexpr char kNameLabel[] = "名前:";
-constexpr char kFolderLabel[] = "場所:";
-constexpr char kTypeLabel[] = "種類:";
-constexpr char kSizeLabel[] = "サイズ:";
-constexpr char kModifiedLabel[] = "更新日時:";
-constexpr char kAccessedLabel[] = "アクセス日時:";
+// The window's texts, shown in the language of the program's texts. Kept here
+// because the program's texts build on this layer, not the reverse.
+constexpr char kTitleSuffix[] = TRANSLATABLE("PropertiesWindow", " のプロパティ");
+constexpr char kNameLabel[] = TRANSLATABLE("PropertiesWindow", "名前:");
+constexpr char kFolderLabel[] = TRANSLATABLE("PropertiesWindow", "場所:");
+constexpr char kTypeLabel[] = TRANSLATABLE("PropertiesWindow", "種類:");
+constexpr char kSizeLabel[] = TRANSLATABLE("PropertiesWindow", "サイズ:");
+constexpr char kModifiedLabel[] = TRANSLATABLE("PropertiesWindow", "更新日時:");
+constexpr char kAccessedLabel[] = TRANSLATABLE("PropertiesWindow", "アクセス日時:");
 // The status change time: Linux keeps no creation time that stat gives.
-constexpr char kChangedLabel[] = "状態変更日時:";
-constexpr char kPermissionsLabel[] = "アクセス許可:";
-constexpr char kCloseText[] = "閉じる";
-constexpr char kFolderType[] = "フォルダ";
-constexpr char kSpecialFileType[] = "特殊ファイル";
-constexpr char kBytesUnit[] = " バイト";
+constexpr char kChangedLabel[] = TRANSLATABLE("PropertiesWindow", "状態変更日時:");
+constexpr char kPermissionsLabel[] = TRANSLATABLE("PropertiesWindow", "アクセス許可:");
+constexpr char kFolderType[] = TRANSLATABLE("PropertiesWindow", "フォルダ");
+constexpr char kSpecialFileType[] = TRANSLATABLE("PropertiesWindow", "特殊ファイル");
+constexpr char kBytesUnit[] = TRANSLATABLE("PropertiesWindow", " バイト");
 
 QString TypeText(const std::string& strPath, const std::string& strName, const struct stat& st) {
     if (S_ISDIR(st.st_mode))
-        return Utf8Text(kFolderType);
+        return Utf8Text(TranslateText(kFolderType));
     if (!S_ISREG(st.st_mode))
-        return Utf8Text(kSpecialFileType);
+        return Utf8Text(TranslateText(kSpecialFileType));
     // Never blocks: the item may have become a FIFO since the stat.
     QByteArray head(kTypeSniffBytes, Qt::Uninitialized);
     ssize_t nRead = ReadFileHead(strPath.c_str(), head.data(), kTypeSniffBytes);
@@ -91,22 +91,22 @@ bool ShowPropertiesWindow(QWidget* owner, const std::string& strPath) {
 
     auto* window = new QDialog(owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(DisplayText(strName) + Utf8Text(kTitleSuffix));
+    window->setWindowTitle(DisplayText(strName) + Utf8Text(TranslateText(kTitleSuffix)));
     auto* form = new QFormLayout;
-    form->addRow(Utf8Text(kNameLabel), ValueLabel(DisplayText(strName)));
-    form->addRow(Utf8Text(kFolderLabel), ValueLabel(DisplayText(strFolder)));
-    form->addRow(Utf8Text(kTypeLabel), ValueLabel(TypeText(strPath, strName, st)));
+    form->addRow(Utf8Text(TranslateText(kNameLabel)), ValueLabel(DisplayText(strName)));
+    form->addRow(Utf8Text(TranslateText(kFolderLabel)), ValueLabel(DisplayText(strFolder)));
+    form->addRow(Utf8Text(TranslateText(kTypeLabel)), ValueLabel(TypeText(strPath, strName, st)));
     form->addRow(
-        Utf8Text(kSizeLabel),
+        Utf8Text(TranslateText(kSizeLabel)),
         ValueLabel(QLocale(QLocale::Japanese).toString(static_cast<qlonglong>(st.st_size)) +
-                   Utf8Text(kBytesUnit)));
-    form->addRow(Utf8Text(kModifiedLabel), ValueLabel(TimeText(st.st_mtim)));
-    form->addRow(Utf8Text(kAccessedLabel), ValueLabel(TimeText(st.st_atim)));
-    form->addRow(Utf8Text(kChangedLabel), ValueLabel(TimeText(st.st_ctim)));
-    form->addRow(Utf8Text(kPermissionsLabel), ValueLabel(PermissionText(st.st_mode)));
+                   Utf8Text(TranslateText(kBytesUnit))));
+    form->addRow(Utf8Text(TranslateText(kModifiedLabel)), ValueLabel(TimeText(st.st_mtim)));
+    form->addRow(Utf8Text(TranslateText(kAccessedLabel)), ValueLabel(TimeText(st.st_atim)));
+    form->addRow(Utf8Text(TranslateText(kChangedLabel)), ValueLabel(TimeText(st.st_ctim)));
+    form->addRow(Utf8Text(TranslateText(kPermissionsLabel)),
+                 ValueLabel(PermissionText(st.st_mode)));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    buttons->button(QDialogButtonBox::Close)->setText(Utf8Text(kCloseText));
     QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::close);
     auto* layout = new QVBoxLayout(window);
     layout->addLayout(form);

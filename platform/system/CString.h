@@ -15,7 +15,8 @@ class CString {
 
     bool IsEmpty() const { return m_text.empty(); }
     // Replaces the text with the string of that id from the program's
-    // resources; FALSE, leaving the text as it was, when there is none.
+    // resources, in the language of the program's texts; FALSE, leaving the
+    // text as it was, when there is none.
     int LoadStringA(unsigned nID);
     operator const char*() const { return m_text.c_str(); }
     const std::string& Str() const { return m_text; }

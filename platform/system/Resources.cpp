@@ -1,6 +1,7 @@
 #include "platform/system/Resources.h"
 
 #include "platform/system/CString.h"
+#include "platform/system/Translation.h"
 
 namespace {
 
@@ -47,6 +48,6 @@ int CString::LoadStringA(unsigned nID) {
     const char* pszText = FindStringResource(AfxGetResourceHandle(), nID);
     if (pszText == nullptr)
         return FALSE;
-    m_text = pszText;
+    m_text = TranslateText(pszText);
     return TRUE;
 }

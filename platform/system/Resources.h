@@ -1,8 +1,9 @@
 #pragma once
 // The program's resources as data: dialog templates, the dialog initialisation
 // data that fills their lists, the string table and the icons. Texts are narrow
-// text as the sources hold them (UTF-8). One module of resources is in use at a
-// time; the executable (or a test) names it before the first window opens.
+// text as the sources hold them (UTF-8), in the source language: the windows
+// and LoadStringA show each in the language of the program's texts. One module of resources is in
+// use at a time; the executable (or a test) names it before the first window opens.
 
 #include "platform/system/WinTypes.h"
 

@@ -1,5 +1,6 @@
 #include "platform/window/Controls.h"
 
+#include "platform/system/Translation.h"
 #include "platform/system/WindowMessages.h"
 #include "platform/system/WindowStyles.h"
 #include "platform/window/DialogUnits.h"
@@ -301,7 +302,7 @@ std::unique_ptr<CWnd> CreateControl(const DialogItem& item, CWnd* pDialog, QWidg
 
     CNativeWindow* pControl = pNative.get();
     AttachNative(pWnd.get(), std::move(pNative));
-    pControl->SetText(item.pszText != nullptr ? item.pszText : "");
+    pControl->SetText(TranslateText(item.pszText != nullptr ? item.pszText : ""));
 
     if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) {
         const int nId = item.nId;

@@ -1,5 +1,6 @@
 #include "platform/window/Dialog.h"
 
+#include "platform/system/Translation.h"
 #include "platform/window/DialogWindow.h"
 #include "platform/window/NativeWindow.h"
 #include "platform/window/WinApp.h"
@@ -93,7 +94,7 @@ BOOL CDialog::OnInitDialog() {
             continue;
         // The initialisation data keep the message numbers of 16-bit windows.
         const UINT message = entry.wMessage == WIN16_CB_ADDSTRING ? CB_ADDSTRING : entry.wMessage;
-        pControl->SendMessageA(message, 0, reinterpret_cast<LPARAM>(entry.pszText));
+        pControl->SendMessageA(message, 0, reinterpret_cast<LPARAM>(TranslateText(entry.pszText)));
     }
     return TRUE;
 }

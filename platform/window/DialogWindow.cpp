@@ -1,5 +1,6 @@
 #include "platform/window/DialogWindow.h"
 
+#include "platform/system/Translation.h"
 #include "platform/system/WindowMessages.h"
 #include "platform/system/WindowStyles.h"
 #include "platform/window/Controls.h"
@@ -266,7 +267,7 @@ std::unique_ptr<CNativeWindow> CreateDialogWindow(CWnd* pWnd, const DialogTempla
     pWidget->setSizeGripEnabled(false);
     const CDialogUnits units(pWidget->font());
     pWidget->setFixedSize(units.X(dialog.nWidth), units.Y(dialog.nHeight));
-    pNative->SetText(dialog.pszCaption != nullptr ? dialog.pszCaption : "");
+    pNative->SetText(TranslateText(dialog.pszCaption != nullptr ? dialog.pszCaption : ""));
     if ((dialog.dwStyle & WS_SYSMENU) != 0)
         pNative->MakeSystemMenu((dialog.dwStyle & WS_MINIMIZEBOX) != 0);
 

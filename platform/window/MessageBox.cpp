@@ -14,14 +14,6 @@ constexpr UINT kButtonsMask = 0xF;
 constexpr UINT kIconMask = 0xF0;
 constexpr UINT kDefaultButtonMask = 0xF00;
 
-// The buttons as a Japanese desktop labels them, whatever Qt's own language; the
-// box takes a plain Y or N, as well as Alt with it, as a press of the button
-// whose access key it is. Kept here because the program's texts build on this
-// layer, not the reverse.
-constexpr char kYesText[] = "はい(&Y)";
-constexpr char kNoText[] = "いいえ(&N)";
-constexpr char kOkText[] = "OK";
-
 } // namespace
 
 int MessageBoxA(HWND hWnd, const char* lpText, const char* lpCaption, UINT uType) {
@@ -40,14 +32,14 @@ int MessageBoxA(HWND hWnd, const char* lpText, const char* lpCaption, UINT uType
     QPushButton* first;
     QPushButton* second = nullptr;
     if (uButtons == MB_YESNO) {
+        // Qt's own buttons, in the language of Qt's catalogue ("はい(&Y)" in
+        // Japanese); the box takes a plain Y or N, as well as Alt with it, as a
+        // press of the button whose access key it is.
         first = box.addButton(QMessageBox::Yes);
-        first->setText(QString::fromUtf8(kYesText));
         second = box.addButton(QMessageBox::No);
-        second->setText(QString::fromUtf8(kNoText));
         box.setEscapeButton(second);
     } else {
         first = box.addButton(QMessageBox::Ok);
-        first->setText(QString::fromUtf8(kOkText));
     }
     box.setDefaultButton(((uType & kDefaultButtonMask) == MB_DEFBUTTON2 && second) ? second
                                                                                    : first);

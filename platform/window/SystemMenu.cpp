@@ -1,5 +1,6 @@
 #include "platform/window/SystemMenu.h"
 
+#include "platform/system/Translation.h"
 #include "platform/system/WindowHandle.h"
 #include "platform/system/WindowMessages.h"
 #include "platform/window/DisplayText.h"
@@ -11,10 +12,12 @@ CSystemMenu::CSystemMenu(QWidget* pWindow, HWND hWnd, bool bMinimizeBox) {
     m_menu.m_pMenu = new QMenu(pWindow);
     m_menu.m_hWndOwner = hWnd;
     if (bMinimizeBox) {
-        m_menu.AppendMenuA(MF_STRING, SC_MINIMIZE, "最小化(&N)");
+        m_menu.AppendMenuA(MF_STRING, SC_MINIMIZE,
+                           TranslateText(TRANSLATABLE("SystemMenu", "最小化(&N)")));
         m_menu.AppendMenuA(MF_SEPARATOR);
     }
-    m_menu.AppendMenuA(MF_STRING, SC_CLOSE, "閉じる(&C)");
+    m_menu.AppendMenuA(MF_STRING, SC_CLOSE,
+                       TranslateText(TRANSLATABLE("SystemMenu", "閉じる(&C)")));
 }
 
 void CSystemMenu::Open(const QPoint& globalPos) {

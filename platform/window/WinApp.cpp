@@ -3,6 +3,8 @@
 #include "platform/system/ModuleFileName.h"
 #include "platform/system/Profile.h"
 #include "platform/system/Resources.h"
+#include "platform/system/Translation.h"
+#include "platform/window/QtTexts.h"
 
 #include <QApplication>
 #include <cerrno>
@@ -109,6 +111,9 @@ int AfxWinMain(int argc, char** argv) {
         QGuiApplication::setDesktopFileName(QString::fromUtf8(pApp->GetAppID().Str()));
     }
     QApplication application(qtArgc, qtArgv);
+    // The program's texts and Qt's own speak the user's language from the
+    // first window on.
+    LoadQtTexts(LoadProgramTexts());
     std::free(pApp->m_pszProfileName);
     pApp->m_pszProfileName = DefaultProfileName();
     pApp->InitInstance();

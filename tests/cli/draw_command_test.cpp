@@ -42,9 +42,12 @@ class DrawCommandTest : public ::testing::Test {
         m_tree.File("early/stop-here/below/4.mp3");
     }
 
-    void Check(const std::vector<DrawCase>& cases) {
-        for (const DrawCase& row : cases) {
+    // strLocale: every row runs in that locale.
+    void Check(const std::vector<DrawCase>& cases, const std::string& strLocale = "") {
+        for (DrawCase row : cases) {
             SCOPED_TRACE(row.pszName);
+            if (!strLocale.empty())
+                row.setting.strLocale = strLocale;
             std::vector<std::string> args;
             for (const std::string& arg : row.args)
                 args.push_back(WithRoot(arg, m_tree.Root()));
@@ -66,6 +69,12 @@ DrawSetting AsNobody() {
 DrawSetting StdoutTo(const char* pszPath) {
     DrawSetting setting;
     setting.strStdoutPath = pszPath;
+    return setting;
+}
+
+DrawSetting InLocale(const char* pszLocale) {
+    DrawSetting setting;
+    setting.strLocale = pszLocale;
     return setting;
 }
 
@@ -167,8 +176,8 @@ TEST_F(DrawCommandTest, paths_of_any_length_are_walked_and_drawn_whole) {
         {"a missing FOLDER over 4096 bytes",
          {deep.Path(25) + "/none"},
          {2, "",
-          "velbrina-draw: no folder '" + deep.Path(25) +
-              "/none' (it does not exist or cannot be reached)\n"}},
+          "velbrina-draw: フォルダ '" + deep.Path(25) +
+              "/none' がありません (存在しないか、たどり着けません)\n"}},
     });
 }
 
@@ -186,89 +195,164 @@ TEST_F(DrawCommandTest, no_matching_file_exits_1_with_the_not_found_text) {
 
 TEST_F(DrawCommandTest, a_folder_that_cannot_be_walked_exits_2_naming_it) {
     m_tree.Link("loop", "loop");
+    Check(
+        {
+            {"missing folder",
+             {"{T}/none"},
+             {2, "",
+              "velbrina-draw: no folder '{T}/none' (it does not exist or cannot be reached)\n"}},
+            {"a link that loops",
+             {"{T}/loop"},
+             {2, "",
+              "velbrina-draw: no folder '{T}/loop' (it does not exist or cannot be reached)\n"}},
+            {"a file, not a folder",
+             {"{T}/music/1.mp3"},
+             {2, "", "velbrina-draw: '{T}/music/1.mp3' is not a folder\n"}},
+            {"a folder that may not be read",
+             {"--subfolders", "{T}/guarded/closed"},
+             {2, "", "velbrina-draw: cannot list folder '{T}/guarded/closed'\n"},
+             AsNobody()},
+        },
+        "en_US.UTF-8");
+    // The same in the C locale's Japanese.
     Check({
         {"missing folder",
          {"{T}/none"},
-         {2, "", "velbrina-draw: no folder '{T}/none' (it does not exist or cannot be reached)\n"}},
-        {"a link that loops",
-         {"{T}/loop"},
-         {2, "", "velbrina-draw: no folder '{T}/loop' (it does not exist or cannot be reached)\n"}},
+         {2, "",
+          "velbrina-draw: フォルダ '{T}/none' がありません (存在しないか、たどり着けません)\n"}},
         {"a file, not a folder",
          {"{T}/music/1.mp3"},
-         {2, "", "velbrina-draw: '{T}/music/1.mp3' is not a folder\n"}},
-        {"a folder that may not be read",
-         {"--subfolders", "{T}/guarded/closed"},
-         {2, "", "velbrina-draw: cannot list folder '{T}/guarded/closed'\n"},
-         AsNobody()},
+         {2, "", "velbrina-draw: '{T}/music/1.mp3' はフォルダではありません\n"}},
     });
 }
 
 TEST_F(DrawCommandTest, bad_arguments_exit_2_with_one_line) {
     const std::string see = " (see --help)\n";
+    Check(
+        {
+            {"negative seed",
+             {"--seed", "-1", "{T}/music"},
+             {2, "",
+              "velbrina-draw: --seed takes a whole number from 0 to 4294967295, not '-1'" + see}},
+            {"seed past 32 bits",
+             {"--seed", "4294967296", "{T}/music"},
+             {2, "",
+              "velbrina-draw: --seed takes a whole number from 0 to 4294967295, not '4294967296'" +
+                  see}},
+            {"seed with a tail",
+             {"--seed", "12x", "{T}/music"},
+             {2, "",
+              "velbrina-draw: --seed takes a whole number from 0 to 4294967295, not '12x'" + see}},
+            {"fraction 1",
+             {"--fraction", "1", "{T}/music"},
+             {2, "",
+              "velbrina-draw: --fraction takes a number from 0 up to, not including, 1, not '1'" +
+                  see}},
+            {"negative fraction",
+             {"--fraction", "-0.5", "{T}/music"},
+             {2, "",
+              "velbrina-draw: --fraction takes a number from 0 up to, not including, 1, not "
+              "'-0.5'" +
+                  see}},
+            {"fraction NaN",
+             {"--fraction", "nan", "{T}/music"},
+             {2, "",
+              "velbrina-draw: --fraction takes a number from 0 up to, not including, 1, not 'nan'" +
+                  see}},
+            {"seed and fraction together",
+             {"--seed", "1", "--fraction", "0.5", "{T}/music"},
+             {2, "",
+              "velbrina-draw: --seed and --fraction may be given only once, and not together" +
+                  see}},
+            {"value missing",
+             {"{T}/music", "--wildcard"},
+             {2, "", "velbrina-draw: --wildcard needs a value" + see}},
+            {"unknown option",
+             {"--recursive", "{T}/music"},
+             {2, "", "velbrina-draw: unknown option '--recursive'" + see}},
+            {"a value given to a switch",
+             {"--subfolders=1", "{T}/music"},
+             {2, "", "velbrina-draw: --subfolders takes no value" + see}},
+            {"short option value missing",
+             {"{T}/music", "-w"},
+             {2, "", "velbrina-draw: -w needs a value" + see}},
+            {"options end with a bare --",
+             {"--", "{T}/music", "--subfolders"},
+             {2, "",
+              "velbrina-draw: only one FOLDER may be given, '--subfolders' is a second one" + see}},
+            {"no folder", {"--subfolders"}, {2, "", "velbrina-draw: no FOLDER given" + see}},
+            {"two folders",
+             {"{T}/music", "{T}/odd"},
+             {2, "",
+              "velbrina-draw: only one FOLDER may be given, '{T}/odd' is a second one" + see}},
+            {"no listing threads",
+             {"--jobs", "0", "{T}/music"},
+             {2, "", "velbrina-draw: --jobs takes a whole number from 1 to 256, not '0'" + see}},
+            {"more listing threads than taken",
+             {"-j", "257", "{T}/music"},
+             {2, "", "velbrina-draw: --jobs takes a whole number from 1 to 256, not '257'" + see}},
+            {"jobs given twice",
+             {"-j", "2", "--jobs", "3", "{T}/music"},
+             {2, "", "velbrina-draw: --jobs given more than once" + see}},
+            // Joined with "/*" the empty text would list the file system's root.
+            {"empty folder text", {""}, {2, "", "velbrina-draw: FOLDER must not be empty" + see}},
+        },
+        "en_US.UTF-8");
+}
+
+// The texts in the locale's language and code set, the path as the name's
+// bytes, and with --quiet no status line.
+TEST_F(DrawCommandTest, texts_follow_the_locale) {
+    const char ENGLISH_1[] = "Files found: 1 in # ms. All files searched.\n";
+    const char SJIS_COMPLETE_1[] =
+        "1\x82\xCC\x83t\x83@\x83"
+        "C\x83\x8B\x82\xF0\x94\xAD\x8C\xA9\x81"
+        "A\x8F\x88\x97\x9D\x8E\x9E\x8A\xD4#\x83~\x83\x8A\x95"
+        "b\x81"
+        "B\x91S\x83t\x83@\x83"
+        "C\x83\x8B\x82\xF0\x8C\x9F\x8D\xF5\x8A\xAE\x97\xB9\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81"
+        "B\n";
+    const char SJIS_NOTHING_FOUND[] =
+        "\x83t\x83@\x83"
+        "C\x83\x8B\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81"
+        "B\n0\x82\xCC\x83t\x83@\x83"
+        "C\x83\x8B\x82\xF0\x94\xAD\x8C\xA9\x81"
+        "A\x8F\x88\x97\x9D\x8E\x9E\x8A\xD4#\x83~\x83\x8A\x95"
+        "b\x81"
+        "B\x91S\x83t\x83@\x83"
+        "C\x83\x8B\x82\xF0\x8C\x9F\x8D\xF5\x8A\xAE\x97\xB9\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81"
+        "B\n";
     Check({
-        {"negative seed",
-         {"--seed", "-1", "{T}/music"},
-         {2, "",
-          "velbrina-draw: --seed takes a whole number from 0 to 4294967295, not '-1'" + see}},
-        {"seed past 32 bits",
-         {"--seed", "4294967296", "{T}/music"},
-         {2, "",
-          "velbrina-draw: --seed takes a whole number from 0 to 4294967295, not '4294967296'" +
-              see}},
-        {"seed with a tail",
-         {"--seed", "12x", "{T}/music"},
-         {2, "",
-          "velbrina-draw: --seed takes a whole number from 0 to 4294967295, not '12x'" + see}},
-        {"fraction 1",
-         {"--fraction", "1", "{T}/music"},
-         {2, "",
-          "velbrina-draw: --fraction takes a number from 0 up to, not including, 1, not '1'" +
-              see}},
-        {"negative fraction",
-         {"--fraction", "-0.5", "{T}/music"},
-         {2, "",
-          "velbrina-draw: --fraction takes a number from 0 up to, not including, 1, not '-0.5'" +
-              see}},
-        {"fraction NaN",
-         {"--fraction", "nan", "{T}/music"},
-         {2, "",
-          "velbrina-draw: --fraction takes a number from 0 up to, not including, 1, not 'nan'" +
-              see}},
-        {"seed and fraction together",
-         {"--seed", "1", "--fraction", "0.5", "{T}/music"},
-         {2, "",
-          "velbrina-draw: --seed and --fraction may be given only once, and not together" + see}},
-        {"value missing",
-         {"{T}/music", "--wildcard"},
-         {2, "", "velbrina-draw: --wildcard needs a value" + see}},
-        {"unknown option",
-         {"--recursive", "{T}/music"},
-         {2, "", "velbrina-draw: unknown option '--recursive'" + see}},
-        {"a value given to a switch",
-         {"--subfolders=1", "{T}/music"},
-         {2, "", "velbrina-draw: --subfolders takes no value" + see}},
-        {"short option value missing",
-         {"{T}/music", "-w"},
-         {2, "", "velbrina-draw: -w needs a value" + see}},
-        {"options end with a bare --",
-         {"--", "{T}/music", "--subfolders"},
-         {2, "",
-          "velbrina-draw: only one FOLDER may be given, '--subfolders' is a second one" + see}},
-        {"no folder", {"--subfolders"}, {2, "", "velbrina-draw: no FOLDER given" + see}},
-        {"two folders",
-         {"{T}/music", "{T}/odd"},
-         {2, "", "velbrina-draw: only one FOLDER may be given, '{T}/odd' is a second one" + see}},
-        {"no listing threads",
-         {"--jobs", "0", "{T}/music"},
-         {2, "", "velbrina-draw: --jobs takes a whole number from 1 to 256, not '0'" + see}},
-        {"more listing threads than taken",
-         {"-j", "257", "{T}/music"},
-         {2, "", "velbrina-draw: --jobs takes a whole number from 1 to 256, not '257'" + see}},
-        {"jobs given twice",
-         {"-j", "2", "--jobs", "3", "{T}/music"},
-         {2, "", "velbrina-draw: --jobs given more than once" + see}},
-        // Joined with "/*" the empty text would list the file system's root.
-        {"empty folder text", {""}, {2, "", "velbrina-draw: FOLDER must not be empty" + see}},
+        {"English",
+         {"-w", "*.mp3", "--fraction", "0", "{T}/music"},
+         {0, "{T}/music/1.mp3\n", ENGLISH_1},
+         InLocale("en_US.UTF-8")},
+        {"English, nothing found",
+         {"-w", "*.flac", "{T}/music"},
+         {1, "", "No file found.\nFiles found: 0 in # ms. All files searched.\n"},
+         InLocale("en_US.UTF-8")},
+        {"Japanese",
+         {"-w", "*.mp3", "--fraction", "0", "{T}/music"},
+         {0, "{T}/music/1.mp3\n", COMPLETE_1},
+         InLocale("ja_JP.UTF-8")},
+        {"C",
+         {"-w", "*.mp3", "--fraction", "0", "{T}/music"},
+         {0, "{T}/music/1.mp3\n", COMPLETE_1},
+         InLocale("C")},
+        {"Shift_JIS texts, a name's bytes unchanged",
+         {"--fraction", "0", "{T}/odd"},
+         {0, "{T}/odd/caf\xE9.mp3\n", SJIS_COMPLETE_1},
+         InLocale("ja_JP.SJIS")},
+        {"Shift_JIS, nothing found",
+         {"-w", "*.flac", "{T}/music"},
+         {1, "", SJIS_NOTHING_FOUND},
+         InLocale("ja_JP.SJIS")},
+        {"quiet", {"--quiet", "-w", "*.mp3", "{T}/music"}, {0, "{T}/music/1.mp3\n", ""}},
+        {"quiet, short", {"{T}/music", "-qw", "*.mp3"}, {0, "{T}/music/1.mp3\n", ""}},
+        {"quiet, nothing found: only the not-found text",
+         {"-q", "-w", "*.flac", "{T}/music"},
+         {1, "", "No file found.\n"},
+         InLocale("en_US.UTF-8")},
     });
 }
 
@@ -292,7 +376,7 @@ TEST_F(DrawCommandTest, a_path_that_cannot_be_written_is_not_a_success) {
     Check({
         {"stdout on a full disk",
          {"--fraction", "0", "{T}/odd"},
-         {3, "", std::string("velbrina-draw: cannot write the drawn path\n") + COMPLETE_1},
+         {3, "", std::string("velbrina-draw: 引いたファイルのパスを書き出せません\n") + COMPLETE_1},
          StdoutTo("/dev/full")},
     });
 }

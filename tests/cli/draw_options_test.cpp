@@ -238,13 +238,14 @@ TEST_F(DrawOptionsTest, a_history_that_cannot_be_written) {
     EXPECT_EQ(Split(outcome.strOut, '\n').size(), 1u);
     EXPECT_NE(outcome.strErr.find("履歴を保存できませんでした。"), std::string::npos)
         << outcome.strErr;
-    EXPECT_TRUE(
-        DrawGives(Args(1, {"--forget", "--history", strHistory}),
-                  {3, "", "velbrina-draw: cannot clear the history in '" + strHistory + "'\n"}));
+    EXPECT_TRUE(DrawGives(Args(1, {"--forget", "--history", strHistory}),
+                          {3, "", "velbrina-draw: 履歴 '" + strHistory + "' を消せません\n"}));
 }
 
 TEST_F(DrawOptionsTest, bad_option_values_exit_2) {
     const std::string see = " (see --help)\n";
+    DrawSetting english;
+    english.strLocale = "en_US.UTF-8";
     struct Row {
         std::vector<std::string> args;
         std::string strError;
@@ -263,7 +264,7 @@ TEST_F(DrawOptionsTest, bad_option_values_exit_2) {
         // FOLDER first, so that an option at the end has no value to take.
         std::vector<std::string> args = {m_tree.Path("music")};
         args.insert(args.end(), row.args.begin(), row.args.end());
-        EXPECT_TRUE(DrawGives(args, {2, "", "velbrina-draw: " + row.strError + see}));
+        EXPECT_TRUE(DrawGives(args, {2, "", "velbrina-draw: " + row.strError + see}, english));
     }
 }
 

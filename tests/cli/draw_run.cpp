@@ -6,6 +6,7 @@
 #include <regex>
 #include <signal.h>
 #include <sstream>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,7 +81,14 @@ void Diff(std::ostringstream& report, const char* pszStream, const std::string& 
 
 std::string HideMilliseconds(const std::string& text) {
     static const std::regex elapsed("処理時間[0-9]+ミリ秒");
-    return std::regex_replace(text, elapsed, "処理時間#ミリ秒");
+    static const std::regex english(" in [0-9]+ ms\\.");
+    // 処理時間 and ミリ秒 in Shift_JIS.
+    static const std::regex shiftJis("\x8F\x88\x97\x9D\x8E\x9E\x8A\xD4[0-9]+"
+                                     "\x83\x7E\x83\x8A\x95\x62");
+    std::string hidden = std::regex_replace(text, elapsed, "処理時間#ミリ秒");
+    hidden = std::regex_replace(hidden, english, " in # ms.");
+    return std::regex_replace(hidden, shiftJis,
+                              "\x8F\x88\x97\x9D\x8E\x9E\x8A\xD4#\x83\x7E\x83\x8A\x95\x62");
 }
 
 std::string Quoted(const std::string& arg) {
@@ -91,8 +99,9 @@ std::string Quoted(const std::string& arg) {
 }
 
 // The user "nobody" may not reach the build tree, so such a child runs a copy
-// of the program from a folder that every user can read. The copy is made once
-// and goes with its folder when the test program ends.
+// of the program, with its catalogues where an install puts them, from a
+// folder that every user can read. The copy is made once and goes with its
+// folder when the test program ends.
 class CUnprivilegedCopy {
   public:
     CUnprivilegedCopy() {
@@ -101,9 +110,16 @@ class CUnprivilegedCopy {
         if (!::mkdtemp(folder.data()))
             return;
         m_folder = folder;
-        ::chmod(folder.c_str(), 0755);
-        std::string path = folder + "/velbrina-draw";
+        const std::filesystem::path translations = folder + "/share/velbrina/translations";
+        std::filesystem::create_directories(folder + "/bin");
+        std::filesystem::create_directories(translations);
+        std::filesystem::copy(VELBRINA_TRANSLATIONS_DIR, translations,
+                              std::filesystem::copy_options::recursive);
+        std::string path = folder + "/bin/velbrina-draw";
         std::filesystem::copy_file(VELBRINA_DRAW_PATH, path);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            ::chmod(entry.path().c_str(), entry.is_directory() ? 0755 : 0644);
+        ::chmod(folder.c_str(), 0755);
         ::chmod(path.c_str(), 0755);
         m_path = path;
     }
@@ -142,8 +158,16 @@ DrawOutcome RunDraw(const std::vector<std::string>& args, const DrawSetting& set
     argv.push_back(nullptr);
 
     std::vector<std::string> envStore;
-    for (char** p = environ; *p; ++p)
-        envStore.emplace_back(*p);
+    for (char** p = environ; *p; ++p) {
+        const std::string_view var = *p;
+        const bool bLocale = var.starts_with("LANG") || var.starts_with("LC_");
+        if (setting.strLocale.empty() || !bLocale)
+            envStore.emplace_back(var);
+    }
+    if (!setting.strLocale.empty()) {
+        envStore.push_back("LANG=" + setting.strLocale);
+        envStore.push_back(std::string("LOCPATH=") + VELBRINA_TEST_LOCALES);
+    }
     if (!setting.strInterruptAt.empty()) {
         envStore.push_back(std::string("LD_PRELOAD=") + INTERRUPT_AT_FOLDER_PATH);
         envStore.push_back("VELBRINA_TEST_INTERRUPT_AT=" + setting.strInterruptAt);
@@ -204,6 +228,8 @@ DrawOutcome RunDraw(const std::vector<std::string>& args, const DrawSetting& set
         report << " (SIGINT ignored)";
     if (setting.bUnprivileged)
         report << " (as nobody)";
+    if (!setting.strLocale.empty())
+        report << " LANG=" << setting.strLocale;
     report << " velbrina-draw";
     for (const std::string& arg : args)
         report << " " << Printable(Quoted(arg));

@@ -2,7 +2,7 @@
 // Runs the real velbrina-draw in a child process and compares what it did with
 // what a test expects: exit status, stdout and stderr, byte for byte. The
 // elapsed milliseconds of the status line vary from run to run; both sides
-// show them as "#" ("処理時間#ミリ秒").
+// show them as "#" ("処理時間#ミリ秒", "in # ms", and so in Shift_JIS).
 
 #include <gtest/gtest.h>
 #include <string>
@@ -21,6 +21,9 @@ struct DrawSetting {
     bool bUnprivileged = false;
     // stdout goes to this file (such as /dev/full) instead of being captured.
     std::string strStdoutPath;
+    // The child runs in this locale (LANG, nothing else set), from the
+    // locales that the tests generate; empty: the suite's C locale.
+    std::string strLocale;
 };
 
 struct DrawOutcome {

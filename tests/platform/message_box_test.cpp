@@ -1,5 +1,6 @@
 #include "platform/window/MessageBox.h"
 #include "platform/window/WidgetHandle.h"
+#include "support/Language.h"
 #include "support/SeenMessageBox.h"
 #include "support/TestApplication.h"
 
@@ -67,6 +68,31 @@ TEST(message_box_test, warning_box_asks_yes_or_no_with_no_as_default) {
         EXPECT_EQ(seen.buttonTexts[QMessageBox::Yes], QStringLiteral("はい(&Y)"));
         EXPECT_EQ(seen.buttonTexts[QMessageBox::No], QStringLiteral("いいえ(&N)"));
     }
+}
+
+// The buttons are Qt's, in the language of Qt's catalogue; their access keys
+// answer in each.
+TEST(message_box_test, buttons_speak_the_language_of_the_texts) {
+    TestApplication();
+    struct Row {
+        const char* pszLanguage;
+        const char* pszYes;
+        const char* pszNo;
+    } rows[] = {{"ja", "はい(&Y)", "いいえ(&N)"}, {"en", "&Yes", "&No"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszLanguage);
+        ShowTextsIn(row.pszLanguage);
+        SeenBox seen;
+        AnswerNextBox(seen, [](QMessageBox* box) { PressKey(box, Qt::Key_Y); });
+        EXPECT_EQ(MessageBoxA(nullptr, "t", "c", MB_YESNO | MB_DEFBUTTON2), IDYES);
+        EXPECT_EQ(seen.buttonTexts[QMessageBox::Yes], QString::fromUtf8(row.pszYes));
+        EXPECT_EQ(seen.buttonTexts[QMessageBox::No], QString::fromUtf8(row.pszNo));
+        SeenBox seenOk;
+        AnswerNextBox(seenOk, [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+        EXPECT_EQ(MessageBoxA(nullptr, "t", "c", MB_OK), IDOK);
+        EXPECT_EQ(seenOk.buttonTexts[QMessageBox::Ok], QStringLiteral("OK"));
+    }
+    ShowTextsIn("ja");
 }
 
 TEST(message_box_test, first_button_is_default_unless_the_second_is_asked_for) {

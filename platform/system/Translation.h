@@ -1,0 +1,49 @@
+#pragma once
+// The program's texts in the user's language. The sources hold them in
+// Japanese; a catalogue built by Qt's translation tools from res/'s .ts files
+// gives another language's texts. Both programs read the catalogue with this
+// reader, so the window and velbrina-draw always agree, and velbrina-draw
+// needs no Qt for it.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// Marks a text for the catalogue; it stays the source text. lupdate reads the
+// marker (as QT_TRANSLATE_NOOP), so that the context groups the texts for the
+// translator. Lookups go by the source text alone: one source text has one
+// translation wherever it is shown.
+#define TRANSLATABLE(context, text) text
+
+// The language that the environment asks for, as the name of the catalogue in
+// strFolder that serves it ("en" for velbrina_en.qm), or "" for the source
+// texts. LANGUAGE (a list, first choice first) is consulted, unless the locale
+// that LC_ALL, LC_MESSAGES or LANG (the first set) names is C or POSIX: scripts
+// that set LC_ALL=C get the source texts whatever their session's LANGUAGE.
+// Japanese, C, POSIX, an unset locale and a language with no catalogue give "".
+std::string ChooseLanguage(const std::string& strFolder);
+
+// Where the catalogues lie, relative to the running executable's folder as the
+// install puts them (../share/velbrina/translations); the build tree has them
+// in the same place relative to its programs.
+std::string TranslationsFolder();
+
+// Replaces the process's catalogue with the one in the file; false (and no
+// catalogue) when the file cannot be read or is no catalogue. Called before
+// any other thread looks texts up.
+bool LoadTranslation(const std::string& strPath);
+
+// Drops the catalogue: texts are the source texts again.
+void UnloadTranslation();
+
+// Chooses and loads the catalogue that the environment asks for; returns the
+// language of the texts shown from now on ("ja" for the source texts).
+std::string LoadProgramTexts();
+
+// The translation of a source text, or the text itself when the catalogue has
+// none (or no catalogue is loaded). UTF-8; valid until the next load.
+const char* TranslateText(const char* pszSource);
+
+// The translation of a text that holds %1, %2 and so on, each replaced by its
+// argument in one pass (an argument's own "%2" stays as it is).
+std::string TranslateFormat(const char* pszSource, std::initializer_list<std::string_view> args);

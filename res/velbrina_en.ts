@@ -1,0 +1,364 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>ﾊﾞｰｼﾞｮﾝ情報</source>
+        <translation>About Velbrina</translation>
+    </message>
+</context>
+<context>
+    <name>DrawApp</name>
+    <message>
+        <source>メモリ不足エラーです。</source>
+        <translation>Out of memory.</translation>
+    </message>
+</context>
+<context>
+    <name>ExecuteAction</name>
+    <message>
+        <source>
+は実行ファイルです。
+何かわからない実行ファイルを開くことは危険です。
+それでも開きますか？</source>
+        <translation>
+is an executable file.
+Opening an executable file that you do not know is dangerous.
+Open it anyway?</translation>
+    </message>
+    <message>
+        <source>実行ファイルを開く確認</source>
+        <translation>Open an executable file?</translation>
+    </message>
+</context>
+<context>
+    <name>MainDialog</name>
+    <message>
+        <source>参照</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>サブフォルダも対象にする</source>
+        <translation>Include subfolders</translation>
+    </message>
+    <message>
+        <source>再検索を行わない</source>
+        <translation>No new search</translation>
+    </message>
+    <message>
+        <source>ファイルを引く</source>
+        <translation>Draw a file</translation>
+    </message>
+    <message>
+        <source>引いたときに自動実行</source>
+        <translation>Run after a draw</translation>
+    </message>
+    <message>
+        <source>実行</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>ワイルドカード</source>
+        <translation>Wildcards</translation>
+    </message>
+    <message>
+        <source>対象フォルダ</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>オプション</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>引いたファイル</source>
+        <translation>Drawn file</translation>
+    </message>
+    <message>
+        <source>ファイルを開く</source>
+        <translation>Open the file</translation>
+    </message>
+    <message>
+        <source>フォルダを開く</source>
+        <translation>Open its folder</translation>
+    </message>
+    <message>
+        <source>エクスプローラでフォルダを開く</source>
+        <translation>Show in the file manager</translation>
+    </message>
+    <message>
+        <source>プロパティを表示</source>
+        <translation>Show its properties</translation>
+    </message>
+    <message>
+        <source>パスをクリップボードにコピー</source>
+        <translation>Copy its path</translation>
+    </message>
+    <message>
+        <source>ファイルをクリップボードにコピー</source>
+        <translation>Copy the file</translation>
+    </message>
+    <message>
+        <source>ファイルをクリップボードに切り取り</source>
+        <translation>Cut the file</translation>
+    </message>
+    <message>
+        <source>検索を中止</source>
+        <translation>Stop search</translation>
+    </message>
+    <message>
+        <source>検索中...</source>
+        <translation>Searching...</translation>
+    </message>
+    <message>
+        <source>対象フォルダを指定してください。</source>
+        <translation>Name a folder to search.</translation>
+    </message>
+    <message>
+        <source>フォルダの選択</source>
+        <translation>Choose a folder</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsDialog</name>
+    <message>
+        <source>一度引いたファイルは、すべて引くまで引かない</source>
+        <translation>Draw no file again until all are drawn</translation>
+    </message>
+    <message>
+        <source>履歴を消去</source>
+        <translation>Clear history</translation>
+    </message>
+    <message>
+        <source>隠しファイルと隠しフォルダを対象にしない</source>
+        <translation>Leave out hidden files and folders</translation>
+    </message>
+    <message>
+        <source>別のファイルシステムのフォルダには入らない</source>
+        <translation>Stay on the folder&apos;s file system</translation>
+    </message>
+    <message>
+        <source>除外するフォルダ</source>
+        <translation>Skip folders</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>オプション</source>
+        <translation>Options</translation>
+    </message>
+</context>
+<context>
+    <name>PropertiesWindow</name>
+    <message>
+        <source> のプロパティ</source>
+        <translation> - Properties</translation>
+    </message>
+    <message>
+        <source>名前:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>場所:</source>
+        <translation>Location:</translation>
+    </message>
+    <message>
+        <source>種類:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>サイズ:</source>
+        <translation>Size:</translation>
+    </message>
+    <message>
+        <source>更新日時:</source>
+        <translation>Modified:</translation>
+    </message>
+    <message>
+        <source>アクセス日時:</source>
+        <translation>Accessed:</translation>
+    </message>
+    <message>
+        <source>状態変更日時:</source>
+        <translation>Changed:</translation>
+    </message>
+    <message>
+        <source>アクセス許可:</source>
+        <translation>Permissions:</translation>
+    </message>
+    <message>
+        <source>フォルダ</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>特殊ファイル</source>
+        <translation>Special file</translation>
+    </message>
+    <message>
+        <source> バイト</source>
+        <translation> bytes</translation>
+    </message>
+</context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>ファイルが見つかりません。</source>
+        <translation>No file found.</translation>
+    </message>
+    <message>
+        <source>%1のファイルを発見、処理時間%2ミリ秒。</source>
+        <translation>Files found: %1 in %2 ms. </translation>
+    </message>
+    <message>
+        <source>全ファイルを検索完了しました。</source>
+        <translation>All files searched.</translation>
+    </message>
+    <message>
+        <source>指示により中断しました。</source>
+        <translation>Stopped as asked.</translation>
+    </message>
+    <message>
+        <source>すべて引き終えたので、最初から引き直しました。</source>
+        <translation>All files drawn; starting over.</translation>
+    </message>
+    <message>
+        <source>まだ引いていないファイルは残り%1。</source>
+        <translation>Not yet drawn: %1.</translation>
+    </message>
+    <message>
+        <source>履歴を保存できませんでした。</source>
+        <translation>The history could not be saved.</translation>
+    </message>
+    <message>
+        <source>検索中... %1</source>
+        <translation>Searching... %1</translation>
+    </message>
+</context>
+<context>
+    <name>StringTable</name>
+    <message>
+        <source>ﾊﾞｰｼﾞｮﾝ情報(&amp;A)...</source>
+        <translation>&amp;About Velbrina...</translation>
+    </message>
+    <message>
+        <source>フォルダが見つかりません。</source>
+        <translation>Folder not found.</translation>
+    </message>
+    <message>
+        <source>設定を保存できませんでした。</source>
+        <translation>The settings could not be saved.</translation>
+    </message>
+    <message>
+        <source>オプション(&amp;O)...</source>
+        <translation>&amp;Options...</translation>
+    </message>
+    <message>
+        <source>履歴を消去できませんでした。</source>
+        <translation>The history could not be cleared.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemMenu</name>
+    <message>
+        <source>最小化(&amp;N)</source>
+        <translation>Mi&amp;nimize</translation>
+    </message>
+    <message>
+        <source>閉じる(&amp;C)</source>
+        <translation>&amp;Close</translation>
+    </message>
+</context>
+<context>
+    <name>velbrina-draw</name>
+    <message>
+        <source>--wildcard が二度以上指定されています</source>
+        <translation>--wildcard given more than once</translation>
+    </message>
+    <message>
+        <source>--seed と --fraction はどちらか一方を一度だけ指定できます</source>
+        <translation>--seed and --fraction may be given only once, and not together</translation>
+    </message>
+    <message>
+        <source>--seed には 0 から 4294967295 までの整数を指定します (%1 は使えません)</source>
+        <translation>--seed takes a whole number from 0 to 4294967295, not %1</translation>
+    </message>
+    <message>
+        <source>--fraction には 0 以上 1 未満の数を指定します (%1 は使えません)</source>
+        <translation>--fraction takes a number from 0 up to, not including, 1, not %1</translation>
+    </message>
+    <message>
+        <source>%1 には値が必要です</source>
+        <translation>%1 needs a value</translation>
+    </message>
+    <message>
+        <source>%1 は値を取りません</source>
+        <translation>%1 takes no value</translation>
+    </message>
+    <message>
+        <source>不明なオプション %1</source>
+        <translation>unknown option %1</translation>
+    </message>
+    <message>
+        <source>FOLDER が指定されていません</source>
+        <translation>no FOLDER given</translation>
+    </message>
+    <message>
+        <source>FOLDER は一つだけ指定できます (%1 は二つ目です)</source>
+        <translation>only one FOLDER may be given, %1 is a second one</translation>
+    </message>
+    <message>
+        <source>FOLDER が空です</source>
+        <translation>FOLDER must not be empty</translation>
+    </message>
+    <message>
+        <source>フォルダ %1 がありません (存在しないか、たどり着けません)</source>
+        <translation>no folder %1 (it does not exist or cannot be reached)</translation>
+    </message>
+    <message>
+        <source>%1 はフォルダではありません</source>
+        <translation>%1 is not a folder</translation>
+    </message>
+    <message>
+        <source>フォルダ %1 の中を読めません</source>
+        <translation>cannot list folder %1</translation>
+    </message>
+    <message>
+        <source> (--help を参照)</source>
+        <translation> (see --help)</translation>
+    </message>
+    <message>
+        <source>引いたファイルのパスを書き出せません</source>
+        <translation>cannot write the drawn path</translation>
+    </message>
+    <message>
+        <source>--jobs が二度以上指定されています</source>
+        <translation>--jobs given more than once</translation>
+    </message>
+    <message>
+        <source>--jobs には 1 から %1 までの整数を指定します (%2 は使えません)</source>
+        <translation>--jobs takes a whole number from 1 to %1, not %2</translation>
+    </message>
+    <message>
+        <source>--count には 1 から 4294967295 までの整数を指定します (%1 は使えません)</source>
+        <translation>--count takes a whole number from 1 to 4294967295, not %1</translation>
+    </message>
+    <message>
+        <source>--history には FILE を一つ、一度だけ指定します</source>
+        <translation>--history takes one FILE, given once</translation>
+    </message>
+    <message>
+        <source>--fraction は一つのファイルを引くので、2 以上の --count とは指定できません</source>
+        <translation>--fraction draws one file, so it cannot be given with --count above 1</translation>
+    </message>
+    <message>
+        <source>--history は --no-repeat か --forget と指定します</source>
+        <translation>--history is for --no-repeat or --forget</translation>
+    </message>
+    <message>
+        <source>履歴 %1 を消せません</source>
+        <translation>cannot clear the history in %1</translation>
+    </message>
+</context>
+</TS>
