@@ -1,9 +1,9 @@
 // The live count on stderr: shown on a terminal while a long walk runs, and
 // erased before the status line. The walk is held at a folder until the test
 // has seen the count, so nothing here depends on how fast anything runs.
+#include "platform/system/SystemCall.h"
 #include "support/TempTree.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -23,9 +23,7 @@ namespace {
 bool ReadUntil(int nTerminal, std::string& strText, const std::string& strWanted) {
     char buffer[4096];
     while (strWanted.empty() || strText.find(strWanted) == std::string::npos) {
-        ssize_t nRead = ::read(nTerminal, buffer, sizeof buffer);
-        if (nRead < 0 && errno == EINTR)
-            continue;
+        ssize_t nRead = RetryOnInterrupt([&] { return ::read(nTerminal, buffer, sizeof buffer); });
         if (nRead <= 0)
             return strWanted.empty();
         strText.append(buffer, static_cast<std::size_t>(nRead));
