@@ -5,6 +5,7 @@
 #include "DrawWindow.h"
 #include "WalkGate.h"
 #include "actions/ExecuteAction.h"
+#include "engine/DrawHistory.h"
 #include "engine/MersenneTwister.h"
 #include "platform/system/Clock.h"
 #include "support/SystemCallFaults.h"
@@ -540,6 +541,27 @@ TEST_F(DrawCommandTest, no_repeat_draws_each_file_once_a_round_and_says_what_is_
         EXPECT_EQ(Text(dlg, IDC_STATUS), StatusLine(4, 0, kComplete));
         EXPECT_EQ(Text(dlg, IDC_RESULT), WorkerPick(m_tree.Root(), "*.txt", 1, dlg.m_job.dRandom));
     });
+}
+
+// A history that cannot be read or replaced (here its file is a folder) costs
+// only the memory of the draws: each still draws, and the status line says
+// the history was not kept.
+TEST_F(DrawCommandTest, a_history_that_cannot_be_kept_still_draws_and_says_so) {
+    m_tree.Files({"a.txt", "b.txt"});
+    Setting("ObjectPath", m_tree.Root());
+    Option("NoRepeat", "1");
+    std::filesystem::create_directories(DefaultHistoryPath());
+    CClockOverride clock(10);
+    CDrawDlgProbe dlg;
+    Run(dlg, [&] {
+        Draw(dlg);
+        EXPECT_EQ(Text(dlg, IDC_STATUS), StatusLine(2, 0, kComplete) +
+                                             "まだ引いていないファイルは残り1。"
+                                             "履歴を保存できませんでした。");
+        EXPECT_EQ(Text(dlg, IDC_RESULT).rfind(m_tree.Root() + "/", 0), 0u);
+        EXPECT_TRUE(Enabled(dlg, IDC_EXECUTE));
+    });
+    EXPECT_TRUE(std::filesystem::is_directory(DefaultHistoryPath()));
 }
 
 } // namespace
