@@ -8,6 +8,7 @@
 #include "platform/window/GdiObjects.h"
 #include "platform/window/NativeWindow.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <climits>
 
 namespace {
@@ -159,11 +161,25 @@ class CComboNative final : public CNativeWindow {
         const int nSelected = m_pCombo->currentIndex();
         const QString editText = m_pCombo->isEditable() ? m_pCombo->lineEdit()->text() : QString();
         m_pCombo->addItem(DisplayText(pszText), QByteArray(pszText));
+        WidenList();
         if (nSelected < 0)
             m_pCombo->setCurrentIndex(-1);
         if (m_pCombo->isEditable())
             m_pCombo->setEditText(editText);
         return m_pCombo->count() - 1;
+    }
+
+    // The box keeps its template's width, and an item may be wider: the list
+    // drops down as wide as its longest item, so that none is cut short.
+    void WidenList() {
+        QAbstractItemView* pView = m_pCombo->view();
+        int nWidth = 0;
+        for (int i = 0; i < m_pCombo->count(); ++i)
+            nWidth = std::max(nWidth, pView->sizeHintForIndex(pView->model()->index(i, 0)).width());
+        nWidth += 2 * pView->frameWidth();
+        if (m_pCombo->count() > m_pCombo->maxVisibleItems())
+            nWidth += pView->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pView);
+        pView->setMinimumWidth(nWidth);
     }
 
     QComboBox* m_pCombo;

@@ -13,6 +13,7 @@
 #include "support/TempTree.h"
 #include "ui/DrawDlg.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -159,6 +161,24 @@ TEST_F(DrawDlgTest, a_first_run_shows_the_defaults_and_esc_writes_the_five_keys_
     EXPECT_EQ(
         ReadIni(),
         "[WindowData]\nObjectPath=\nSearchSubFolder=0\nWildCard=*\nFileAction=0\nAutoAction=0\n");
+}
+
+// The box itself is narrower than its longest presets; its list used to cut
+// them in the middle ("*.avi; *.mov; …g; *.rm; *.wmv").
+TEST_F(DrawDlgTest, the_wildcard_list_drops_down_as_wide_as_its_longest_entry) {
+    CTestDrawDlg dlg;
+    RunModal(dlg, [&](QWidget*) {
+        auto* pCombo = qobject_cast<QComboBox*>(ControlOf(dlg, IDC_WILDCARD));
+        pCombo->showPopup();
+        QAbstractItemView* pView = pCombo->view();
+        QTRY_VERIFY(pView->isVisible());
+        for (int i = 0; i < pCombo->count(); ++i) {
+            const QModelIndex index = pView->model()->index(i, 0);
+            EXPECT_GE(pView->viewport()->width(), pView->sizeHintForIndex(index).width())
+                << pCombo->itemText(i).toStdString();
+        }
+        pCombo->hidePopup();
+    });
 }
 
 TEST_F(DrawDlgTest, settings_fill_the_controls_and_the_close_writes_what_they_show) {
