@@ -4,7 +4,7 @@
 # `find | shuf` and `fd -j15 | shuf`, warm and cold, on three trees. Prints
 # Markdown tables of medians, ratios, CPU time and peak memory.
 #
-#   bench/read_ahead.sh [WARM_RUNS] [COLD_RUNS]   (default 7 and 3)
+#   bench/read_ahead.sh [WARM_RUNS] [COLD_RUNS]   (default 7 and 3; 0 cold runs: warm only)
 #
 # Cold runs drop the page cache before every command (as root only: it slows
 # everything else on the machine for a moment, so they are few); without root
@@ -149,11 +149,11 @@ for name in deep flat small; do
   check "$out/trees/$name"
   measure warm "$name" "$warm_runs"
 done
-if ((can_drop)); then
+if ((can_drop && cold_runs > 0)); then
   for name in deep flat small; do measure cold "$name" "$cold_runs"; done
 else
   echo
-  echo "No cold runs: dropping the page cache needs root (/proc/sys/vm/drop_caches)."
+  echo "No cold runs: none asked for, or dropping the page cache needs root (/proc/sys/vm/drop_caches)."
 fi
 echo
 echo "velbrina-draw lists on min(8, the cores it may use) threads by default; $(nproc) cores here," \

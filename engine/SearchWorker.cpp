@@ -76,7 +76,8 @@ bool ListFolder(SearchJob& job, const WalkRules& rules, std::int32_t nFolder,
 // listing appends to it. False when a stop request ended it early.
 bool Walk(SearchJob& job, std::string& strPath) {
     // The root is the scope's first folder, so its device is the one kept to.
-    CListingScope listedFolders(job.nListingThreads, job.bOneFileSystem != 0);
+    // Only a walk below its root has folders to read ahead.
+    CListingScope listedFolders(job.bSubFolder ? job.nListingThreads : 1, job.bOneFileSystem != 0);
     const WalkRules rules(job);
     for (DWORD i = 0; i < g_folderTable.GetSize(); ++i) {
         if (StopRequested(job))

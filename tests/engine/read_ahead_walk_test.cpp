@@ -5,6 +5,8 @@
 #include "engine/SearchJob.h"
 #include "engine/SearchTables.h"
 #include "platform/system/Listing.h"
+#include "platform/system/MessageQueue.h"
+#include "platform/system/Thread.h"
 #include "platform/system/WindowHandle.h"
 #include "support/DeepTree.h"
 #include "support/ListingObserver.h"
@@ -12,12 +14,14 @@
 #include "support/TempTree.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -299,6 +303,67 @@ TEST(read_ahead_walk_test, helpers_start_at_the_second_folder_and_end_before_the
                 << row.pszWhy << ", opening " << i;
         EXPECT_EQ(nAtNotice, nBefore) << row.pszWhy << ": every helper gone before the notice";
     }
+}
+
+// Holds the walk at its nAt-th opening until the test lets it go.
+class CHoldAtOpening final : public CListingObserver {
+  public:
+    explicit CHoldAtOpening(int nAt) : m_nAt(nAt) {}
+    void OnFindFirstFile(const char*) override {
+        if (++m_nOpened != m_nAt)
+            return;
+        std::unique_lock lock(m_lock);
+        m_bHeld = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_bReleased; });
+    }
+    void WaitUntilHeld() {
+        std::unique_lock lock(m_lock);
+        m_changed.wait(lock, [this] { return m_bHeld; });
+    }
+    void Release() {
+        std::lock_guard lock(m_lock);
+        m_bReleased = true;
+        m_changed.notify_all();
+    }
+
+  private:
+    int m_nOpened = 0;
+    int m_nAt;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_bHeld = false;
+    bool m_bReleased = false;
+};
+
+// What the window's close does to a running search: raise the stop flag and
+// wait for the worker's thread to end.
+TEST(read_ahead_walk_test, a_close_during_the_walk_ends_the_helpers_with_the_worker) {
+    CTempTree tree;
+    MakeWideTree(tree, "", 40);
+    int nBefore = ThreadCount();
+    CMessageQueue notices;
+    SearchJob job;
+    job.hWndNotify = notices.Handle();
+    job.szFolder = tree.Root();
+    job.szWildCard = "*.mp3";
+    job.bSubFolder = 1;
+    job.nListingThreads = 9;
+    CHoldAtOpening hold(10);
+    std::unique_ptr<CWinThread> pWorker = AfxBeginThread(SearchWorker, &job);
+    ASSERT_NE(pWorker, nullptr);
+    hold.WaitUntilHeld();
+    EXPECT_EQ(ThreadCount() - nBefore, 9) << "the worker and its eight helpers";
+    job.bStop = 1;
+    hold.Release();
+    EXPECT_EQ(WaitForSingleObject(pWorker->m_hThread, INFINITE), WAIT_OBJECT_0);
+    pWorker.reset();
+    EXPECT_EQ(ThreadCount(), nBefore);
+    QueuedMessage notice;
+    ASSERT_TRUE(notices.WaitMessageFor(0, notice)) << "the notice is posted on the way out";
+    EXPECT_EQ(notice.message, WM_SEARCH_DONE);
+    EXPECT_EQ(job.bComplete, 0);
+    EXPECT_FALSE(notices.WaitMessageFor(0, notice)) << "once";
 }
 
 TEST(read_ahead_walk_test, helpers_that_cannot_start_leave_the_walk_to_the_others) {
