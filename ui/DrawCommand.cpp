@@ -26,6 +26,11 @@ constexpr UINT_PTR IDT_PROGRESS = 1;
 constexpr UINT kProgressTick = 250;
 constexpr DWORD kProgressDelay = 500;
 
+// The status line's place in the main template, grown down to the dialog's
+// bottom edge (177 units): room for the second line that a no-repeat draw's
+// count wraps onto. Without no-repeat the template's one line stands.
+constexpr RECT kNoRepeatStatusUnits = {7, 158, 7 + 261, 177};
+
 } // namespace
 
 void CDrawDlg::OnDraw() {
@@ -100,6 +105,11 @@ LRESULT CDrawDlg::OnSearchDone(WPARAM, LPARAM) {
     CString strStatus =
         BuildStatusLine(m_job.dwFound, m_job.dwStartTime, timeGetTime(), m_job.bComplete != 0);
     AppendNoRepeatStatus(strStatus, m_job);
+    if (m_job.bNoRepeat) {
+        RECT rect = kNoRepeatStatusUnits;
+        MapDialogRect(&rect);
+        GetDlgItem(IDC_STATUS)->MoveWindow(&rect);
+    }
     GetDlgItem(IDC_STATUS)->SetWindowTextA(strStatus);
 
     const bool bExists = GetFileAttributesA(m_job.szResult.c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -1,6 +1,7 @@
 #include "platform/window/Dialog.h"
 
 #include "platform/system/Translation.h"
+#include "platform/window/DialogUnits.h"
 #include "platform/window/DialogWindow.h"
 #include "platform/window/NativeWindow.h"
 #include "platform/window/WinApp.h"
@@ -120,3 +121,15 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, &CDialog::OnOK)
 ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
 END_MESSAGE_MAP()
+
+void CDialog::MapDialogRect(RECT* lpRect) const {
+    QWidget* pWidget = WidgetOf(this);
+    if (!pWidget)
+        return;
+    // Origin and size each, as the controls were placed from the template, so
+    // that a rectangle taken from a control's template lines up with it.
+    const CDialogUnits units(pWidget->font());
+    const QRect rect = units.Rect(lpRect->left, lpRect->top, lpRect->right - lpRect->left,
+                                  lpRect->bottom - lpRect->top);
+    *lpRect = RECT{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}

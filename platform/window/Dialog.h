@@ -24,6 +24,10 @@ class CDialog : public CWnd {
     // Hides the window and ends the modal run with that result.
     void EndDialog(int nResult);
 
+    // Turns a rectangle in the dialog's units into client pixels, by the
+    // dialog font's metrics as its template was laid out.
+    void MapDialogRect(RECT* lpRect) const;
+
   protected:
     virtual void OnOK();
     virtual void OnCancel();

@@ -90,6 +90,16 @@ void CWnd::GetClientRect(RECT* lpRect) const {
     }
 }
 
+void CWnd::MoveWindow(const RECT* lpRect, BOOL bRepaint) {
+    if (!m_pNative)
+        return;
+    QWidget* pWidget = m_pNative->Widget();
+    pWidget->setGeometry(lpRect->left, lpRect->top, lpRect->right - lpRect->left,
+                         lpRect->bottom - lpRect->top);
+    if (bRepaint)
+        pWidget->update();
+}
+
 BOOL CWnd::DestroyWindow() {
     if (!m_pNative)
         return FALSE;

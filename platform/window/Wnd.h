@@ -67,6 +67,9 @@ class CWnd {
 
     BOOL IsIconic() const;
     void GetClientRect(RECT* lpRect) const;
+    // Places the window at lpRect, in its parent's client pixels (a control
+    // in its dialog's).
+    void MoveWindow(const RECT* lpRect, BOOL bRepaint = TRUE);
 
     // Destroys the window and its controls; messages still queued for it are
     // dropped. FALSE when there was no window.

@@ -12,6 +12,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -502,11 +503,17 @@ TEST_F(DrawCommandTest, no_repeat_draws_each_file_once_a_round_and_says_what_is_
     CDrawDlgProbe dlg;
     Run(dlg, [&] {
         std::set<std::string> drawn;
+        auto* pStatus = qobject_cast<QLabel*>(ControlOf(dlg, IDC_STATUS));
+        ASSERT_NE(pStatus, nullptr);
+        const int nOneLine = pStatus->height();
         for (int nLeft : {3, 2}) {
             Draw(dlg);
             EXPECT_EQ(Text(dlg, IDC_STATUS), status("", nLeft));
             drawn.insert(Text(dlg, IDC_RESULT));
         }
+        // The longer line wraps: the status line grows to show all of it.
+        EXPECT_GT(pStatus->height(), nOneLine);
+        EXPECT_GE(pStatus->height(), pStatus->heightForWidth(pStatus->width()));
         // Locked draws go on with the same round.
         Click(dlg, IDC_NO_RESEARCH);
         for (int nLeft : {1, 0}) {
