@@ -18,6 +18,8 @@ packages=(
   # The translation tools with their CMake functions, Qt's own catalogues, and
   # the locale sources that tests compile the locales they run in from.
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n locales
+  # A window manager that draws real frames, for the test that centres one.
+  openbox
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "platform/window/NativeWindow.h"
 #include "platform/window/WinApp.h"
 
+#include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
@@ -15,13 +16,14 @@ class CModalLoop : public QEventLoop {};
 
 namespace {
 
-// Centred over the owner, or over the screen, and kept on the screen.
+// Centred over the owner, or over the screen, and kept on the screen: the
+// frame, title bar included, once the window manager has told its size.
 void Centre(QWidget* pWidget, const QWidget* pOwner) {
     const QScreen* pScreen =
         pOwner != nullptr ? pOwner->screen() : QGuiApplication::primaryScreen();
     const QRect area = pScreen != nullptr ? pScreen->availableGeometry() : QRect();
     const QPoint centre = pOwner != nullptr ? pOwner->frameGeometry().center() : area.center();
-    QRect frame(QPoint(0, 0), pWidget->size());
+    QRect frame(QPoint(0, 0), pWidget->frameGeometry().size());
     frame.moveCenter(centre);
     if (!area.isEmpty()) {
         frame.moveRight(std::min(frame.right(), area.right()));
@@ -31,6 +33,35 @@ void Centre(QWidget* pWidget, const QWidget* pOwner) {
     }
     pWidget->move(frame.topLeft());
 }
+
+// A window manager frames the window only once it is shown, so the first
+// centring took the client area for the frame and left the window lower by
+// half its title bar. The window is centred once more when its frame first
+// shows a size of its own (by its first paint); without a window manager that
+// never happens.
+class CCentreOnceFramed : public QObject {
+  public:
+    CCentreOnceFramed(QWidget* pWidget, const QWidget* pOwner)
+        : QObject(pWidget), m_pOwner(pOwner) {
+        pWidget->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override {
+        auto* pWidget = static_cast<QWidget*>(pObject);
+        const QEvent::Type type = pEvent->type();
+        if ((type == QEvent::Paint || type == QEvent::Move || type == QEvent::Resize) &&
+            pWidget->frameGeometry().size() != pWidget->size()) {
+            pWidget->removeEventFilter(this);
+            Centre(pWidget, m_pOwner);
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    const QWidget* m_pOwner;
+};
 
 // Where the dialog manager puts the focus when the set-up asks it to: the
 // first control, in tab order, that takes the focus by the tab key.
@@ -64,6 +95,7 @@ int CDialog::DoModal() {
     AttachNative(this, CreateDialogWindow(this, *pTemplate, pOwnerWidget));
     QWidget* pWidget = WidgetOf(this);
     Centre(pWidget, pOwnerWidget);
+    new CCentreOnceFramed(pWidget, pOwnerWidget);
     m_bEnded = false;
     m_nModalResult = -1;
     if (OnInitDialog())

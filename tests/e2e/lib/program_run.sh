@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Sourced by the tests that run velbrina itself. Sets work (a fresh folder),
-# pid (the program, once started) and xpid (an X server of the test's own, if
-# any); at exit both are ended if they still run, and the folder goes. The
+# pid (the program, once started), xpid (an X server of the test's own, if
+# any) and wmpid (a window manager, if any); at exit they are ended if they
+# still run, and the folder goes. The
 # program's runtime folder (its clipboard lock) is work/runtime, so that nothing
 # is left in /tmp and no desktop session's lock is shared.
 # fail MESSAGE... ends the test with a message; quit ends the program (pid) as
@@ -13,9 +14,10 @@ mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 pid=
 xpid=
+wmpid=
 program_run_cleanup() {
   local p
-  for p in "$pid" "$xpid"; do
+  for p in "$pid" "$wmpid" "$xpid"; do
     if [[ -n $p ]]; then
       kill "$p" 2>/dev/null || true
       # An X server removes its lock file in /tmp as it ends.

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# velbrina under a window manager (openbox, which draws real frames): the
+# window's frame, title bar included, is centred on the screen, not its
+# client area.
+#
+# Usage: window_frame_e2e.sh VELBRINA [SCREENSHOT.png]
+# Runs itself again under an X server of its own (xvfb-run).
+set -euo pipefail
+
+if [[ -z ${VELBRINA_E2E_DISPLAY_UP:-} ]]; then
+  export VELBRINA_E2E_DISPLAY_UP=1
+  # A random first display number keeps tests that run at once apart.
+  exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+fi
+
+velbrina=$1
+shot=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/e2e/lib/program_run.sh
+. "$here/lib/program_run.sh"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+# openbox reads its configuration from there, and from nowhere of the user's.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+mkdir -p "$work/bin" "$HOME" "$XDG_CONFIG_HOME"
+cp "$velbrina" "$work/bin/velbrina"
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wmpid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  kill -0 "$wmpid" 2>/dev/null || fail "openbox did not start: $(cat "$work/openbox.log")"
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not come up"
+
+"$work/bin/velbrina" >"$work/out.log" 2>&1 &
+pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velbrina$' | head -n 1) ||
+  fail "the window did not appear"
+
+# The frame's gaps to the screen's edges, from the client area and the
+# extents that openbox puts around it; seen says what was measured.
+gaps=
+seen="no frame extents yet"
+measure_frame() {
+  local X Y WIDTH HEIGHT info extents left right top bottom fx fy fw fh
+  # xwininfo gives the client's place on the screen as it is; xdotool's
+  # getwindowgeometry adds the frame to it again for some window gravities.
+  info=$(xwininfo -id "$window")
+  X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+  [[ -n $extents ]] || return 0
+  IFS=, read -r left right top bottom <<<"$extents"
+  fx=$((X - left)) fy=$((Y - top)) fw=$((WIDTH + left + right)) fh=$((HEIGHT + top + bottom))
+  gaps="$fx $((1280 - fx - fw)) $fy $((1024 - fy - fh))"
+  seen="frame ${fw}x$fh at $fx,$fy (client ${WIDTH}x$HEIGHT at $X,$Y, extents $extents)"
+}
+# Left and right gaps, top and bottom gaps, equal to a pixel of rounding.
+centred() {
+  local l r t b
+  [[ -n $gaps ]] || return 1
+  read -r l r t b <<<"$gaps"
+  ((l - r <= 1 && r - l <= 1 && t - b <= 1 && b - t <= 1))
+}
+
+# The window manager frames the window after it appears; the program then
+# centres the frame.
+for _ in $(seq 100); do
+  measure_frame
+  centred && break
+  kill -0 "$pid" 2>/dev/null || fail "velbrina ended early: $(cat "$work/out.log")"
+  sleep 0.1
+done
+centred || fail "the frame is not centred on the 1280x1024 screen: $seen"
+
+if [[ -n $shot ]]; then
+  /usr/bin/import -window root "$shot"
+fi
+xdotool key --window "$window" Escape
+timeout 20 tail --pid="$pid" -f /dev/null || fail "Escape did not end the program"
+pid=
+echo "$seen"
