@@ -69,9 +69,8 @@ can_drop=0
 if [[ $(id -u) -eq 0 ]] && [[ -w /proc/sys/vm/drop_caches ]]; then can_drop=1; fi
 drop_caches() { sync; echo 3 >/proc/sys/vm/drop_caches; }
 
-now_us() { local t=$EPOCHREALTIME; echo "${t//[.,]/}"; }
-median() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+# shellcheck source=round_robin.sh
+source "$root/bench/round_robin.sh"
 
 # Every command must see the same files, and -j 1 the same draw as the default.
 check() {

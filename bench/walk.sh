@@ -58,9 +58,8 @@ run_fd() { fdfind -u -t f -e mp3 . "$1" | shuf -n 1; }
 run_floor() { "$floor" "$1" .mp3; }
 commands=(run_floor run_velbrina run_find run_fd)
 
-now_us() { local t=$EPOCHREALTIME; echo "${t//[.,]/}"; }
-median() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+# shellcheck source=round_robin.sh
+source "$root/bench/round_robin.sh"
 
 # All four must see the same files, or the times compare nothing.
 check_counts() {
@@ -86,23 +85,7 @@ report=$out/results.md
 for name in deep flat; do
   tree=$out/trees/$name
   check_counts "$tree"
-  declare -A times=()
-  for cmd in "${commands[@]}"; do "$cmd" "$tree" >/dev/null 2>&1; done # warm the cache
-  for ((r = 0; r < runs; r++)); do
-    # Round-robin, so that a drift of the machine touches every command alike.
-    for cmd in "${commands[@]}"; do
-      t0=$(now_us)
-      "$cmd" "$tree" >/dev/null 2>&1
-      t1=$(now_us)
-      times[$cmd]+="$(((t1 - t0) / 1000)) "
-    done
-  done
-  declare -A med=()
-  for cmd in "${commands[@]}"; do
-    # shellcheck disable=SC2086
-    med[$cmd]=$(median ${times[$cmd]})
-    echo "walk.sh: $name $cmd ms: ${times[$cmd]}" >&2
-  done
+  time_round_robin "walk.sh: $name" "$runs" "$tree" "${commands[@]}"
 
   # Peak resident memory, the largest of three runs, against the names' bytes
   # plus 40 bytes for every stored entry (folders and matching files) plus 8 MiB.
@@ -121,7 +104,7 @@ for name in deep flat; do
     "$(ratio "${med[run_fd]}" "${med[run_velbrina]}")" \
     "$(awk -v k="$rss_kib" 'BEGIN {print k / 1024}')" \
     "$(awk -v k="$bound_kib" 'BEGIN {print k / 1024}')" >>"$report"
-  unset times med
+  unset med
 done
 
 cat "$report"

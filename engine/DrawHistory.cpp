@@ -8,7 +8,20 @@ namespace {
 
 constexpr std::string_view HISTORY_FORMAT = "velbrina draw history 1";
 
+// Most names hold nothing to escape; a plain loop finds that out several times
+// faster than find_first_of, which searches the set anew for every byte.
+bool HoldsEscapes(std::string_view field) {
+    for (char c : field)
+        if (c == '\\' || c == '\t' || c == '\n')
+            return true;
+    return false;
+}
+
 void AppendEscaped(std::string& strOut, std::string_view field) {
+    if (!HoldsEscapes(field)) {
+        strOut += field;
+        return;
+    }
     for (char c : field) {
         switch (c) {
         case '\\':
@@ -28,6 +41,10 @@ void AppendEscaped(std::string& strOut, std::string_view field) {
 
 // False for a raw tab or line break, or a backslash that starts no escape.
 bool Unescape(std::string_view field, std::string& strOut) {
+    if (!HoldsEscapes(field)) {
+        strOut.assign(field);
+        return true;
+    }
     strOut.clear();
     for (std::size_t i = 0; i < field.size(); ++i) {
         char c = field[i];

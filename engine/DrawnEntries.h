@@ -12,7 +12,7 @@ class CDrawnEntries {
   public:
     // Leaves out every entry whose full path, as BuildFilePath gives it, is one
     // of paths. Paths that no entry has are passed over. One pass over the
-    // table, with one folder path built for each folder that holds files.
+    // table by hashes of the names, building only the paths it leaves out.
     void MarkPaths(const std::vector<std::string>& paths);
     // Leaves out the entry at nIndex.
     void Mark(std::size_t nIndex);

@@ -86,7 +86,12 @@ bool ReplaceStateFile(const std::string& strPath, const std::string& strText) {
     });
     if (fd < 0)
         return false;
-    bool bDone = WriteAll(fd, strText) && sys::fsync(fd) == 0;
+    // No fsync: the rename alone keeps a reader or a killed process from ever
+    // seeing half a file, and these files are rewritten on every draw, where a
+    // flush to the disk would cost more than the rest of the draw. A power
+    // cut may still lose the last writes, or on some file systems leave an
+    // empty file, which its reader takes for a damaged one.
+    bool bDone = WriteAll(fd, strText);
     // Checked: some file systems report a failed write only at close.
     if (sys::close(fd) != 0)
         bDone = false;

@@ -17,7 +17,9 @@ StateFileRead ReadStateFile(const std::string& strPath, std::string& strText);
 
 // Puts strText in place of the file at strPath in one rename, its folder (and
 // the folders above it) made with mode 0700 when missing: a reader or a crash
-// finds either the old file or the new one, whole. A new file gets mode 0600.
+// finds either the old file or the new one, whole (the data is not flushed to
+// the disk first, so a power cut can leave an empty file). A new file gets
+// mode 0600.
 // False when it could not be done; the old file, if any, is then untouched.
 bool ReplaceStateFile(const std::string& strPath, const std::string& strText);
 

@@ -73,25 +73,33 @@ class no_repeat_test : public ::testing::Test {
 };
 
 TEST_F(no_repeat_test, every_file_once_per_round_then_a_new_round) {
-    const std::vector<std::string> order =
-        ModelWalk(m_job.szFolder, WalkModelOptions{"*.mp3", true, false, false, ""});
-    ASSERT_EQ(order.size(), 5u);
-    CMersenneTwister modelRandom;
-    modelRandom.Seed(20261222);
-    std::set<std::string> modelDrawn;
-    // Two whole rounds and a bit, searches and locked draws mixed: both share
-    // the rule and the history file.
-    for (int nDraw = 0; nDraw < 12; ++nDraw) {
-        SCOPED_TRACE("draw " + std::to_string(nDraw));
-        Draw(nDraw % 3 == 2);
-        bool bNewRound = false;
-        std::string strExpected =
-            ModelDraw(order, modelDrawn, modelRandom.NextFraction(), bNewRound);
-        EXPECT_EQ(m_job.szResult, strExpected);
-        EXPECT_EQ(m_job.bNewRound, bNewRound ? 1 : 0);
-        EXPECT_EQ(m_job.bNewRound, nDraw == 5 || nDraw == 10 ? 1 : 0);
-        EXPECT_EQ(m_job.dwRemaining, order.size() - modelDrawn.size());
-        EXPECT_EQ(m_job.bHistorySaved, 1);
+    // A folder text that ends in the separator doubles it in every path.
+    for (const std::string& strFolder : {m_tree.Path("music"), m_tree.Path("music") + "/"}) {
+        SCOPED_TRACE(strFolder);
+        m_job.szFolder = strFolder;
+        m_random.Seed(20261222);
+        std::vector<std::string> order =
+            ModelWalk(m_tree.Path("music"), WalkModelOptions{"*.mp3", true, false, false, ""});
+        for (std::string& strPath : order)
+            strPath.insert(strFolder.size(), strFolder.back() == '/' ? "/" : "");
+        ASSERT_EQ(order.size(), 5u);
+        CMersenneTwister modelRandom;
+        modelRandom.Seed(20261222);
+        std::set<std::string> modelDrawn;
+        // Two whole rounds and a bit, searches and locked draws mixed: both
+        // share the rule and the history file.
+        for (int nDraw = 0; nDraw < 12; ++nDraw) {
+            SCOPED_TRACE("draw " + std::to_string(nDraw));
+            Draw(nDraw % 3 == 2);
+            bool bNewRound = false;
+            std::string strExpected =
+                ModelDraw(order, modelDrawn, modelRandom.NextFraction(), bNewRound);
+            EXPECT_EQ(m_job.szResult, strExpected);
+            EXPECT_EQ(m_job.bNewRound, bNewRound ? 1 : 0);
+            EXPECT_EQ(m_job.bNewRound, nDraw == 5 || nDraw == 10 ? 1 : 0);
+            EXPECT_EQ(m_job.dwRemaining, order.size() - modelDrawn.size());
+            EXPECT_EQ(m_job.bHistorySaved, 1);
+        }
     }
 }
 

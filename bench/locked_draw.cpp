@@ -1,0 +1,54 @@
+// The locked no-repeat draw, as the window makes it: the tables of one walk of
+// TREE stay, the history holds 10,000 files of that search, and each draw reads
+// the history, leaves its files out, picks and writes the history back.
+// Prints the median and the slowest of 21 draws, in milliseconds.
+//
+//   locked_draw TREE HISTORY
+#include "engine/DrawHistory.h"
+#include "engine/MersenneTwister.h"
+#include "engine/SearchJob.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: locked_draw TREE HISTORY\n");
+        return 2;
+    }
+    std::remove(argv[2]);
+    SearchJob job;
+    job.szFolder = argv[1];
+    job.szWildCard = "*.mp3";
+    job.bSubFolder = 1;
+    job.szHistoryFile = argv[2];
+    SearchWorker(&job);
+
+    CMersenneTwister random;
+    random.Seed(1);
+    job.bNoRepeat = 1;
+    std::vector<std::string> drawn;
+    DrawSeveralFromTables(
+        job, 10000, [&] { return random.NextFraction(); }, drawn);
+    if (drawn.size() != 10000 || !job.bHistorySaved) {
+        std::fprintf(stderr, "locked_draw: could not fill the history\n");
+        return 1;
+    }
+
+    std::vector<double> times;
+    for (int i = 0; i < 21; ++i) {
+        job.dRandom = random.NextFraction();
+        auto start = std::chrono::steady_clock::now();
+        DrawFromTables(job);
+        auto end = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("%u files, 10000 and more in the history: median %.2f ms, slowest %.2f ms\n",
+                job.dwFound, sorted[sorted.size() / 2], sorted.back());
+    return job.bHistorySaved ? 0 : 1;
+}
