@@ -33,6 +33,17 @@ Open it anyway?</translation>
     </message>
 </context>
 <context>
+    <name>FolderBrowser</name>
+    <message>
+        <source>フォルダ (*)</source>
+        <translation>Folders (*)</translation>
+    </message>
+    <message>
+        <source>フォルダ</source>
+        <translation>Folder</translation>
+    </message>
+</context>
+<context>
     <name>MainDialog</name>
     <message>
         <source>参照</source>

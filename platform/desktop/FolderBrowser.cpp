@@ -1,5 +1,6 @@
 #include "platform/desktop/FolderBrowser.h"
 
+#include "platform/system/Translation.h"
 #include "platform/window/DisplayText.h"
 #include "platform/window/WidgetHandle.h"
 
@@ -17,7 +18,6 @@
 #include <QStyle>
 #include <QTreeView>
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 struct ITEMIDLIST {
@@ -26,42 +26,34 @@ struct ITEMIDLIST {
 
 namespace {
 
-// The chooser's texts, in Japanese whatever Qt's own language. Kept here because
-// the program's texts build on this layer, not the reverse.
-constexpr char kLookInLabel[] = "場所:";
-constexpr char kFolderLabel[] = "フォルダ:";
-constexpr char kTypeLabel[] = "種類:";
-constexpr char kAcceptText[] = "OK";
-constexpr char kRejectText[] = "キャンセル";
+// The chooser's labels, buttons and column titles are Qt's own, in the language
+// of Qt's catalogue. Qt's catalogues leave a folder's type untranslated, and
+// have no entry for a list of folders only: those two are ours. Kept here
+// because the program's texts build on this layer, not the reverse.
 // The one entry of the type list; the pattern in it lets every folder through.
-constexpr char kFolderFilter[] = "フォルダ (*)";
-// The detail view's columns, in the file system model's order.
-constexpr const char* kColumnTitles[] = {"名前", "サイズ", "種類", "更新日時"};
+constexpr char kFolderFilter[] = TRANSLATABLE("FolderBrowser", "フォルダ (*)");
 constexpr int kTypeColumn = 2;
 constexpr int kModifiedColumn = 3;
-constexpr char kFolderType[] = "フォルダ";
+constexpr char kFolderType[] = TRANSLATABLE("FolderBrowser", "フォルダ");
 constexpr char kModifiedFormat[] = "yyyy/MM/dd HH:mm";
 
-// The detail view over the chooser's file system model, with Japanese column
-// titles, type and times; the model's own follow Qt's language and the system
-// locale.
-class CJapaneseColumns : public QIdentityProxyModel {
+QString FolderType() {
+    return Utf8Text(TranslateText(kFolderType));
+}
+
+// The detail view over the chooser's file system model, with a folder's type in
+// the program's language and times in one fixed form; the model's own follow
+// the system locale.
+class CFolderColumns : public QIdentityProxyModel {
   public:
     using QIdentityProxyModel::QIdentityProxyModel;
-
-    QVariant headerData(int nSection, Qt::Orientation orientation, int nRole) const override {
-        if (orientation == Qt::Horizontal && nRole == Qt::DisplayRole && nSection >= 0 &&
-            nSection < static_cast<int>(std::size(kColumnTitles)))
-            return Utf8Text(kColumnTitles[nSection]);
-        return QIdentityProxyModel::headerData(nSection, orientation, nRole);
-    }
 
     QVariant data(const QModelIndex& index, int nRole) const override {
         auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
         if (nRole == Qt::DisplayRole && files != nullptr) {
             const QModelIndex source = mapToSource(index);
             if (index.column() == kTypeColumn && files->isDir(source))
-                return Utf8Text(kFolderType);
+                return FolderType();
             if (index.column() == kModifiedColumn)
                 return files->lastModified(source).toString(Utf8Text(kModifiedFormat));
         }
@@ -90,7 +82,7 @@ void FitColumns(QFileDialog& dialog) {
     const QString strWidestTime =
         Utf8Text(kModifiedFormat)
             .replace(QRegularExpression(QStringLiteral("[yMdHm]")), QString(widestDigit));
-    const std::pair<int, QString> widest[] = {{kTypeColumn, Utf8Text(kFolderType)},
+    const std::pair<int, QString> widest[] = {{kTypeColumn, FolderType()},
                                               {kModifiedColumn, strWidestTime}};
     int nGrowth = 0;
     for (int nSection = 1; nSection < header->count(); ++nSection) {
@@ -130,15 +122,10 @@ LPITEMIDLIST SHBrowseForFolderA(BROWSEINFOA* lpbi) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (lpbi->lpszTitle != nullptr)
         dialog.setWindowTitle(DisplayText(lpbi->lpszTitle));
-    dialog.setLabelText(QFileDialog::LookIn, Utf8Text(kLookInLabel));
-    dialog.setLabelText(QFileDialog::FileName, Utf8Text(kFolderLabel));
-    dialog.setLabelText(QFileDialog::FileType, Utf8Text(kTypeLabel));
-    dialog.setLabelText(QFileDialog::Accept, Utf8Text(kAcceptText));
-    dialog.setLabelText(QFileDialog::Reject, Utf8Text(kRejectText));
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilter(Utf8Text(kFolderFilter));
+    dialog.setNameFilter(Utf8Text(TranslateText(kFolderFilter)));
     // The dialog takes the model over.
-    dialog.setProxyModel(new CJapaneseColumns);
+    dialog.setProxyModel(new CFolderColumns);
     FitColumns(dialog);
 
     // Nothing is posted to the chooser; the handle is there so that the

@@ -1,5 +1,6 @@
 #include "platform/desktop/FolderBrowser.h"
 #include "platform/window/WidgetHandle.h"
+#include "support/Language.h"
 #include "support/TestApplication.h"
 
 #include <QApplication>
@@ -100,73 +101,91 @@ TEST(folder_browser_test, cancel_returns_nothing_from_a_folders_only_chooser_own
     CoTaskMemFree(nullptr);
 }
 
-// The chooser's own texts are Japanese whatever Qt's language, and at its first
-// size every column shows its title and a folder's texts whole, with no scrolling.
-TEST(folder_browser_test, texts_are_japanese_and_no_column_is_cut) {
+// The chooser speaks the language of the program's texts: its labels, buttons
+// and column titles are Qt's, the folder type and the type list ours. At its
+// first size every column shows its title and a folder's texts whole, with no
+// scrolling, in either language.
+TEST(folder_browser_test, texts_follow_the_language_and_no_column_is_cut) {
     TestApplication();
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     std::filesystem::create_directories(QFile::encodeName(tmp.path() + "/sub").toStdString());
-    Owner owner;
-    CallbackLog log;
-    log.strSelect = QFile::encodeName(tmp.path() + "/sub").toStdString();
-    BROWSEINFOA bi = Record(owner.handle.Handle(), log);
-    bool bChecked = false;
-    AnswerChooser([&](QFileDialog& dialog) {
-        const struct {
-            QFileDialog::DialogLabel label;
-            const char* pszText;
-        } labels[] = {{QFileDialog::LookIn, "場所:"},
-                      {QFileDialog::FileName, "フォルダ:"},
-                      {QFileDialog::FileType, "種類:"},
-                      {QFileDialog::Accept, "OK"},
-                      {QFileDialog::Reject, "キャンセル"}};
-        for (const auto& row : labels)
-            EXPECT_EQ(dialog.labelText(row.label).toStdString(), row.pszText);
-        QStringList shown;
-        for (QComboBox* combo : dialog.findChildren<QComboBox*>())
-            shown << combo->currentText();
-        EXPECT_TRUE(shown.contains(QStringLiteral("フォルダ"))) << shown.join('|').toStdString();
+    struct Language {
+        const char* pszLanguage;
+        const char* pszLabels[5]; // look in, file name, file type, accept, reject
+        const char* pszFilter;
+        const char* pszTitles[4];
+        const char* pszFolderType;
+    } languages[] = {
+        {"ja",
+         {"アドレス:", "ディレクトリ:", "ファイルの種類:", "選択(&C)", "キャンセル"},
+         "フォルダ",
+         {"名前", "サイズ", "タイプ", "更新日"},
+         "フォルダ"},
+        {"en",
+         {"Look in:", "Directory:", "Files of type:", "&Choose", "Cancel"},
+         "Folders",
+         {"Name", "Size", "Type", "Date Modified"},
+         "Folder"},
+    };
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.pszLanguage);
+        ShowTextsIn(language.pszLanguage);
+        Owner owner;
+        CallbackLog log;
+        log.strSelect = QFile::encodeName(tmp.path() + "/sub").toStdString();
+        BROWSEINFOA bi = Record(owner.handle.Handle(), log);
+        bool bChecked = false;
+        AnswerChooser([&](QFileDialog& dialog) {
+            const QFileDialog::DialogLabel labels[] = {QFileDialog::LookIn, QFileDialog::FileName,
+                                                       QFileDialog::FileType, QFileDialog::Accept,
+                                                       QFileDialog::Reject};
+            for (std::size_t i = 0; i < std::size(labels); ++i)
+                EXPECT_EQ(dialog.labelText(labels[i]).toStdString(), language.pszLabels[i]);
+            QStringList shown;
+            for (QComboBox* combo : dialog.findChildren<QComboBox*>())
+                shown << combo->currentText();
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(language.pszFilter)))
+                << shown.join('|').toStdString();
 
-        auto* view = dialog.findChild<QTreeView*>();
-        ASSERT_NE(view, nullptr);
-        QAbstractItemModel* model = view->model();
-        // The folder's entries are read on a thread of the model's own.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) > 0; }, 5000));
-        const QModelIndex first = model->index(0, 0, view->rootIndex());
-        const struct {
-            int nColumn;
-            const char* pszTitle;
-            const char* pszPattern; // what a folder's entry shows
-        } columns[] = {{0, "名前", "^sub$"},
-                       {1, "サイズ", "^$"},
-                       {2, "種類", "^フォルダ$"},
-                       {3, "更新日時", "^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d$"}};
-        QHeaderView* header = view->header();
-        ASSERT_EQ(header->count(), static_cast<int>(std::size(columns)));
-        int nTotal = 0;
-        for (const auto& column : columns) {
-            SCOPED_TRACE(column.pszTitle);
-            EXPECT_EQ(model->headerData(column.nColumn, Qt::Horizontal).toString().toStdString(),
-                      column.pszTitle);
-            const QModelIndex index = first.siblingAtColumn(column.nColumn);
-            EXPECT_TRUE(QRegularExpression(QString::fromUtf8(column.pszPattern))
-                            .match(index.data().toString())
-                            .hasMatch())
-                << index.data().toString().toStdString();
-            QStyleOptionViewItem option;
-            option.initFrom(view);
-            const int nSize = header->sectionSize(column.nColumn);
-            EXPECT_LE(header->sectionSizeHint(column.nColumn), nSize) << "title cut";
-            EXPECT_LE(view->itemDelegate()->sizeHint(option, index).width(), nSize) << "text cut";
-            nTotal += nSize;
-        }
-        EXPECT_LE(nTotal, view->viewport()->width()) << "the columns do not fit the view";
-        bChecked = true;
-        dialog.reject();
-    });
-    EXPECT_EQ(SHBrowseForFolderA(&bi), nullptr);
-    EXPECT_TRUE(bChecked);
+            auto* view = dialog.findChild<QTreeView*>();
+            ASSERT_NE(view, nullptr);
+            QAbstractItemModel* model = view->model();
+            // The folder's entries are read on a thread of the model's own.
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) > 0; }, 5000));
+            const QModelIndex first = model->index(0, 0, view->rootIndex());
+            const std::string strFolderType = std::string("^") + language.pszFolderType + "$";
+            const char* pszPatterns[] = {"^sub$", "^$", strFolderType.c_str(),
+                                         "^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d$"};
+            QHeaderView* header = view->header();
+            ASSERT_EQ(header->count(), static_cast<int>(std::size(pszPatterns)));
+            int nTotal = 0;
+            for (int nColumn = 0; nColumn < header->count(); ++nColumn) {
+                SCOPED_TRACE(language.pszTitles[nColumn]);
+                EXPECT_EQ(model->headerData(nColumn, Qt::Horizontal).toString().toStdString(),
+                          language.pszTitles[nColumn]);
+                const QModelIndex index = first.siblingAtColumn(nColumn);
+                EXPECT_TRUE(QRegularExpression(QString::fromUtf8(pszPatterns[nColumn]))
+                                .match(index.data().toString())
+                                .hasMatch())
+                    << index.data().toString().toStdString();
+                QStyleOptionViewItem option;
+                option.initFrom(view);
+                const int nSize = header->sectionSize(nColumn);
+                EXPECT_LE(header->sectionSizeHint(nColumn), nSize) << "title cut";
+                EXPECT_LE(view->itemDelegate()->sizeHint(option, index).width(), nSize)
+                    << "text cut";
+                nTotal += nSize;
+            }
+            EXPECT_LE(nTotal, view->viewport()->width()) << "the columns do not fit the view";
+            bChecked = true;
+            dialog.reject();
+        });
+        EXPECT_EQ(SHBrowseForFolderA(&bi), nullptr);
+        EXPECT_TRUE(bChecked);
+    }
+    ShowTextsIn("ja");
 }
 
 // Runs the chooser with a callback that asks it to select `strSelect`, confirms
