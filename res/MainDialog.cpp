@@ -26,6 +26,10 @@ const DialogItem kItems[] = {
      kChild | WS_BORDER | WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL},
     {IDC_AUTO_EXECUTE, ControlClass::Button, TRANSLATABLE("MainDialog", "引いたときに自動実行"), 0,
      14, 135, 86, 12, kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
+    // Not shown: the name a screen reader gives the action list, as a label
+    // right before a field names it.
+    {IDC_STATIC, ControlClass::Static, TRANSLATABLE("MainDialog", "引いたファイルに行う操作"), 0,
+     105, 134, 0, 0, WS_CHILD | SS_LEFT},
     {IDC_ACTION, ControlClass::ComboBox, "", 0, 105, 134, 125, 92,
      kChild | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST},
     {IDC_EXECUTE, ControlClass::Button, TRANSLATABLE("MainDialog", "実行"), 0, 234, 134, 27, 14,

@@ -47,7 +47,7 @@ Open it anyway?</translation>
     <name>MainDialog</name>
     <message>
         <source>参照</source>
-        <translation>Browse</translation>
+        <translation>Pick</translation>
     </message>
     <message>
         <source>サブフォルダも対象にする</source>
@@ -128,6 +128,10 @@ Open it anyway?</translation>
     <message>
         <source>フォルダの選択</source>
         <translation>Choose a folder</translation>
+    </message>
+    <message>
+        <source>引いたファイルに行う操作</source>
+        <translation>Action on the drawn file</translation>
     </message>
 </context>
 <context>

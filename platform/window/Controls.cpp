@@ -9,6 +9,7 @@
 #include "platform/window/NativeWindow.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -98,9 +99,17 @@ class CStaticNative final : public CNativeWindow {
   protected:
     QString ShownText() const override { return m_text; }
     void Show(const QString& text) override {
+        const bool bChanged = text != m_text;
         m_text = text;
-        if (!m_bIcon)
-            m_pLabel->setText(StaticDisplayText(text, m_bNoPrefix));
+        if (m_bIcon)
+            return;
+        m_pLabel->setText(StaticDisplayText(text, m_bNoPrefix));
+        // A status line tells its news this way: a screen reader speaks the
+        // new text of a label that changes while it is shown.
+        if (bChanged) {
+            QAccessibleEvent event(m_pLabel, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
     }
 
   private:

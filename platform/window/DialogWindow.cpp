@@ -3,6 +3,7 @@
 #include "platform/system/Translation.h"
 #include "platform/system/WindowMessages.h"
 #include "platform/system/WindowStyles.h"
+#include "platform/window/AccessibleNames.h"
 #include "platform/window/Controls.h"
 #include "platform/window/DialogUnits.h"
 #include "platform/window/DropData.h"
@@ -272,9 +273,11 @@ std::unique_ptr<CNativeWindow> CreateDialogWindow(CWnd* pWnd, const DialogTempla
         pNative->MakeSystemMenu((dialog.dwStyle & WS_MINIMIZEBOX) != 0);
 
     QWidget* pPrevious = nullptr;
+    std::vector<QWidget*> controls;
     for (const DialogItem& item : dialog.items) {
         std::unique_ptr<CWnd> pControl = CreateControl(item, pWnd, pWidget, units);
         QWidget* pControlWidget = NativeOf(pControl.get())->Widget();
+        controls.push_back(pControlWidget);
         // Template order is tab order.
         if (pControlWidget->focusPolicy() != Qt::NoFocus) {
             if (pPrevious != nullptr)
@@ -286,5 +289,6 @@ std::unique_ptr<CNativeWindow> CreateDialogWindow(CWnd* pWnd, const DialogTempla
             pCombo->lineEdit()->installEventFilter(pWidget);
         pNative->AddControl(item.nId, std::move(pControl));
     }
+    NameFields(dialog.items, controls);
     return pNative;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/SearchJob.h"
 #include "platform/system/Profile.h"
+#include "platform/system/Translation.h"
 #include "platform/window/WinApp.h"
 #include "res/ProgramResources.h"
 #include "res/Resource.h"
@@ -111,7 +112,11 @@ class DrawWindowTest : public ::testing::Test {
     // been shown.
     static bool WaitForIdle(CDrawDlgProbe& dlg) {
         return QTest::qWaitFor(
-            [&] { return dlg.m_pWorker == nullptr && Text(dlg, IDC_DRAW) == kDrawCaption; }, 10000);
+            [&] {
+                return dlg.m_pWorker == nullptr &&
+                       Text(dlg, IDC_DRAW) == TranslateText(kDrawCaption);
+            },
+            10000);
     }
 
     // A draw by the draw button, waited for.

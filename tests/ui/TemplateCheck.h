@@ -91,7 +91,8 @@ inline void ExpectControlsOfTemplate(const CWnd& dlg, QWidget* pWindow,
         EXPECT_EQ(KindOf(pWidget), row.kind);
         EXPECT_EQ(ShownText(pWidget), QString::fromUtf8(row.pszText));
         EXPECT_EQ(pWidget->isEnabled(), row.bEnabled);
-        EXPECT_TRUE(pWidget->isVisible());
+        // WS_VISIBLE: a hidden control of the template stays hidden.
+        EXPECT_EQ(pWidget->isVisible(), (row.dwStyle & 0x10000000) != 0);
         EXPECT_EQ(pWidget->x(), px(row.x, nBaseX, 4));
         EXPECT_EQ(pWidget->y(), px(row.y, nBaseY, 8));
         EXPECT_EQ(pWidget->width(), px(row.cx, nBaseX, 4));

@@ -120,6 +120,7 @@ TEST_F(DrawDlgTest, the_window_shows_every_control_of_its_template_in_tab_order)
         {IDC_DRAW, "ファイルを引く", Kind::DefaultPush, true, 100, 84, 75, 19, 0x50010001},
         {IDC_RESULT, "", Kind::ReadOnlyEdit, true, 14, 118, 247, 12, 0x50810880},
         {IDC_AUTO_EXECUTE, "引いたときに自動実行", Kind::Check, true, 14, 135, 86, 12, 0x50010003},
+        {IDC_STATIC, "引いたファイルに行う操作", Kind::Label, true, 105, 134, 0, 0, 0x40000000},
         {IDC_ACTION, "ファイルを開く", Kind::List, true, 105, 134, 125, 92, 0x50210003},
         {IDC_EXECUTE, "実行", Kind::Push, false, 234, 134, 27, 14, 0x58010000},
         {IDC_STATIC, "ワイルドカード", Kind::Label, true, 114, 57, 45, 10, 0x50020000},

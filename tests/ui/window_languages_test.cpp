@@ -1,0 +1,146 @@
+// The main window in Japanese and in English: what a screen reader names each
+// control, and every text shown whole in its control (a translation that is
+// too long for the template's sizes must get a shorter wording, never a cut).
+
+#include "DrawWindow.h"
+#include "platform/system/Translation.h"
+#include "support/Language.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+namespace {
+
+class WindowLanguagesTest : public DrawWindowTest {
+  protected:
+    void TearDown() override {
+        ShowTextsIn("ja");
+        DrawWindowTest::TearDown();
+    }
+};
+
+QString WithoutAccessKey(QString text) {
+    return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+}
+
+int Advance(const QWidget* pWidget, const QString& text) {
+    return QFontMetrics(pWidget->font()).horizontalAdvance(text);
+}
+
+// Empty when the control shows its text whole, else what is cut.
+std::string CutText(QWidget* pWidget) {
+    QStyle* pStyle = pWidget->style();
+    QString text;
+    bool bFits = true;
+    if (auto* pCheck = qobject_cast<QCheckBox*>(pWidget)) {
+        text = WithoutAccessKey(pCheck->text());
+        bFits = pStyle->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, pCheck) +
+                    pStyle->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, pCheck) +
+                    Advance(pCheck, text) <=
+                pCheck->width();
+    } else if (auto* pButton = qobject_cast<QPushButton*>(pWidget)) {
+        text = WithoutAccessKey(pButton->text());
+        bFits = Advance(pButton, text) +
+                    2 * pStyle->pixelMetric(QStyle::PM_ButtonMargin, nullptr, pButton) <=
+                pButton->width();
+    } else if (auto* pBox = qobject_cast<QGroupBox*>(pWidget)) {
+        text = pBox->title();
+        bFits = Advance(pBox, text) < pBox->width();
+    } else if (auto* pLabel = qobject_cast<QLabel*>(pWidget); pLabel && pLabel->isVisible()) {
+        text = pLabel->text();
+        bFits = pLabel->wordWrap() ? pLabel->heightForWidth(pLabel->width()) <= pLabel->height()
+                                   : Advance(pLabel, text) <= pLabel->width();
+    } else if (auto* pCombo = qobject_cast<QComboBox*>(pWidget); pCombo && !pCombo->isEditable()) {
+        // The list's items, in the field that shows the chosen one.
+        QStyleOptionComboBox option;
+        option.initFrom(pCombo);
+        option.frame = true;
+        const int nField =
+            pStyle
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pCombo)
+                .width();
+        for (int i = 0; i < pCombo->count() && bFits; ++i) {
+            text = pCombo->itemText(i);
+            bFits = Advance(pCombo, text) <= nField;
+        }
+    }
+    return bFits ? std::string() : text.toStdString();
+}
+
+// What a screen reader says a control is: its name, or for a combo box (whose
+// name on this desktop is its value) the label it is labelled by.
+std::string SpokenName(QWidget* pWidget) {
+    QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pWidget);
+    if (qobject_cast<QComboBox*>(pWidget) != nullptr) {
+        const auto labels = pInterface->relations(QAccessible::Label);
+        return labels.isEmpty() ? std::string()
+                                : labels.first().first->text(QAccessible::Name).toStdString();
+    }
+    return pInterface->text(QAccessible::Name).toStdString();
+}
+
+TEST_F(WindowLanguagesTest, every_control_is_named_and_shows_its_text_whole) {
+    m_tree.File("music/1.mp3");
+    const struct Language {
+        const char* pszLanguage;
+        const char* pszNames[10];
+    } languages[] = {
+        {"ja",
+         {"対象フォルダ", "参照", "サブフォルダも対象にする", "ワイルドカード", "再検索を行わない",
+          "ファイルを引く", "引いたファイル", "引いたときに自動実行", "引いたファイルに行う操作",
+          "実行"}},
+        {"en",
+         {"Folder", "Pick", "Include subfolders", "Wildcards", "No new search", "Draw a file",
+          "Drawn file", "Run after a draw", "Action on the drawn file", "Run"}},
+    };
+    const int ids[] = {IDC_FOLDER, IDC_BROWSE, IDC_SUBFOLDERS,   IDC_WILDCARD, IDC_NO_RESEARCH,
+                       IDC_DRAW,   IDC_RESULT, IDC_AUTO_EXECUTE, IDC_ACTION,   IDC_EXECUTE};
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.pszLanguage);
+        ShowTextsIn(language.pszLanguage);
+        CDrawDlgProbe dlg;
+        Run(dlg, [&] {
+            for (std::size_t i = 0; i < std::size(ids); ++i)
+                EXPECT_EQ(SpokenName(ControlOf(dlg, ids[i])), language.pszNames[i]);
+            auto expectWhole = [&](const char* pszWhen) {
+                for (QWidget* pChild :
+                     WindowOf(dlg)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    EXPECT_EQ(CutText(pChild), "") << pszWhen;
+            };
+            expectWhole("at the start");
+            // The texts that the window shows later, in the controls that show them.
+            Click(dlg, IDC_DRAW);
+            expectWhole("without a folder");
+            SetText(dlg, IDC_FOLDER, m_tree.Path("music"));
+            Draw(dlg);
+            expectWhole("after a draw");
+            SetText(dlg, IDC_DRAW, TranslateText("検索を中止"));
+            expectWhole("while a search runs");
+        });
+    }
+}
+
+// The other dialogs' texts, in both languages, each whole in its control.
+TEST_F(WindowLanguagesTest, the_other_dialogs_show_their_texts_whole) {
+    for (const char* pszLanguage : {"ja", "en"}) {
+        ShowTextsIn(pszLanguage);
+        for (UINT nTemplate : {IDD_ABOUTBOX, IDD_OPTIONS}) {
+            SCOPED_TRACE(std::string(pszLanguage) + " " + std::to_string(nTemplate));
+            CDialog dlg(nTemplate);
+            RunModal(dlg, [&](QWidget* pWindow) {
+                ASSERT_NE(pWindow, nullptr);
+                for (QWidget* pChild : pWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    EXPECT_EQ(CutText(pChild), "");
+            });
+        }
+    }
+}
+
+} // namespace
