@@ -20,6 +20,8 @@ packages=(
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n locales
   # A window manager that draws real frames, for the test that centres one.
   openbox
+  # The clipboard answers X11's requests for its targets on Qt's connection.
+  libxcb1-dev
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "platform/desktop/Clipboard.h"
 
+#include "platform/desktop/ClipboardTargets.h"
 #include "platform/system/AsciiCase.h"
 #include "platform/system/ClipboardLock.h"
 #include "platform/system/FileUri.h"
@@ -177,10 +178,15 @@ BOOL CloseClipboard() {
         return FALSE;
     if (state.bChanged) {
         QClipboard* clipboard = QGuiApplication::clipboard();
-        if (state.blocks.empty())
+        if (state.blocks.empty()) {
+            OfferOnlyTheseFormats({});
             clipboard->clear();
-        else
-            clipboard->setMimeData(MimeDataOf(state));
+        } else {
+            QMimeData* pMime = MimeDataOf(state);
+            OfferOnlyTheseFormats(state.blocks.count(CF_HDROP) != 0 ? pMime->formats()
+                                                                    : QStringList());
+            clipboard->setMimeData(pMime);
+        }
     }
     state.DropBlocks();
     state.lock.Release();

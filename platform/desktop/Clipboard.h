@@ -12,6 +12,8 @@
 //   move; a cut is a "Preferred DropEffect" block that holds the move bit (2).
 // - CF_HDROP and every registered format also travel as the raw block, byte for
 //   byte, under the target name "CF_HDROP" or the format's registered name.
+// - A file list is offered in those formats only, never as text: a paste into a
+//   text field takes nothing (see ClipboardTargets.h).
 
 #include "platform/system/GlobalMemory.h"
 #include "platform/system/WinTypes.h"

@@ -15,15 +15,18 @@
 namespace {
 
 // What xclip reads under the target. The event loop keeps running meanwhile:
-// this program must answer xclip's request.
-std::string ReadTarget(const char* pszTarget) {
+// this program must answer xclip's request. A target that is not offered
+// gives nothing (xclip then fails).
+std::string ReadTarget(const char* pszTarget, bool bOffered = true) {
     QProcess xclip;
     xclip.start(QStringLiteral("xclip"),
                 {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
                  QStringLiteral("-t"), QString::fromLatin1(pszTarget)});
     EXPECT_TRUE(QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000))
         << "xclip did not end";
-    EXPECT_EQ(xclip.exitCode(), 0) << xclip.readAllStandardError().toStdString();
+    if (bOffered) {
+        EXPECT_EQ(xclip.exitCode(), 0) << xclip.readAllStandardError().toStdString();
+    }
     return xclip.readAllStandardOutput().toStdString();
 }
 
@@ -81,6 +84,16 @@ TEST(clipboard_x11_test, another_program_reads_the_file_list_in_every_form_byte_
               "CF_HDROP", "Preferred DropEffect"})
             EXPECT_NE(strTargets.find(pszTarget), std::string::npos) << pszTarget << " in\n"
                                                                      << strTargets;
+        // A paste into a text field must take nothing (it used to get a
+        // half-decoded URL): no text form is offered, nor given when asked for.
+        for (const char* pszTextTarget : {"text/plain", "text/plain;charset=utf-8", "UTF8_STRING",
+                                          "STRING", "TEXT", "COMPOUND_TEXT", "text/x-moz-url"}) {
+            EXPECT_EQ(("\n" + strTargets).find(std::string("\n") + pszTextTarget + "\n"),
+                      std::string::npos)
+                << pszTextTarget << " in\n"
+                << strTargets;
+            EXPECT_EQ(ReadTarget(pszTextTarget, false), "") << pszTextTarget;
+        }
 
         const std::string strUriList = ReadTarget("text/uri-list");
         EXPECT_EQ(strUriList, "file:///music/a%20b.mp3\r\nfile:///x/%FF%25%23.txt\r\n");
@@ -92,7 +105,6 @@ TEST(clipboard_x11_test, another_program_reads_the_file_list_in_every_form_byte_
         EXPECT_EQ(ReadTarget("CF_HDROP"), strFileList);
         EXPECT_EQ(ReadTarget("Preferred DropEffect"),
                   std::string(1, char(row.dwEffect)) + std::string(3, '\0'));
-        EXPECT_EQ(ReadTarget("UTF8_STRING").find("velbrina"), std::string::npos);
     }
 }
 
