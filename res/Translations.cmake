@@ -32,7 +32,7 @@ set(VELBRINA_LUPDATE_OPTIONS -tr-function-alias QT_TRANSLATE_NOOP+=TRANSLATABLE
   -source-language ja -locations none -no-obsolete CACHE INTERNAL
   "How lupdate reads the program's texts")
 add_custom_target(velbrina_translations ALL)
-qt_add_translations(velbrina_translations
+qt6_add_translations(velbrina_translations
   TS_FILES ${VELBRINA_TS_FILES}
   SOURCES ${VELBRINA_TEXT_SOURCES}
   INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}
