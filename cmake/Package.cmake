@@ -21,7 +21,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 if(VELBRINA_GUI)
   # The actions open files through xdg-open; the window's Japanese texts need a
-  # Japanese face.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-ipafont-gothic")
+  # Japanese face; Qt's own texts (message box buttons, the folder chooser)
+  # speak the user's language from Qt's catalogues.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-ipafont-gothic, qt6-translations-l10n")
 endif()
 include(CPack)

@@ -27,7 +27,8 @@ done
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents"
 for file in bin/velbrina bin/velbrina-draw share/applications/org.velbrina.Velbrina.desktop \
-  share/doc/velbrina/copyright share/man/man1/velbrina-draw.1; do
+  share/doc/velbrina/copyright share/man/man1/velbrina-draw.1 \
+  share/velbrina/translations/velbrina_en.qm; do
   grep -qx "\.$prefix/$file" "$work/contents" || fail "the package lacks $prefix/$file"
 done
 dpkg-deb -x "$deb" "$work/root"
