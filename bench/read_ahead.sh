@@ -154,6 +154,38 @@ else
   echo
   echo "No cold runs: none asked for, or dropping the page cache needs root (/proc/sys/vm/drop_caches)."
 fi
+# Why the default stops at 8: the deep tree on 1, 2, 4, 8 and 15 threads.
+run_j() { "$draw" --subfolders --wildcard '*.mp3' -j "$1" "$2"; }
+export -f run_j
+jobs_row() {
+  local mode=$1 runs=$2 tree=$out/trees/deep
+  declare -A wall=() cpu=()
+  [[ $mode == warm ]] && run_j 8 "$tree" >/dev/null 2>&1
+  for ((r = 0; r < runs; r++)); do
+    for j in 1 2 4 8 15; do
+      [[ $mode == cold ]] && drop_caches
+      t0=$(now_us)
+      /usr/bin/time -f '%U %S %M' -o "$stats" bash -c 'run_j "$1" "$2" >/dev/null 2>&1' _ "$j" "$tree"
+      t1=$(now_us)
+      read -r user sys _ <"$stats"
+      wall[$j]+="$(((t1 - t0) / 1000)) "
+      cpu[$j]+="$(awk -v u="$user" -v s="$sys" 'BEGIN {printf "%d", (u + s) * 1000}') "
+    done
+  done
+  local row="| deep | $mode |"
+  for j in 1 2 4 8 15; do
+    # shellcheck disable=SC2086
+    row+=" $(median ${wall[$j]}) ms, CPU $(median ${cpu[$j]}) ms |"
+    echo "read_ahead.sh: $mode deep -j $j ms: ${wall[$j]}(cpu ${cpu[$j]})" >&2
+  done
+  echo "$row"
+}
+echo
+echo "| tree | cache | -j 1 | -j 2 | -j 4 | -j 8 | -j 15 |"
+echo "|---|---|---|---|---|---|---|"
+jobs_row warm "$warm_runs"
+if ((can_drop && cold_runs > 0)); then jobs_row cold "$cold_runs"; fi
+
 echo
 echo "velbrina-draw lists on min(8, the cores it may use) threads by default; $(nproc) cores here," \
   "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end."
