@@ -4,7 +4,7 @@
 #
 # scripts/test.sh --sanitize [CTEST ARGS]: the same suite on the sanitizer tree
 # (build-asan/, AddressSanitizer and UndefinedBehaviorSanitizer). Leaks that
-# system libraries keep on purpose are suppressed in tests/lsan.supp; a test that
+# system libraries make are suppressed in tests/lsan.supp; a test that
 # asks for an impossible block on purpose gets a null pointer, not an abort.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
