@@ -6,6 +6,7 @@
 #     the options came (REF, a commit, built apart) and against the floor;
 #   - --skip-hidden and an exclude list on, against them off (1 and default threads);
 #   - --no-repeat with 10,000 files in the history, against a plain draw;
+#   - -n drawing every file, against one draw;
 #   - the locked no-repeat draw of the window (bench/locked_draw.cpp), in ms.
 #
 #   bench/options.sh [RUNS] [REF]     defaults: 11 runs, REF 0c01bad
@@ -54,9 +55,10 @@ run_off1() { "$draw" -j1 -s -w '*.mp3' "$tree"; }
 run_on1() { "$draw" -j1 -s -w '*.mp3' --skip-hidden -x "$exclude" "$tree"; }
 run_off() { "$draw" -s -w '*.mp3' "$tree"; }
 run_on() { "$draw" -s -w '*.mp3' --skip-hidden -x "$exclude" "$tree"; }
+run_all1() { "$draw" -j1 -s -w '*.mp3' -n 2000000 "$tree"; }
 run_norepeat1() { "$draw" -j1 -s -w '*.mp3' --no-repeat --history "$history" "$tree"; }
 run_norepeat() { "$draw" -s -w '*.mp3' --no-repeat --history "$history" "$tree"; }
-commands=(run_floor run_ref run_off1 run_on1 run_norepeat1 run_off run_on run_norepeat)
+commands=(run_floor run_ref run_off1 run_on1 run_norepeat1 run_all1 run_off run_on run_norepeat)
 
 # 10,000 files of the search in the history before the timed no-repeat draws.
 rm -f "$history"
@@ -79,6 +81,8 @@ printf '| --skip-hidden -x, -j1 | %d ms | %s | options off, -j1 | <= 1.05 |\n' \
   "${med[run_on1]}" "$(ratio "${med[run_on1]}" "${med[run_off1]}" 3)"
 printf '| --no-repeat, 10,000 in the history, -j1 | %d ms | %s | options off, -j1 | <= 1.10 |\n' \
   "${med[run_norepeat1]}" "$(ratio "${med[run_norepeat1]}" "${med[run_off1]}" 3)"
+printf '| -n 2000000 (every file, in draw order), -j1 | %d ms | %s | options off, -j1 | n log n, not n squared |\n' \
+  "${med[run_all1]}" "$(ratio "${med[run_all1]}" "${med[run_off1]}" 3)"
 printf '| --skip-hidden -x, default -j | %d ms | %s | options off, default -j (%d ms) | <= 1.05 |\n' \
   "${med[run_on]}" "$(ratio "${med[run_on]}" "${med[run_off]}" 3)" "${med[run_off]}"
 printf '| --no-repeat, 10,000 in the history, default -j | %d ms | %s | options off, default -j | <= 1.10 |\n' \

@@ -182,24 +182,49 @@ void CDrawnEntries::MarkPaths(const std::vector<std::string>& paths) {
 }
 
 void CDrawnEntries::Mark(std::size_t nIndex) {
-    auto at = std::lower_bound(m_marked.begin(), m_marked.end(), nIndex);
-    if (at == m_marked.end() || *at != nIndex)
-        m_marked.insert(at, nIndex);
+    const std::size_t nCount = g_fileTable.GetSize();
+    if (m_kept.empty()) {
+        // Every entry kept: each node counts the entries of its own span.
+        m_marked.assign(nCount, false);
+        m_kept.resize(nCount + 1);
+        for (std::size_t i = 1; i <= nCount; ++i)
+            m_kept[i] = static_cast<std::uint32_t>(i & (~i + 1));
+    }
+    if (m_marked[nIndex])
+        return;
+    m_marked[nIndex] = true;
+    ++m_nMarked;
+    for (std::size_t i = nIndex + 1; i <= nCount; i += i & (~i + 1))
+        --m_kept[i];
+}
+
+void CDrawnEntries::Clear() {
+    m_marked.clear();
+    m_kept.clear();
+    m_nMarked = 0;
 }
 
 std::size_t CDrawnEntries::GetRemaining() const {
-    return g_fileTable.GetSize() - m_marked.size();
+    return g_fileTable.GetSize() - m_nMarked;
 }
 
 std::size_t CDrawnEntries::Pick(double dRandom) const {
     // The product in double precision, truncated toward zero; below the count
     // because dRandom is below 1.
-    std::size_t nIndex = static_cast<std::size_t>(static_cast<double>(GetRemaining()) * dRandom);
-    // Each entry left out at or before the index so far pushes it one further.
-    for (std::size_t nMarked : m_marked) {
-        if (nMarked > nIndex)
-            break;
-        ++nIndex;
+    std::size_t nRank = static_cast<std::size_t>(static_cast<double>(GetRemaining()) * dRandom);
+    if (m_kept.empty())
+        return nRank;
+    // Down the tree from its largest span: the position before the kept entry
+    // of rank nRank, counting from 0.
+    std::size_t nStep = 1;
+    while (nStep * 2 < m_kept.size())
+        nStep *= 2;
+    std::size_t nAt = 0;
+    for (; nStep > 0; nStep /= 2) {
+        if (nAt + nStep < m_kept.size() && m_kept[nAt + nStep] <= nRank) {
+            nAt += nStep;
+            nRank -= m_kept[nAt];
+        }
     }
-    return nIndex;
+    return nAt;
 }

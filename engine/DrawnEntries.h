@@ -5,6 +5,7 @@
 // order. With nothing left out it is exactly BuildDrawnPath's pick.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ class CDrawnEntries {
     // Leaves out the entry at nIndex.
     void Mark(std::size_t nIndex);
     // Leaves out nothing.
-    void Clear() { m_marked.clear(); }
+    void Clear();
 
     // The entries of g_fileTable not left out.
     std::size_t GetRemaining() const;
@@ -25,6 +26,12 @@ class CDrawnEntries {
     std::size_t Pick(double dRandom) const;
 
   private:
-    // The indexes left out, ascending, each once.
-    std::vector<std::size_t> m_marked;
+    // Which entries are left out, and over them a Fenwick tree of the entries
+    // kept, so that leaving one out and finding the k-th one kept each take
+    // log(count) steps: a run that draws every file of a large tree (-n) would
+    // otherwise take time that grows with the square of its files. Both are
+    // made at the first entry left out, sized to the table then.
+    std::vector<bool> m_marked;
+    std::vector<std::uint32_t> m_kept;
+    std::size_t m_nMarked = 0;
 };

@@ -103,6 +103,33 @@ TEST_F(no_repeat_test, every_file_once_per_round_then_a_new_round) {
     }
 }
 
+TEST_F(no_repeat_test, one_call_draws_every_file_once_in_the_rules_order) {
+    // Enough files for several levels of the pick's tree, and not a power of two.
+    for (int i = 0; i < 37; ++i)
+        m_tree.File("many/" + std::string(i % 3 == 0 ? "" : "sub/") + std::to_string(i) + ".mp3");
+    m_job.szFolder = m_tree.Path("many");
+    m_job.bNoRepeat = 0;
+    SearchWorker(&m_job);
+    const std::vector<std::string> order =
+        ModelWalk(m_job.szFolder, WalkModelOptions{"*.mp3", true, false, false, ""});
+    ASSERT_EQ(order.size(), 37u);
+    for (std::size_t nCount : {1u, 12u, 37u, 50u}) {
+        SCOPED_TRACE(nCount);
+        CMersenneTwister random, modelRandom;
+        random.Seed(static_cast<DWORD>(nCount));
+        modelRandom.Seed(static_cast<DWORD>(nCount));
+        std::vector<std::string> drawn;
+        DrawSeveralFromTables(
+            m_job, nCount, [&] { return random.NextFraction(); }, drawn);
+        std::set<std::string> modelDrawn;
+        std::vector<std::string> expected;
+        bool bNewRound = false;
+        while (expected.size() < std::min<std::size_t>(nCount, order.size()))
+            expected.push_back(ModelDraw(order, modelDrawn, modelRandom.NextFraction(), bNewRound));
+        EXPECT_EQ(drawn, expected);
+    }
+}
+
 TEST_F(no_repeat_test, status_line_tells_the_round) {
     struct Row {
         std::uint8_t bNewRound;
