@@ -7,7 +7,9 @@ set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d /tmp/velbrina-shell-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/e2e/lib/x_server.sh
+. "$here/lib/x_server.sh"
+trap 'x_server_stop; rm -rf "$work"' EXIT
 
 # shellcheck source=tests/e2e/lib/xdg_recorder.sh
 . "$here/lib/xdg_recorder.sh"
@@ -35,5 +37,5 @@ export XDG_RUNTIME_DIR="$work/runtime" VELBRINA_STANDIN="$here/actions_file_mana
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
-dbus-run-session --config-file="$work/bus.conf" -- \
-  xvfb-run -a -n 160 -s "-screen 0 1024x768x24 -nolisten tcp" "$program"
+x_server_start "$work"
+dbus-run-session --config-file="$work/bus.conf" -- "$program"

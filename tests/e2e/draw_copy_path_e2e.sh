@@ -15,16 +15,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/lib/program_run.sh
 . "$here/lib/program_run.sh"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xpid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  kill -0 "$xpid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb gave no display"
-display=$(head -n 1 "$work/display")
-export DISPLAY=":$display"
+# shellcheck source=tests/e2e/lib/x_server.sh
+. "$here/lib/x_server.sh"
+x_server_start "$work" || fail "no X server"
+xpid=$x_server_pid
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
