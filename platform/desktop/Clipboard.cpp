@@ -79,8 +79,21 @@ OpenClipboardState& State() {
     return state;
 }
 
+// Qt makes a text of the URLs of a URI list for whoever asks for text, and
+// that text is half decoded ("file:///a b/100%25"). Without a text of its own
+// the clipboard gives an empty one: a paste of a copied file into a text field
+// takes nothing.
+class CClipboardData final : public QMimeData {
+  protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        if (mimeType == QLatin1String("text/plain") && !hasFormat(mimeType))
+            return QVariant(QByteArray()); // valid, so that no URL stands in for it
+        return QMimeData::retrieveData(mimeType, type);
+    }
+};
+
 QMimeData* MimeDataOf(const OpenClipboardState& state) {
-    auto* mime = new QMimeData;
+    auto* mime = new CClipboardData;
     bool bCut = false;
     for (const auto& [uFormat, bytes] : state.blocks) {
         QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));

@@ -172,6 +172,9 @@ TEST(clipboard_test, file_list_goes_out_in_every_file_managers_form) {
         EXPECT_EQ(Data("Preferred DropEffect"), row.effect);
         EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->formats().contains("text/plain"))
             << "the old text is gone";
+        // A paste into a text field, this program's own included, takes nothing:
+        // Qt used to make a text of the URLs.
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "");
     }
 }
 
