@@ -13,6 +13,7 @@
 #include "support/SystemCallFaults.h"
 #include "support/TempTree.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <dirent.h>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sched.h>
 #include <string>
 #include <vector>
 
@@ -303,6 +305,28 @@ TEST(read_ahead_walk_test, helpers_start_at_the_second_folder_and_end_before_the
                 << row.pszWhy << ", opening " << i;
         EXPECT_EQ(nAtNotice, nBefore) << row.pszWhy << ": every helper gone before the notice";
     }
+}
+
+TEST(read_ahead_walk_test, the_default_follows_the_cores_the_process_may_use) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    const int nCores = CPU_COUNT(&all);
+    EXPECT_EQ(DefaultListingThreads(), static_cast<unsigned>(std::min(nCores, 8)));
+    // Confined to its first one or two cores, as taskset would confine it.
+    for (int nAllowed : {1, 2}) {
+        if (nAllowed > nCores)
+            continue;
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (int nCpu = 0, nTaken = 0; nTaken < nAllowed; ++nCpu)
+            if (CPU_ISSET(nCpu, &all)) {
+                CPU_SET(nCpu, &some);
+                ++nTaken;
+            }
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        EXPECT_EQ(DefaultListingThreads(), static_cast<unsigned>(nAllowed));
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
 }
 
 // Holds the walk at its nAt-th opening until the test lets it go.
