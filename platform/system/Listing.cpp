@@ -25,6 +25,7 @@ thread_local CListingScope* t_pScope = nullptr;
 // that records each folder (CListingScope) would read it a second time, one
 // system call more for every folder of the tree.
 struct CFolderListing {
+    // -1 when a helper read the folder to its end and closed it.
     int nFolder;
     // Nothing more to read from nFolder: its end was met, or reading failed.
     bool bEnd;
