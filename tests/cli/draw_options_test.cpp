@@ -153,8 +153,11 @@ TEST_F(DrawOptionsTest, print0_ends_each_path_with_a_nul_byte) {
     std::sort(paths.begin(), paths.end());
     EXPECT_EQ(paths, (std::vector<std::string>{m_tree.Path("odd/new\nline.mp3"),
                                                m_tree.Path("odd/plain.mp3")}));
-    EXPECT_EQ(RunDraw({"--print0", "--fraction", "0", m_tree.Path("music")}).strOut,
-              m_order[0] + std::string(1, '\0'));
+    // The wildcard and subfolders of m_order: with others the first file would
+    // depend on the order in which the file system lists the folder.
+    EXPECT_EQ(
+        RunDraw({"--print0", "--fraction", "0", "-s", "-w", "*.mp3", m_tree.Path("music")}).strOut,
+        m_order[0] + std::string(1, '\0'));
 }
 
 TEST_F(DrawOptionsTest, no_repeat_draws_each_file_once_a_round_and_shares_the_history) {
