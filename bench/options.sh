@@ -29,11 +29,11 @@ c++ -O2 -std=c++20 -Wall -Wextra -I"$root" -o "$out/locked_draw" "$root/bench/lo
   -lpthread
 draw=$out/build/cli/velbrina-draw
 
-# The walk before the options, from its own checkout.
+# The walk before the options, built from an export of that commit.
 if [[ ! -x $out/ref-$ref/build/cli/velbrina-draw ]]; then
   rm -rf "$out/ref-$ref"
-  git -C "$root" worktree add --detach "$out/ref-$ref/src" "$ref" >/dev/null 2>&1 ||
-    git -C "$root" worktree add -f --detach "$out/ref-$ref/src" "$ref" >/dev/null
+  mkdir -p "$out/ref-$ref/src"
+  git -C "$root" archive "$ref" | tar -x -C "$out/ref-$ref/src"
   cmake -S "$out/ref-$ref/src" -B "$out/ref-$ref/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$out/ref-$ref/build" -j"$(nproc)" --target velbrina-draw >/dev/null
 fi
