@@ -31,12 +31,22 @@ class search_options_test : public ::testing::Test {
         m_job.bOneFileSystem = options.bOneFileSystem ? 1 : 0;
         m_job.szExcludeFolders = options.strExcludeFolders;
         m_job.dRandom = 0.0;
-        SearchWorker(&m_job);
-        EXPECT_EQ(m_job.bComplete, 1);
-        EXPECT_EQ(m_job.dwFound, g_fileTable.GetSize());
-        EXPECT_EQ(m_job.dwProgress.load(), m_job.dwFound)
-            << "the last count shown is the final one";
-        return FoundFiles();
+        // The walk on the worker alone, then with the listing's helpers
+        // reading ahead: the options must hold in both.
+        std::vector<std::string> found;
+        for (unsigned nThreads : {1u, 4u}) {
+            m_job.nListingThreads = nThreads;
+            SearchWorker(&m_job);
+            EXPECT_EQ(m_job.bComplete, 1);
+            EXPECT_EQ(m_job.dwFound, g_fileTable.GetSize());
+            EXPECT_EQ(m_job.dwProgress.load(), m_job.dwFound)
+                << "the last count shown is the final one";
+            if (nThreads == 1)
+                found = FoundFiles();
+            else
+                EXPECT_EQ(FoundFiles(), found) << "read ahead";
+        }
+        return found;
     }
 
     SearchJob m_job;
