@@ -55,17 +55,6 @@ std::optional<std::string> ReadValue(const char* section, const char* key, const
     return FindProfileValue(text, section, key);
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    for (std::size_t nDone = 0; nDone < data.size();) {
-        ssize_t nWritten = RetryOnInterrupt(
-            [&] { return sys::write(fd, data.data() + nDone, data.size() - nDone); });
-        if (nWritten <= 0)
-            return false;
-        nDone += static_cast<std::size_t>(nWritten);
-    }
-    return true;
-}
-
 // The file that a write replaces: `path` itself or, when that is a symbolic
 // link, the file at the end of its links, so that a link (a dotfiles set-up
 // keeps the real file elsewhere) stays a link and its target gets the values.
@@ -156,7 +145,7 @@ bool ReplaceFile(const std::string& path, const std::string& data, const mode_t*
     // keeps it past the checked close below, until the rename is done.
     int holdFd = sys::dup(fd);
     bool bDone = holdFd >= 0 && (!pKeepMode || sys::fchmod(fd, *pKeepMode) == 0) &&
-                 WriteAll(fd, data) && sys::fsync(fd) == 0;
+                 WriteAll(fd, data.data(), data.size()) && sys::fsync(fd) == 0;
     int nErrno = errno;
     // Checked: some file systems report a failed write only at close.
     if (sys::close(fd) != 0 && bDone) {

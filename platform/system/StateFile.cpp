@@ -29,17 +29,6 @@ bool MakeFolders(const std::string& strFolder) {
     return stat(strFolder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool WriteAll(int fd, const std::string& strText) {
-    for (std::size_t nDone = 0; nDone < strText.size();) {
-        ssize_t nWritten = RetryOnInterrupt(
-            [&] { return sys::write(fd, strText.data() + nDone, strText.size() - nDone); });
-        if (nWritten <= 0)
-            return false;
-        nDone += static_cast<std::size_t>(nWritten);
-    }
-    return true;
-}
-
 } // namespace
 
 std::string GetStateFolder() {
@@ -91,7 +80,7 @@ bool ReplaceStateFile(const std::string& strPath, const std::string& strText) {
     // flush to the disk would cost more than the rest of the draw. A power
     // cut may still lose the last writes, or on some file systems leave an
     // empty file, which its reader takes for a damaged one.
-    bool bDone = WriteAll(fd, strText);
+    bool bDone = WriteAll(fd, strText.data(), strText.size());
     // Checked: some file systems report a failed write only at close.
     if (sys::close(fd) != 0)
         bDone = false;

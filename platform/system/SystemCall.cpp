@@ -74,3 +74,15 @@ ssize_t ReadFileHead(const char* pszPath, void* pBuffer, std::size_t nSize) {
     sys::close(fd);
     return nRead;
 }
+
+bool WriteAll(int fd, const void* pBuffer, std::size_t nSize) {
+    const char* pData = static_cast<const char*>(pBuffer);
+    for (std::size_t nDone = 0; nDone < nSize;) {
+        ssize_t nWritten =
+            RetryOnInterrupt([&] { return sys::write(fd, pData + nDone, nSize - nDone); });
+        if (nWritten <= 0)
+            return false;
+        nDone += static_cast<std::size_t>(nWritten);
+    }
+    return true;
+}

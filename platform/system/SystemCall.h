@@ -6,7 +6,8 @@
 //   make, say, the third write report a full disk or a rename fail, while the
 //   shipped program calls the kernel with no test branch on any path.
 // - RetryOnInterrupt is the one retry rule for calls that a caught signal can
-//   break off; ReadFileHead is the one way a file's first bytes are read.
+//   break off; ReadFileHead is the one way a file's first bytes are read, and
+//   WriteAll the one way a whole buffer is written.
 
 #include <cerrno>
 #include <cstddef>
@@ -53,3 +54,7 @@ template <typename Call> auto RetryOnInterrupt(Call call) {
 // It never blocks on a path that has become a FIFO or a device since the caller
 // looked at it, and never makes a terminal the process's own.
 ssize_t ReadFileHead(const char* pszPath, void* pBuffer, std::size_t nSize);
+
+// Writes all nSize bytes at pBuffer to fd, going on after a short write: false
+// when a write fails (errno says why) or writes nothing.
+bool WriteAll(int fd, const void* pBuffer, std::size_t nSize);
