@@ -236,15 +236,15 @@ Open it anyway?</translation>
     </message>
     <message>
         <source>すべて引き終えたので、最初から引き直しました。</source>
-        <translation>All files drawn; starting over.</translation>
+        <translation> All files drawn; starting over.</translation>
     </message>
     <message>
         <source>まだ引いていないファイルは残り%1。</source>
-        <translation>Not yet drawn: %1.</translation>
+        <translation> Not yet drawn: %1.</translation>
     </message>
     <message>
         <source>履歴を保存できませんでした。</source>
-        <translation>The history could not be saved.</translation>
+        <translation> The history could not be saved.</translation>
     </message>
     <message>
         <source>検索中... %1</source>

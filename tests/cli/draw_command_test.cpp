@@ -327,6 +327,12 @@ TEST_F(DrawCommandTest, texts_follow_the_locale) {
          {"-w", "*.mp3", "--fraction", "0", "{T}/music"},
          {0, "{T}/music/1.mp3\n", ENGLISH_1},
          InLocale("en_US.UTF-8")},
+        // Sentences added to the status line keep a blank between them in English.
+        {"English, no-repeat",
+         {"-w", "*.mp3", "--seed", "1", "--no-repeat", "--history", "{T}/history", "{T}/music"},
+         {0, "{T}/music/1.mp3\n",
+          "Files found: 1 in # ms. All files searched. Not yet drawn: 0.\n"},
+         InLocale("en_US.UTF-8")},
         {"English, nothing found",
          {"-w", "*.flac", "{T}/music"},
          {1, "", "No file found.\nFiles found: 0 in # ms. All files searched.\n"},

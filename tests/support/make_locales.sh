@@ -6,8 +6,8 @@
 set -euo pipefail
 folder=$1
 mkdir -p "$folder"
-for spec in en_US:UTF-8:en_US.UTF-8 ja_JP:UTF-8:ja_JP.UTF-8 ja_JP:SHIFT_JIS:ja_JP.SJIS; do
-  IFS=: read -r source charmap name <<<"$spec"
+for entry in en_US:UTF-8:en_US.UTF-8 ja_JP:UTF-8:ja_JP.UTF-8 ja_JP:SHIFT_JIS:ja_JP.SJIS; do
+  IFS=: read -r source charmap name <<<"$entry"
   [[ -f $folder/$name/LC_CTYPE ]] && continue
   # Shift_JIS is not ASCII-compatible, which localedef warns about and -c
   # lets pass; the locale is made all the same.
