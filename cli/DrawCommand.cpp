@@ -42,10 +42,22 @@ void PutError(std::FILE* pErr, const std::string& strReason) {
     PutText(pErr, "velbrina-draw: " + strReason);
 }
 
+// A path in a message, between quotes, so that where it begins and ends shows.
+// Appended piece by piece: GCC 12 reports a false overlap (-Wrestrict) in
+// "'" + a temporary string.
+std::string Quoted(const std::string& strPath) {
+    std::string strQuoted;
+    strQuoted.reserve(strPath.size() + 2);
+    strQuoted += '\'';
+    strQuoted += strPath;
+    strQuoted += '\'';
+    return strQuoted;
+}
+
 // Only the root decides exit status 2; the walk skips the folders below it
 // that cannot be listed, as it would any other.
 bool CheckRoot(const std::string& strFolder, std::string& strError) {
-    const std::string strQuoted = "'" + strFolder + "'";
+    const std::string strQuoted = Quoted(strFolder);
     DWORD dwAttributes = GetFileAttributesA(strFolder.c_str());
     if (dwAttributes == INVALID_FILE_ATTRIBUTES) {
         strError = TranslateFormat(
@@ -112,7 +124,7 @@ DrawExit ForgetSearch(const DrawArguments& args, std::FILE* pErr) {
     DescribeSearch(args, job);
     if (!ForgetSearchHistory(job)) {
         PutError(pErr, TranslateFormat(TRANSLATABLE("velbrina-draw", "履歴 %1 を消せません"),
-                                       {"'" + HistoryPathOf(job) + "'"}));
+                                       {Quoted(HistoryPathOf(job))}));
         return DrawExit::OutputFailed;
     }
     return DrawExit::Success;
