@@ -58,15 +58,19 @@ std::optional<std::string> ReadValue(const char* section, const char* key, const
 // The file that a write replaces: `path` itself or, when that is a symbolic
 // link, the file at the end of its links, so that a link (a dotfiles set-up
 // keeps the real file elsewhere) stays a link and its target gets the values.
-// False, errno set, for a path that cannot be looked at or links without end.
-bool ResolveLinks(const char* path, std::string& target) {
+// `bExists` tells whether that file is there. False, errno set, for a path
+// that cannot be looked at or links without end.
+bool ResolveLinks(const char* path, std::string& target, bool& bExists) {
     target = path;
+    bExists = false;
     for (int nHop = 0; nHop < 40; ++nHop) {
         struct stat status {};
         if (sys::lstat(target.c_str(), &status) != 0)
             return errno == ENOENT; // a missing file, or a link's missing target, is made
-        if (!S_ISLNK(status.st_mode))
+        if (!S_ISLNK(status.st_mode)) {
+            bExists = true;
             return true;
+        }
         std::string link(static_cast<std::size_t>(status.st_size) + 1, '\0');
         ssize_t nLength;
         while ((nLength = sys::readlink(target.c_str(), link.data(), link.size())) >= 0 &&
@@ -131,21 +135,38 @@ int TakeTemporary(const std::string& tempPath, mode_t mode) {
     return -1;
 }
 
-// Puts `data` in place of the file at `path` in one rename, so that a reader or
-// a crash finds either the old file or the new one, whole. The new file keeps
-// the old one's permission bits (`pKeepMode`), or gets 0666 less the umask.
+// Sets the entry in the file at `path` and puts the result in its place in one
+// rename, so that a reader or a crash finds either the old file or the new one,
+// whole. The file is read only once the temporary's lock is held: a second
+// writer waits for this one's rename and then reads what it wrote, so two
+// copies that save at once each keep the other's change. The new file keeps
+// the old one's permission bits, or gets 0666 less the umask.
 // On failure errno tells the first thing that failed.
-bool ReplaceFile(const std::string& path, const std::string& data, const mode_t* pKeepMode) {
+bool UpdateFile(const std::string& path, bool bExists, const char* section, const char* key,
+                const char* value) {
     const std::string tempPath = path + ".tmp";
-    // Kept bits may be narrower than the umask's, so the file starts private.
-    int fd = TakeTemporary(tempPath, pKeepMode ? 0600 : 0666);
+    // Kept bits may be narrower than the umask's, so the temporary of a file
+    // that exists starts private.
+    int fd = TakeTemporary(tempPath, bExists ? 0600 : 0666);
     if (fd < 0)
         return false;
     // The lock lives as long as any descriptor of the open file: this second one
     // keeps it past the checked close below, until the rename is done.
     int holdFd = sys::dup(fd);
-    bool bDone = holdFd >= 0 && (!pKeepMode || sys::fchmod(fd, *pKeepMode) == 0) &&
-                 WriteAll(fd, data.data(), data.size()) && sys::fsync(fd) == 0;
+    std::string text;
+    mode_t mode = 0;
+    FileRead read = holdFd >= 0 ? ReadWholeFile(path.c_str(), text, mode) : FileRead::Failed;
+    // A file that exists but cannot be read is never replaced: its other lines
+    // would be lost. The rename needs only the folder's permission; a file that
+    // the user made read-only keeps its values, as a write into it would fail.
+    bool bDone = read != FileRead::Failed &&
+                 (read == FileRead::Missing ||
+                  (sys::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 &&
+                   sys::fchmod(fd, mode) == 0));
+    if (bDone) {
+        const std::string data = SetProfileValue(text, section, key, value);
+        bDone = WriteAll(fd, data.data(), data.size()) && sys::fsync(fd) == 0;
+    }
     int nErrno = errno;
     // Checked: some file systems report a failed write only at close.
     if (sys::close(fd) != 0 && bDone) {
@@ -193,19 +214,8 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
         return FALSE;
     }
     std::string target;
-    if (!ResolveLinks(path, target))
+    bool bExists = false;
+    if (!ResolveLinks(path, target, bExists))
         return FALSE;
-    std::string text;
-    mode_t mode = 0;
-    FileRead read = ReadWholeFile(target.c_str(), text, mode);
-    // A file that exists but cannot be read is never replaced: its other lines would be lost.
-    if (read == FileRead::Failed)
-        return FALSE;
-    // The rename needs only the folder's permission; a file that the user made
-    // read-only keeps its values, as a write into it would fail.
-    if (read == FileRead::Read && sys::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-        return FALSE;
-    std::string replacement = SetProfileValue(text, section, key, value);
-    return ReplaceFile(target, replacement, read == FileRead::Read ? &mode : nullptr) ? TRUE
-                                                                                      : FALSE;
+    return UpdateFile(target, bExists, section, key, value) ? TRUE : FALSE;
 }

@@ -2,6 +2,7 @@
 // failed rename, a signal in the middle of a call.
 
 #include "platform/system/Profile.h"
+#include "support/SecondWriter.h"
 #include "support/SystemCallFaults.h"
 #include "support/TempTree.h"
 
@@ -42,8 +43,8 @@ TEST_F(profile_fault_test, failed_step_leaves_the_old_file_whole_and_no_temporar
     };
     const Row rows[] = {
         {"the old file cannot be read", {"read", 1, EIO}, SIZE_MAX},
-        {"the old file's permissions cannot be learnt", {"fstat", 1, EIO}, SIZE_MAX},
-        {"the folder takes no new file", {"open", 2, EACCES}, SIZE_MAX},
+        {"the old file's permissions cannot be learnt", {"fstat", 2, EIO}, SIZE_MAX},
+        {"the folder takes no new file", {"open", 1, EACCES}, SIZE_MAX},
         {"the permissions cannot be kept", {"fchmod", 1, EPERM}, SIZE_MAX},
         {"the disk is full", {"write", 1, ENOSPC}, SIZE_MAX},
         {"the disk fills midway", {"write", 3, ENOSPC}, 16},
@@ -134,6 +135,36 @@ TEST_F(profile_fault_test, close_is_never_made_again) {
         // lock until its rename.
         EXPECT_EQ(faults::Calls("close"), 3);
         EXPECT_EQ(m_folder.Contents(), *row.pExpectedFile);
+        EXPECT_EQ(m_folder.Names(), std::set<std::string>{"velbrina.ini"});
+    }
+}
+
+// Two copies of the program that save at once, the second starting its write
+// right after the first has read the file, or right before the first renames.
+// Each must find the other's change in the file: a writer that read before the
+// other's rename would put the old value back.
+TEST_F(profile_fault_test, two_writers_at_once_each_keep_the_others_change) {
+    struct Row {
+        const char* pszName;
+        const char* pszCall;
+        int nAt;
+    };
+    const Row rows[] = {
+        {"after the first has read the file", "close", 1},
+        {"before the first renames", "rename", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        SetUp();
+        BOOL bSecond = FALSE;
+        CSecondWriter second(row.pszCall, row.nAt, [&] {
+            bSecond = WritePrivateProfileStringA("Other", "y", "2", m_folder.Path().c_str());
+        });
+        EXPECT_TRUE(WriteNewPath());
+        ASSERT_TRUE(second.Join()) << "the second writer never started";
+        EXPECT_TRUE(bSecond);
+        EXPECT_EQ(m_folder.Contents(),
+                  "; kept\n[Other]\nx=1\ny=2\n\n[WindowData]\nObjectPath=/new\n");
         EXPECT_EQ(m_folder.Names(), std::set<std::string>{"velbrina.ini"});
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <list>
 #include <map>
 #include <mutex>
 #include <pthread.h>
@@ -19,8 +20,15 @@
 
 namespace {
 
+struct Action {
+    std::string strCall;
+    int nLeft;
+    std::function<void()> action;
+};
+
 struct Faults {
     std::mutex lock;
+    std::list<Action> actions;
     faults::Injection injection;
     std::map<std::string, int> calls;
     std::size_t nMaxWrite = SIZE_MAX;
@@ -34,14 +42,29 @@ Faults& State() {
 // 0 when the call goes ahead; otherwise the errno it fails with.
 int FaultOf(const char* pszCall) {
     Faults& state = State();
-    std::lock_guard guard(state.lock);
-    int nCall = ++state.calls[pszCall];
-    const faults::Injection& injection = state.injection;
-    bool bFails = injection.strCall == pszCall && nCall >= injection.nAt &&
-                  nCall - injection.nAt < injection.nTimes;
-    if (bFails && injection.bKill)
-        ::raise(SIGKILL);
-    return bFails ? injection.nErrno : 0;
+    std::function<void()> due;
+    int nErrno = 0;
+    {
+        std::lock_guard guard(state.lock);
+        int nCall = ++state.calls[pszCall];
+        const faults::Injection& injection = state.injection;
+        bool bFails = injection.strCall == pszCall && nCall >= injection.nAt &&
+                      nCall - injection.nAt < injection.nTimes;
+        if (bFails && injection.bKill)
+            ::raise(SIGKILL);
+        nErrno = bFails ? injection.nErrno : 0;
+        for (auto it = state.actions.begin(); it != state.actions.end(); ++it) {
+            if (it->strCall == pszCall && --it->nLeft == 0) {
+                due = std::move(it->action);
+                state.actions.erase(it);
+                break;
+            }
+        }
+    }
+    // Outside the lock: the action's own calls come back here.
+    if (due)
+        due();
+    return nErrno;
 }
 
 int Fail(int nErrno) {
@@ -59,6 +82,7 @@ void Reset() {
     state.injection = {};
     state.calls.clear();
     state.nMaxWrite = SIZE_MAX;
+    state.actions.clear();
 }
 
 void Inject(const Injection& injection) {
@@ -78,6 +102,12 @@ void LimitWrites(std::size_t nBytes) {
     Faults& state = State();
     std::lock_guard guard(state.lock);
     state.nMaxWrite = nBytes;
+}
+
+void Before(const std::string& strCall, int nAt, std::function<void()> action) {
+    Faults& state = State();
+    std::lock_guard guard(state.lock);
+    state.actions.push_back({strCall, nAt, std::move(action)});
 }
 
 } // namespace faults

@@ -5,6 +5,7 @@
 // its calls and reaches the kernel unless a fault names it.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace faults {
@@ -20,13 +21,18 @@ struct Injection {
     bool bKill = false;
 };
 
-// No fault, no calls counted, writes taken whole.
+// No fault, no calls counted, writes taken whole, no action waiting.
 void Reset();
 void Inject(const Injection& injection);
 // How many times strCall was made since the last Reset.
 int Calls(const std::string& strCall);
 // Each write takes at most nBytes, as a pipe or a nearly full disk may.
 void LimitWrites(std::size_t nBytes);
+// Runs action once, right before the nAt-th call of strCall made from now on
+// (counting from 1), whatever thread makes it; the call then goes ahead. The
+// action may make calls of its own: a second writer's whole write, say, at a
+// chosen point of the first.
+void Before(const std::string& strCall, int nAt, std::function<void()> action);
 
 } // namespace faults
 
