@@ -135,8 +135,11 @@ bool CDrawHistory::Load() {
     m_searches.clear();
     m_bLoaded = false;
     m_bSetAside = false;
+    m_lock.Release();
     if (m_strPath.empty())
         return false;
+    // Without the lock the history is still read for the draw; Save refuses.
+    m_lock.Take(m_strPath);
     std::string strText;
     switch (ReadStateFile(m_strPath, strText)) {
     case StateFileRead::Missing:
@@ -212,7 +215,7 @@ void CDrawHistory::Forget(const std::string& strKey) {
 }
 
 bool CDrawHistory::Save() const {
-    if (!m_bLoaded)
+    if (!m_bLoaded || !m_lock.IsHeld())
         return false;
     std::string strText(HISTORY_FORMAT);
     strText += '\n';

@@ -12,6 +12,7 @@
 // that any name, whatever bytes it holds, takes exactly one line.
 
 #include "engine/SearchJob.h"
+#include "platform/system/StateFile.h"
 
 #include <string>
 #include <vector>
@@ -36,11 +37,16 @@ class CDrawHistory {
     // Nothing is read until Load.
     explicit CDrawHistory(std::string strPath);
 
-    // Reads the file. A missing file is an empty history. A damaged one (not
-    // in the format above, cut short included) is set aside under the name
-    // PATH.damaged and the history begins empty. False when the file exists
-    // but cannot be read, or the path is empty: the history is then empty and
-    // Save refuses, so that the other searches' histories are never lost.
+    // Takes the file's lock, held until the history is destroyed, and reads
+    // the file: the window and velbrina-draw drawing at the same moment take
+    // turns, and each one's Save keeps the other's files. A missing file is an
+    // empty history. A damaged one (not in the format above, cut short
+    // included) is set aside under the name PATH.damaged and the history
+    // begins empty. False when the file exists but cannot be read, or the path
+    // is empty: the history is then empty and Save refuses, so that the other
+    // searches' histories are never lost. A lock that cannot be taken (a
+    // folder that takes no new file) still lets the history be read, for the
+    // draw to leave its files out, and Save refuses.
     bool Load();
     // True when Load found the file damaged and set it aside.
     bool WasSetAside() const { return m_bSetAside; }
@@ -52,7 +58,8 @@ class CDrawHistory {
     void Forget(const std::string& strKey);
 
     // Replaces the file, atomically, with every search's history. False when
-    // that failed or Load had failed; the file is then as it was.
+    // that failed, or Load had failed or could not take the lock; the file is
+    // then as it was.
     bool Save() const;
 
   private:
@@ -67,4 +74,5 @@ class CDrawHistory {
     std::vector<Search> m_searches;
     bool m_bLoaded = false;
     bool m_bSetAside = false;
+    CStateFileLock m_lock;
 };

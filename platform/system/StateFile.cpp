@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +28,11 @@ bool MakeFolders(const std::string& strFolder) {
     }
     struct stat status {};
     return stat(strFolder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool MakeFoldersOf(const std::string& strPath) {
+    std::size_t nSlash = strPath.rfind('/');
+    return nSlash == std::string::npos || nSlash == 0 || MakeFolders(strPath.substr(0, nSlash));
 }
 
 } // namespace
@@ -62,8 +68,7 @@ StateFileRead ReadStateFile(const std::string& strPath, std::string& strText) {
 }
 
 bool ReplaceStateFile(const std::string& strPath, const std::string& strText) {
-    std::size_t nSlash = strPath.rfind('/');
-    if (nSlash != std::string::npos && nSlash > 0 && !MakeFolders(strPath.substr(0, nSlash)))
+    if (!MakeFoldersOf(strPath))
         return false;
     // One temporary name per file, so that a write cut short by a kill leaves
     // at most one leftover, which the next write takes over.
@@ -93,4 +98,31 @@ bool ReplaceStateFile(const std::string& strPath, const std::string& strText) {
 
 bool SetStateFileAside(const std::string& strPath) {
     return sys::rename(strPath.c_str(), (strPath + ".damaged").c_str()) == 0;
+}
+
+bool CStateFileLock::Take(const std::string& strPath) {
+    Release();
+    if (!MakeFoldersOf(strPath))
+        return false;
+    const std::string strLock = strPath + ".lock";
+    int fd = RetryOnInterrupt([&] {
+        return sys::open(strLock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    });
+    if (fd < 0)
+        return false;
+    if (RetryOnInterrupt([&] { return sys::flock(fd, LOCK_EX); }) != 0) {
+        int nErrno = errno;
+        sys::close(fd);
+        errno = nErrno;
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+void CStateFileLock::Release() {
+    // Closing the only descriptor of the open file releases its lock.
+    if (m_fd >= 0)
+        sys::close(m_fd);
+    m_fd = -1;
 }

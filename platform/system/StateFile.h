@@ -1,6 +1,7 @@
 #pragma once
 // Files that the program keeps for itself between runs, beside no settings:
-// the folder they live in, and whole-file reading and atomic replacement.
+// the folder they live in, whole-file reading and atomic replacement, and the
+// lock under which one writer at a time reads, changes and replaces a file.
 
 #include <string>
 
@@ -27,3 +28,27 @@ bool ReplaceStateFile(const std::string& strPath, const std::string& strText);
 // that a new file can be begun without losing what the old one held. False
 // when the rename failed.
 bool SetStateFileAside(const std::string& strPath);
+
+// An exclusive hold on a state file for one read, change and replace: while
+// one is held, another that asks for the same file, in this process or in
+// another copy of the program, waits until it is released. Without it, two
+// writers that read the same old file would each replace it with their own
+// change alone. The lock is on strPath + ".lock", which stays beside the file:
+// removing it could leave two writers each holding a lock on a file of that
+// name, one removed, at the same time.
+class CStateFileLock {
+  public:
+    CStateFileLock() = default;
+    ~CStateFileLock() { Release(); }
+    CStateFileLock(const CStateFileLock&) = delete;
+    CStateFileLock& operator=(const CStateFileLock&) = delete;
+
+    // Waits for the lock, its folders made as ReplaceStateFile makes them.
+    // False, errno set, when it could not be taken; it is then not held.
+    bool Take(const std::string& strPath);
+    void Release();
+    bool IsHeld() const { return m_fd >= 0; }
+
+  private:
+    int m_fd = -1;
+};
