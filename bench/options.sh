@@ -11,19 +11,14 @@
 #
 #   bench/options.sh [RUNS] [REF]     defaults: 11 runs, REF 0c01bad
 set -euo pipefail
-export LC_ALL=C.UTF-8
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=$root/bench/out
 runs=${1:-11}
 ref=${2:-0c01bad}
-mkdir -p "$out"
-"$root/scripts/setup.sh"
-
-cmake -S "$root" -B "$out/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$out/build" -j"$(nproc)" --target velbrina-draw velbrina_engine >/dev/null
-cc -O2 -Wall -Wextra -o "$out/floor_walk" "$root/bench/floor_walk.c"
-cc -O2 -Wall -Wextra -o "$out/make_tree" "$root/bench/make_tree.c"
+# shellcheck source=common.sh
+source "$root/bench/common.sh"
+bench_install
+bench_build velbrina_engine
 c++ -O2 -std=c++20 -Wall -Wextra -I"$root" -o "$out/locked_draw" "$root/bench/locked_draw.cpp" \
   "$out/build/engine/libvelbrina_engine.a" "$out/build/platform/system/libvelbrina_platform.a" \
   -lpthread
@@ -39,17 +34,12 @@ if [[ ! -x $out/ref-$ref/build/cli/velbrina-draw ]]; then
 fi
 ref_draw=$out/ref-$ref/build/cli/velbrina-draw
 
-mkdir -p "$out/trees"
-if [[ ! -f $out/trees/deep.done ]]; then
-  rm -rf "$out/trees/deep"
-  "$out/make_tree" deep "$out/trees/deep" 5 10 10 10 9 20
-  touch "$out/trees/deep.done"
-fi
+bench_trees deep
 tree=$out/trees/deep
 history=$out/options-history
 
 exclude='.git; node_modules; Trash'
-run_floor() { "$out/floor_walk" "$tree" .mp3; }
+run_floor() { "$floor" "$tree" .mp3; }
 run_ref() { "$ref_draw" -s -w '*.mp3' "$tree"; }
 run_off1() { "$draw" -j1 -s -w '*.mp3' "$tree"; }
 run_on1() { "$draw" -j1 -s -w '*.mp3' --skip-hidden -x "$exclude" "$tree"; }
@@ -65,9 +55,6 @@ rm -f "$history"
 "$draw" -s -w '*.mp3' --no-repeat --history "$history" -n 10000 --seed 1 "$tree" >/dev/null 2>&1
 entries=$(grep -c '^F' "$history")
 [[ $entries == 10000 ]] || { echo "options.sh: history holds $entries files" >&2; exit 1; }
-
-# shellcheck source=round_robin.sh
-source "$root/bench/round_robin.sh"
 
 time_round_robin options.sh "$runs" "$tree" "${commands[@]}"
 

@@ -10,51 +10,18 @@
 # everything else on the machine for a moment, so they are few); without root
 # the cold tables are left out and the script says so. Commands run
 # round-robin, so that a drift of the machine touches all of them alike.
-# Trees live under bench/out/trees (git-ignored), shared with bench/walk.sh:
-#   deep   1,011,120 files in 50,556 folders, 5 levels below the root
-#   flat   200,000 files in one folder
-#   small  22,220 files in 1,111 folders, 3 levels below the root
+# The trees (deep, flat and small, bench/common.sh) live under bench/out/trees
+# (git-ignored), shared with bench/walk.sh.
 set -euo pipefail
-export LC_ALL=C.UTF-8
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=$root/bench/out
 warm_runs=${1:-7}
 cold_runs=${2:-3}
-mkdir -p "$out"
-
-"$root/scripts/setup.sh"
-extra=()
-command -v fdfind >/dev/null || extra+=(fd-find)
-[[ -x /usr/bin/time ]] || extra+=(time)
-if ((${#extra[@]})); then
-  sudo_cmd=()
-  if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -qq --no-install-recommends "${extra[@]}" >/dev/null
-fi
-
-cmake -S "$root" -B "$out/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$out/build" -j"$(nproc)" --target velbrina-draw >/dev/null
-cc -O2 -Wall -Wextra -o "$out/floor_walk" "$root/bench/floor_walk.c"
-cc -O2 -Wall -Wextra -o "$out/make_tree" "$root/bench/make_tree.c"
-draw=$out/build/cli/velbrina-draw
-floor=$out/floor_walk
-
-mkdir -p "$out/trees"
-make_once() {
-  local name=$1
-  shift
-  if [[ ! -f $out/trees/$name.done ]]; then
-    rm -rf "$out/trees/$name"
-    "$out/make_tree" "$@"
-    touch "$out/trees/$name.done"
-  fi
-}
-make_once deep deep "$out/trees/deep" 5 10 10 10 9 20
-make_once flat flat "$out/trees/flat" 200000
-make_once small deep "$out/trees/small" 10 10 10 20
+# shellcheck source=common.sh
+source "$root/bench/common.sh"
+bench_install fd-find time
+bench_build
+bench_trees deep flat small
 
 run_floor() { "$floor" "$1" .mp3; }
 run_velbrina() { "$draw" --subfolders --wildcard '*.mp3' "$1"; }
@@ -68,9 +35,6 @@ commands=(run_floor run_velbrina run_velbrina_j1 run_find run_fd)
 can_drop=0
 if [[ $(id -u) -eq 0 ]] && [[ -w /proc/sys/vm/drop_caches ]]; then can_drop=1; fi
 drop_caches() { sync; echo 3 >/proc/sys/vm/drop_caches; }
-
-# shellcheck source=round_robin.sh
-source "$root/bench/round_robin.sh"
 
 # Every command must see the same files, and -j 1 the same draw as the default.
 check() {

@@ -1,5 +1,5 @@
-# Timing for the whole-process benchmarks (sourced by walk.sh, read_ahead.sh
-# and options.sh).
+# Timing for the whole-process benchmarks (sourced by common.sh, which walk.sh,
+# read_ahead.sh and options.sh source).
 
 now_us() { local t=$EPOCHREALTIME; echo "${t//[.,]/}"; }
 median() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }

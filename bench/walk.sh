@@ -6,60 +6,23 @@
 #
 #   bench/walk.sh [RUNS]      RUNS timed runs of each command per tree (default 11)
 #
-# Builds and trees are made once and kept under bench/out/ (git-ignored):
-#   deep  about 1,000,000 files in about 50,000 folders, 5 levels below the root
-#   flat  one folder of 200,000 files
-# Half of every folder's files end in .mp3, which is what every command looks for.
+# Builds and trees (deep and flat, bench/common.sh) are made once and kept
+# under bench/out/ (git-ignored).
 set -euo pipefail
-export LC_ALL=C.UTF-8
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=$root/bench/out
 runs=${1:-11}
-mkdir -p "$out"
-
-# What the project needs, then what only this benchmark needs (fd and GNU time).
-"$root/scripts/setup.sh"
-extra=()
-command -v fdfind >/dev/null || extra+=(fd-find)
-[[ -x /usr/bin/time ]] || extra+=(time)
-if ((${#extra[@]})); then
-  sudo_cmd=()
-  if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -qq --no-install-recommends "${extra[@]}" >/dev/null
-fi
-
-cmake -S "$root" -B "$out/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$out/build" -j"$(nproc)" --target velbrina-draw >/dev/null
-cc -O2 -Wall -Wextra -o "$out/floor_walk" "$root/bench/floor_walk.c"
-cc -O2 -Wall -Wextra -o "$out/make_tree" "$root/bench/make_tree.c"
-draw=$out/build/cli/velbrina-draw
-floor=$out/floor_walk
-
-# The trees: 5 + 50 + 500 + 5,000 + 45,000 folders below the root, 20 files in
-# every folder (50,556 folders, 1,011,120 files); and the flat one.
-mkdir -p "$out/trees"
-if [[ ! -f $out/trees/deep.done ]]; then
-  rm -rf "$out/trees/deep"
-  "$out/make_tree" deep "$out/trees/deep" 5 10 10 10 9 20
-  touch "$out/trees/deep.done"
-fi
-if [[ ! -f $out/trees/flat.done ]]; then
-  rm -rf "$out/trees/flat"
-  "$out/make_tree" flat "$out/trees/flat" 200000
-  touch "$out/trees/flat.done"
-fi
+# shellcheck source=common.sh
+source "$root/bench/common.sh"
+bench_install fd-find time
+bench_build
+bench_trees deep flat
 
 run_velbrina() { "$draw" --subfolders --wildcard '*.mp3' "$1"; }
 run_find() { find "$1" -type f -name '*.mp3' | shuf -n 1; }
 run_fd() { fdfind -u -t f -e mp3 . "$1" | shuf -n 1; }
 run_floor() { "$floor" "$1" .mp3; }
 commands=(run_floor run_velbrina run_find run_fd)
-
-# shellcheck source=round_robin.sh
-source "$root/bench/round_robin.sh"
 
 # All four must see the same files, or the times compare nothing.
 check_counts() {

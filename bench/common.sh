@@ -1,0 +1,63 @@
+# shellcheck shell=bash
+# The set-up that the whole-process benchmarks (walk.sh, read_ahead.sh,
+# options.sh) share, sourced with root set to the project's root; it sources
+# the timing helpers of round_robin.sh too. Everything it makes stays under
+# bench/out (git-ignored) and is made once: the Release build of velbrina-draw
+# in out/build, the floor (floor_walk.c) and the tree maker (make_tree.c).
+#   bench_install [fd-find] [time]   what the project needs, then those of
+#                                    these that the benchmark runs
+#   bench_build [TARGET...]          velbrina-draw and TARGETs; sets draw and floor
+#   bench_trees NAME...              the trees below, in out/trees:
+#     deep   1,011,120 files in 50,556 folders, 5 levels below the root
+#     flat   200,000 files in one folder
+#     small  22,220 files in 1,111 folders, 3 levels below the root
+# Half of every folder's files end in .mp3, which is what every command looks for.
+export LC_ALL=C.UTF-8
+out=$root/bench/out
+mkdir -p "$out/trees"
+
+# shellcheck source=round_robin.sh
+source "$root/bench/round_robin.sh"
+
+bench_install() {
+  "$root/scripts/setup.sh"
+  local extra=() package
+  for package in "$@"; do
+    case $package in
+      fd-find) command -v fdfind >/dev/null || extra+=(fd-find) ;;
+      time) [[ -x /usr/bin/time ]] || extra+=(time) ;;
+    esac
+  done
+  if ((${#extra[@]})); then
+    local sudo_cmd=()
+    if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+    "${sudo_cmd[@]}" apt-get update -qq
+    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
+      apt-get install -y -qq --no-install-recommends "${extra[@]}" >/dev/null
+  fi
+}
+
+bench_build() {
+  cmake -S "$root" -B "$out/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$out/build" -j"$(nproc)" --target velbrina-draw "$@" >/dev/null
+  cc -O2 -Wall -Wextra -o "$out/floor_walk" "$root/bench/floor_walk.c"
+  cc -O2 -Wall -Wextra -o "$out/make_tree" "$root/bench/make_tree.c"
+  draw=$out/build/cli/velbrina-draw
+  floor=$out/floor_walk
+}
+
+# A tree whose making was cut off is made again from the start.
+bench_trees() {
+  local name
+  for name in "$@"; do
+    [[ -f $out/trees/$name.done ]] && continue
+    rm -rf "$out/trees/$name"
+    case $name in
+      # 5 + 50 + 500 + 5,000 + 45,000 folders below the root, 20 files in each.
+      deep) "$out/make_tree" deep "$out/trees/deep" 5 10 10 10 9 20 ;;
+      flat) "$out/make_tree" flat "$out/trees/flat" 200000 ;;
+      small) "$out/make_tree" deep "$out/trees/small" 10 10 10 20 ;;
+    esac
+    touch "$out/trees/$name.done"
+  done
+}
