@@ -14,13 +14,7 @@ shot=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/lib/program_run.sh
 . "$here/lib/program_run.sh"
-
-# shellcheck source=tests/e2e/lib/x_server.sh
-. "$here/lib/x_server.sh"
-x_server_start "$work" || fail "no X server"
-xpid=$x_server_pid
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
+own_x_server
 
 mkdir -p "$work/bin" "$work/tree/a" "$work/tree/b/c"
 cp "$velbrina" "$work/bin/velbrina"
@@ -58,23 +52,9 @@ case $drawn in
 *) fail "clipboard holds '$drawn', not a drawn file's path" ;;
 esac
 
-if [[ -n $shot ]]; then
-  /usr/bin/import -window root "$work/root.png"
-  /usr/bin/convert "$work/root.png" -trim +repage "$shot"
-fi
+[[ -z $shot ]] || screenshot "$shot"
 
-# Without --window: the key's release would go to a window that Escape has
-# already closed, and xdotool would fail on it. The dialog has the focus.
-xdotool key Escape
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "Escape did not end the program"
-status=0
-wait "$pid" || status=$?
-pid=
-[[ $status -eq 0 ]] || fail "velbrina exited with $status: $(cat "$work/out.log")"
+quit
 
 ini=$work/bin/velbrina.ini
 grep -qxF "ObjectPath=$work/tree" "$ini" || fail "folder not written: $(cat "$ini")"

@@ -7,26 +7,20 @@
 # a recorder.
 #
 # Usage: execute_button_e2e.sh VELBRINA
-# Runs itself again under an X server of its own (xvfb-run).
+# Starts an X server of its own.
 set -euo pipefail
-
-if [[ -z ${VELBRINA_E2E_DISPLAY_UP:-} ]]; then
-  export VELBRINA_E2E_DISPLAY_UP=1
-  # A random first display number keeps tests that run at once apart.
-  exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
 
 velbrina=$1
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/lib/program_run.sh
 . "$here/lib/program_run.sh"
+own_x_server
 
 # shellcheck source=tests/e2e/lib/xdg_recorder.sh
 . "$here/lib/xdg_recorder.sh"
 xdg_recorder_setup "$work"
 # No session bus of a desktop is reached.
-unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-export QT_QPA_PLATFORM=xcb
+unset DBUS_SESSION_BUS_ADDRESS
 
 mkdir -p "$work/bin" "$work/tree"
 cp "$velbrina" "$work/bin/velbrina"

@@ -12,12 +12,6 @@
 # last draw go there.
 set -euo pipefail
 
-if [[ -z ${VELBRINA_E2E_DISPLAY_UP:-} ]]; then
-  export VELBRINA_E2E_DISPLAY_UP=1
-  # A random first display number keeps tests that run at once apart.
-  exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
-
 velbrina=$1
 hold=$2
 texts=$3
@@ -25,15 +19,10 @@ shots=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/lib/program_run.sh
 . "$here/lib/program_run.sh"
-
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
+own_x_server
 
 shot() {
-  if [[ -n $shots ]]; then
-    /usr/bin/import -window root "$work/root.png"
-    /usr/bin/convert "$work/root.png" -trim +repage "$shots/$1.png"
-  fi
+  [[ -z $shots ]] || screenshot "$shots/$1.png"
 }
 
 tree=$work/tree

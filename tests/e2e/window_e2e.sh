@@ -6,33 +6,23 @@
 #
 # Usage: window_e2e.sh VELBRINA [SHOT_FOLDER]
 # With SHOT_FOLDER, screenshots of the window and of the about box go there.
-# Runs itself again under an X server of its own (xvfb-run).
+# Starts an X server of its own.
 set -euo pipefail
-
-if [[ -z ${VELBRINA_E2E_DISPLAY_UP:-} ]]; then
-  export VELBRINA_E2E_DISPLAY_UP=1
-  # A random first display number keeps tests that run at once apart.
-  exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
 
 velbrina=$1
 shots=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/lib/program_run.sh
 . "$here/lib/program_run.sh"
+own_x_server
 shot() {
-  if [[ -n $shots ]]; then
-    /usr/bin/import -window root "$work/root.png"
-    /usr/bin/convert "$work/root.png" -trim +repage "$shots/$1.png"
-  fi
+  [[ -z $shots ]] || screenshot "$shots/$1.png"
 }
 # Waits, at most 20 s, for a visible window with exactly that title.
 find_window() {
   timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
 }
 
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
 mkdir "$work/bin" "$work/elsewhere"
 cp "$velbrina" "$work/bin/velbrina"
 (cd "$work/elsewhere" && exec "$work/bin/velbrina") &

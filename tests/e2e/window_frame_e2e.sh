@@ -4,22 +4,15 @@
 # client area.
 #
 # Usage: window_frame_e2e.sh VELBRINA [SCREENSHOT.png]
-# Runs itself again under an X server of its own (xvfb-run).
+# Starts an X server of its own.
 set -euo pipefail
-
-if [[ -z ${VELBRINA_E2E_DISPLAY_UP:-} ]]; then
-  export VELBRINA_E2E_DISPLAY_UP=1
-  # A random first display number keeps tests that run at once apart.
-  exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
 
 velbrina=$1
 shot=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/lib/program_run.sh
 . "$here/lib/program_run.sh"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
+own_x_server
 # openbox reads its configuration from there, and from nowhere of the user's.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
 mkdir -p "$work/bin" "$HOME" "$XDG_CONFIG_HOME"

@@ -9,12 +9,9 @@
 set -euo pipefail
 
 build=$1
-work=$(mktemp -d /tmp/velbrina-install-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/e2e/lib/program_run.sh
+. "$here/../e2e/lib/program_run.sh"
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||

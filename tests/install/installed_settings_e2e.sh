@@ -6,13 +6,8 @@
 # velbrina.ini put beside the executable then wins over the per-user file.
 #
 # Usage: installed_settings_e2e.sh BUILD_FOLDER PREFIX VELBRINA_FOR_PREFIX
-# Runs itself again under an X server of its own (xvfb-run).
+# Starts an X server of its own.
 set -euo pipefail
-
-if [[ -z ${VELBRINA_E2E_DISPLAY_UP:-} ]]; then
-  export VELBRINA_E2E_DISPLAY_UP=1
-  exec xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
 
 build=$1
 prefix=$2
@@ -20,6 +15,7 @@ for_prefix=$3
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/lib/program_run.sh
 . "$here/../e2e/lib/program_run.sh"
+own_x_server
 
 rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
@@ -29,8 +25,6 @@ installed=$(ls -A "$prefix/bin")
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/config
 mkdir -p "$HOME" "$work/music" "$work/elsewhere"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
 
 # Starts the installed program from another folder, then closes it with Escape.
 run_and_close() {

@@ -7,12 +7,9 @@
 set -euo pipefail
 
 build=$1
-work=$(mktemp -d /tmp/velbrina-package-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/e2e/lib/program_run.sh
+. "$here/../e2e/lib/program_run.sh"
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 ||
   fail "cpack failed: $(cat "$work/cpack.log")"

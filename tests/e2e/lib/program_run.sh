@@ -1,13 +1,19 @@
 # shellcheck shell=bash
-# Sourced by the tests that run velbrina itself. Sets work (a fresh folder),
-# pid (the program, once started), xpid (an X server of the test's own, if
-# any) and wmpid (a window manager, if any); at exit they are ended if they
-# still run, and the folder goes. The
-# program's runtime folder (its clipboard lock) is work/runtime, so that nothing
-# is left in /tmp and no desktop session's lock is shared.
+# Sourced by the tests that run velbrina itself, or install it. Sets work (a
+# fresh folder), pid (the program, once started), xpid (an X server of the
+# test's own, if any) and wmpid (a window manager, if any); at exit they are
+# ended if they still run, and the folder goes. The program's runtime folder
+# (its clipboard lock) is work/runtime, so that nothing is left in /tmp and no
+# desktop session's lock is shared.
 # fail MESSAGE... ends the test with a message; quit ends the program (pid) as
 # the user does, with Escape, and fails unless it exits with 0 (its output is
-# work/out.log).
+# work/out.log). own_x_server starts an X server of the test's own (xpid) for
+# the program to show its windows on, through X11 even where the session has
+# Wayland; screenshot FILE puts a picture of what the screen shows, trimmed to
+# the windows, in FILE.
+
+# shellcheck source=tests/e2e/lib/x_server.sh
+. "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
 
 work=$(mktemp -d /tmp/velbrina-e2e-XXXXXX)
 mkdir -m 700 "$work/runtime"
@@ -42,4 +48,16 @@ quit() {
   wait "$pid" || status=$?
   pid=
   [[ $status -eq 0 ]] || fail "velbrina exited with $status: $(cat "$work/out.log")"
+}
+
+own_x_server() {
+  x_server_start "$work" || fail "no X server"
+  xpid=$x_server_pid
+  unset WAYLAND_DISPLAY
+  export QT_QPA_PLATFORM=xcb
+}
+
+screenshot() {
+  /usr/bin/import -window root "$work/root.png"
+  /usr/bin/convert "$work/root.png" -trim +repage "$1"
 }
