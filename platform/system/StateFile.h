@@ -22,6 +22,8 @@ StateFileRead ReadStateFile(const std::string& strPath, std::string& strText);
 // the disk first, so a power cut can leave an empty file). A new file gets
 // mode 0600.
 // False when it could not be done; the old file, if any, is then untouched.
+// Its writer holds the file's CStateFileLock (below): the one temporary,
+// strPath + ".tmp", is then never another writer's.
 bool ReplaceStateFile(const std::string& strPath, const std::string& strText);
 
 // Renames the file to strPath + ".damaged" (over an older one of that name), so
