@@ -192,13 +192,25 @@ int nanosleep(const struct timespec* pRequest, struct timespec* pRemaining) {
 
 } // namespace sys
 
+// A sanitizer that follows threads (ThreadSanitizer, AddressSanitizer) has its
+// own pthread_create, which must see every thread start: where one is linked
+// in, the refused-or-not decision below hands over to it, and otherwise to the
+// C library's. Looking for the next definition alone would skip a sanitizer's
+// run-time linked into the program itself, as clang links it, and its threads
+// would then crash on their first instrumented access.
+extern "C" int __interceptor_pthread_create(pthread_t*, const pthread_attr_t*, void* (*)(void*),
+                                            void*) __attribute__((weak));
+
 // Takes the C library's place for the whole program, so that a thread started
 // anywhere (std::thread included) can be refused; pthread_create reports its
 // failure as its result, not in errno.
 extern "C" int pthread_create(pthread_t* pThread, const pthread_attr_t* pAttributes,
                               void* (*pfnStart)(void*), void* pArgument) {
     using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
-    static const Create pfnCreate = reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "pthread_create"));
+    static const Create pfnCreate =
+        __interceptor_pthread_create
+            ? __interceptor_pthread_create
+            : reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "pthread_create"));
     if (int nErrno = FaultOf("pthread_create"))
         return nErrno;
     return pfnCreate(pThread, pAttributes, pfnStart, pArgument);
