@@ -131,18 +131,6 @@ void CReadAhead::BuildPath(std::int64_t nFolder, std::string& strPath) const {
     }
 }
 
-void CReadAhead::WaitWhileReading(std::size_t nFolder, std::unique_lock<std::mutex>& lock) {
-    Slot& slot = m_slots[nFolder % m_nWindowFolders];
-    // Rather than sleep, the walk reads a folder further on, as a helper would.
-    while (slot.state == SlotState::READING && ReadNextAhead(lock, m_strAheadPath)) {
-    }
-    if (slot.state != SlotState::READING)
-        return;
-    m_nWaitingFor = nFolder;
-    m_ready.wait(lock, [&] { return slot.state != SlotState::READING; });
-    m_nWaitingFor = SIZE_MAX;
-}
-
 std::int64_t CReadAhead::Take(const char* pszFolder, std::size_t nLength,
                               ReadAheadListing& listing) {
     listing = ReadAheadListing{};
@@ -158,8 +146,17 @@ std::int64_t CReadAhead::Take(const char* pszFolder, std::size_t nLength,
     }
     // Helpers claim in order, so the folders claimed are those before m_nNextClaim.
     for (std::size_t n = m_nTaken; n <= nTake && n < m_nNextClaim; ++n) {
-        WaitWhileReading(n, lock);
         Slot& slot = m_slots[n % m_nWindowFolders];
+        // Rather than sleep, the walk reads a folder further on, as a helper would.
+        if (n == nTake)
+            while (slot.state == SlotState::READING && ReadNextAhead(lock, m_strAheadPath)) {
+            }
+        // A helper that the system has paused would hold the walk for as long
+        // as it stays paused: the walk lists the folder itself instead.
+        if (slot.state == SlotState::READING) {
+            slot.state = SlotState::ABANDONED;
+            continue;
+        }
         // A folder that a helper could not open is opened again by the walk.
         if (n == nTake && slot.listing.pBlocks)
             listing = slot.listing;
@@ -189,7 +186,10 @@ void CReadAhead::Free(ReadAheadListing& listing) {
 
 bool CReadAhead::CanClaim() const {
     std::size_t nEnd = std::min(m_folders.size(), m_nTaken + m_nWindowFolders);
-    return m_nNextClaim < nEnd && (m_nFreeBlocks > 0 || m_nBlocksMade < m_nWindowBlocks);
+    // A slot stays taken while a helper still reads the folder abandoned there.
+    return m_nNextClaim < nEnd &&
+           m_slots[m_nNextClaim % m_nWindowFolders].state == SlotState::EMPTY &&
+           (m_nFreeBlocks > 0 || m_nBlocksMade < m_nWindowBlocks);
 }
 
 void CReadAhead::Wake() {
@@ -250,7 +250,7 @@ void CReadAhead::RunHelper() {
     }
 }
 
-bool CReadAhead::ReadNextAhead(std::unique_lock<std::mutex>& lock, std::string& strPath) {
+bool CReadAhead::ReadNextAhead(std::unique_lock<CAdaptiveMutex>& lock, std::string& strPath) {
     CListingBlock* pFirst = CanClaim() ? TakeBlock() : nullptr;
     if (!pFirst)
         return false;
@@ -262,10 +262,13 @@ bool CReadAhead::ReadNextAhead(std::unique_lock<std::mutex>& lock, std::string& 
     ReadAheadListing listing;
     ReadFolder(strPath, pFirst, listing);
     lock.lock();
-    slot.listing = listing;
-    slot.state = SlotState::READY;
-    if (m_nWaitingFor == n)
-        m_ready.notify_one();
+    if (slot.state == SlotState::ABANDONED) {
+        Free(listing);
+        slot.state = SlotState::EMPTY;
+    } else {
+        slot.listing = listing;
+        slot.state = SlotState::READY;
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 // asks. Only the listing layer uses it. The calls below are the walk's, made
 // on its own thread; the helpers run inside.
 
+#include "platform/system/AdaptiveMutex.h"
 #include "platform/system/ListingBlock.h"
 #include "platform/system/Thread.h"
 
@@ -56,8 +57,9 @@ class CReadAhead {
 
     // Takes, among the folders still ahead, the first whose path is the nLength
     // bytes of pszFolder, and gives up those before it: its number, with its
-    // listing when a helper has read it (waiting while one reads it), or
-    // NO_FOLDER when none is.
+    // listing when a helper has read it, or NO_FOLDER when none is. It never
+    // waits for a helper: while one still reads that folder, the walk reads
+    // folders further on, and then lists the folder itself.
     std::int64_t Take(const char* pszFolder, std::size_t nLength, ReadAheadListing& listing);
 
     // Gives back a listing taken and not used (its folder was listed already).
@@ -69,7 +71,9 @@ class CReadAhead {
         std::size_t nNameOffset;
         std::size_t nNameLength;
     };
-    enum class SlotState { EMPTY, READING, READY };
+    // ABANDONED: a helper still reads the folder, which the walk has listed
+    // itself or given up; the helper throws its listing away.
+    enum class SlotState { EMPTY, READING, READY, ABANDONED };
     struct Slot {
         SlotState state = SlotState::EMPTY;
         ReadAheadListing listing;
@@ -79,7 +83,7 @@ class CReadAhead {
     void RunHelper();
     // Claims the next folder a helper may read, reads it (the lock released
     // meanwhile) and hands it over; false when none can be claimed.
-    bool ReadNextAhead(std::unique_lock<std::mutex>& lock, std::string& strPath);
+    bool ReadNextAhead(std::unique_lock<CAdaptiveMutex>& lock, std::string& strPath);
     void ReadFolder(const std::string& strPath, CListingBlock* pFirst, ReadAheadListing& listing);
     bool PathIs(std::int64_t nFolder, const char* pszPath, std::size_t nLength) const;
     void BuildPath(std::int64_t nFolder, std::string& strPath) const;
@@ -89,7 +93,6 @@ class CReadAhead {
     CListingBlock* TakeBlock();
     void GiveBackBlocks(CListingBlock* pBlocks);
     void Free(ReadAheadListing& listing);
-    void WaitWhileReading(std::size_t nFolder, std::unique_lock<std::mutex>& lock);
 
     const unsigned m_nHelpers;
     const std::size_t m_nWindowFolders;
@@ -106,16 +109,15 @@ class CReadAhead {
     CListingBlock* m_pReturned = nullptr;
     std::string m_strAheadPath;
 
-    std::mutex m_lock;
-    // Helpers wait here for folders to claim, the walk for a folder being read.
-    std::condition_variable m_work;
-    std::condition_variable m_ready;
+    // Taken by the walk and by every helper once per folder, and held briefly.
+    CAdaptiveMutex m_lock;
+    // Helpers wait here for folders to claim.
+    std::condition_variable_any m_work;
     std::atomic<bool> m_bQuit{false};
     // Every folder before m_nTaken is done with: taken or given up.
     std::size_t m_nTaken = 1;
     // The next folder a helper may claim; at least m_nTaken.
     std::size_t m_nNextClaim = 1;
-    std::size_t m_nWaitingFor = SIZE_MAX;
     // Folder n of the window [m_nTaken, m_nTaken + window) lives in slot n % window.
     std::vector<Slot> m_slots;
     CListingBlock* m_pFreeBlocks = nullptr;
