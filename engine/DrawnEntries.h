@@ -12,8 +12,9 @@
 class CDrawnEntries {
   public:
     // Leaves out every entry whose full path, as BuildFilePath gives it, is one
-    // of paths. Paths that no entry has are passed over. One pass over the
-    // table by hashes of the names, building only the paths it leaves out.
+    // of paths. Paths that no entry has are passed over. Each path is looked up
+    // in the tables' index of paths (CPathIndex), made at the first call after
+    // a walk.
     void MarkPaths(const std::vector<std::string>& paths);
     // Leaves out the entry at nIndex.
     void Mark(std::size_t nIndex);

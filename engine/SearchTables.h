@@ -36,7 +36,13 @@ class CEntryTable {
             Grow();
         m_pEntries[m_nSize++] = entry;
     }
-    void Clear() { m_nSize = 0; }
+    void Clear() {
+        m_nSize = 0;
+        ++m_nGeneration;
+    }
+    // Counts the clears, so that what is kept about the entries (CPathIndex)
+    // knows when they have been replaced.
+    std::uint64_t GetGeneration() const { return m_nGeneration; }
 
   private:
     void Grow();
@@ -44,6 +50,7 @@ class CEntryTable {
     TableEntry* m_pEntries;
     std::size_t m_nSize;
     std::size_t m_nCapacity;
+    std::uint64_t m_nGeneration = 0;
 };
 
 using FolderTable = CEntryTable;

@@ -201,6 +201,22 @@ TEST_F(no_repeat_test, each_search_keeps_its_own_history) {
     EXPECT_EQ(m_job.dwRemaining, 0u);
 }
 
+TEST_F(no_repeat_test, a_walk_of_another_folder_of_the_same_shape_leaves_out_its_own_files) {
+    // As many folders and files as the first search, other names: what the
+    // draws know of the first search's tables must not stand for the second's.
+    m_tree.Files({"twin/a.mp3", "twin/b.mp3", "twin/other.txt", "twin/s/c.mp3", "twin/s/d.mp3",
+                  "twin/s/t/e.mp3"});
+    Draw();
+    m_job.szFolder = m_tree.Path("twin");
+    std::set<std::string> drawn;
+    for (int i = 0; i < 5; ++i) {
+        Draw(i > 0);
+        EXPECT_TRUE(drawn.insert(m_job.szResult).second) << m_job.szResult;
+    }
+    EXPECT_EQ(m_job.dwRemaining, 0u);
+    EXPECT_EQ(m_job.bNewRound, 0);
+}
+
 TEST_F(no_repeat_test, any_name_survives_the_history_file) {
     m_tree.Files({"odd/new\nline.mp3", "odd/tab\there.mp3", "odd/back\\slash.mp3", "odd/\\n.mp3",
                   "odd/\xff\xfe.mp3"});
