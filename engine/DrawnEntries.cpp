@@ -9,12 +9,12 @@
 void CDrawnEntries::MarkPaths(const std::vector<std::string>& paths) {
     if (g_folderTable.GetSize() == 0)
         return;
+    std::vector<std::size_t> found;
     // Made even for an empty history: the search's first draw comes right
     // after its walk, and the draws from its tables that follow find it made.
-    const CPathIndex& index = CPathIndex::OfTables();
-    for (const std::string& strPath : paths)
-        if (std::size_t nIndex = index.Find(strPath); nIndex != SIZE_MAX)
-            Mark(nIndex);
+    CPathIndex::OfTables().FindAll(paths, found);
+    for (std::size_t nIndex : found)
+        Mark(nIndex);
 }
 
 void CDrawnEntries::Mark(std::size_t nIndex) {

@@ -114,28 +114,61 @@ void CPathIndex::Build() {
     constexpr std::size_t AHEAD = 16;
     for (std::size_t k = 0; k < m_nFiles; ++k) {
         if (k + AHEAD < m_nFiles)
-            __builtin_prefetch(&m_slots[static_cast<std::size_t>(hashes[k + AHEAD]) & m_nMask], 1);
+            __builtin_prefetch(&m_slots[SlotOf(hashes[k + AHEAD])], 1);
         const std::uint64_t nHash = hashes[k];
-        std::size_t i = static_cast<std::size_t>(nHash) & m_nMask;
+        std::size_t i = SlotOf(nHash);
         while (m_slots[i] != 0)
             i = (i + 1) & m_nMask;
         m_slots[i] = (nHash & 0xFFFFFFFF00000000ull) | (k + 1);
     }
 }
 
-std::size_t CPathIndex::Find(std::string_view path) const {
-    std::uint64_t nHash = 0;
-    if (m_nFolders == 0 || !HashPath(path, g_folderTable.GetAt(0).pszName, nHash))
-        return SIZE_MAX;
-    for (std::size_t i = static_cast<std::size_t>(nHash) & m_nMask; m_slots[i] != 0;
-         i = (i + 1) & m_nMask) {
+std::size_t CPathIndex::Find(std::string_view path, std::uint64_t nHash) const {
+    for (std::size_t i = SlotOf(nHash); m_slots[i] != 0; i = (i + 1) & m_nMask) {
         if ((m_slots[i] ^ nHash) >> 32 != 0)
             continue;
-        const std::size_t k = static_cast<std::size_t>(m_slots[i] & 0xFFFFFFFFull) - 1;
+        const std::size_t k = FileOf(m_slots[i]);
         // Confirmed on the path itself, so that two paths of one hash never
         // pass for each other.
         if (IsPathOf(path, g_fileTable.GetAt(k)))
             return k;
     }
     return SIZE_MAX;
+}
+
+void CPathIndex::FindAll(const std::vector<std::string>& paths,
+                         std::vector<std::size_t>& found) const {
+    found.clear();
+    if (m_nFolders == 0)
+        return;
+    const std::string_view root = g_folderTable.GetAt(0).pszName;
+    // Each lookup meets memory that no cache holds, one piece after another:
+    // its slot, the file's entry, its name and its folder's. With the hashes
+    // known first, each of these is fetched a few paths ahead, so that the
+    // fetches of several paths overlap.
+    std::vector<std::uint64_t> hashes(paths.size());
+    std::vector<bool> below(paths.size());
+    for (std::size_t n = 0; n < paths.size(); ++n)
+        below[n] = HashPath(paths[n], root, hashes[n]);
+    constexpr std::size_t AHEAD = 4;
+    auto firstFile = [&](std::size_t n) {
+        std::uint64_t nSlot = m_slots[SlotOf(hashes[n])];
+        return nSlot != 0 ? &g_fileTable.GetAt(FileOf(nSlot)) : nullptr;
+    };
+    for (std::size_t n = 0; n < paths.size(); ++n) {
+        if (n + 3 * AHEAD < paths.size())
+            __builtin_prefetch(&m_slots[SlotOf(hashes[n + 3 * AHEAD])]);
+        if (n + 2 * AHEAD < paths.size())
+            if (const TableEntry* pFile = firstFile(n + 2 * AHEAD))
+                __builtin_prefetch(pFile);
+        if (n + AHEAD < paths.size())
+            if (const TableEntry* pFile = firstFile(n + AHEAD)) {
+                __builtin_prefetch(pFile->pszName);
+                __builtin_prefetch(&g_folderTable.GetAt(static_cast<std::size_t>(pFile->nParent)));
+            }
+        if (!below[n])
+            continue;
+        if (std::size_t k = Find(paths[n], hashes[n]); k != SIZE_MAX)
+            found.push_back(k);
+    }
 }

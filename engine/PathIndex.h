@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,12 +17,21 @@ class CPathIndex {
     // refilled them since it was made.
     static const CPathIndex& OfTables();
 
-    // The index in g_fileTable of the file whose full path, as BuildFilePath
-    // gives it, is path; SIZE_MAX when no entry has that path.
-    std::size_t Find(std::string_view path) const;
+    // The indexes in g_fileTable of the files whose full paths, as
+    // BuildFilePath gives them, are among paths, in the order of paths; a path
+    // that no entry has adds none.
+    void FindAll(const std::vector<std::string>& paths, std::vector<std::size_t>& found) const;
 
   private:
     void Build();
+    // The file at path, of the hash nHash; SIZE_MAX when no entry has it.
+    std::size_t Find(std::string_view path, std::uint64_t nHash) const;
+    std::size_t SlotOf(std::uint64_t nHash) const {
+        return static_cast<std::size_t>(nHash) & m_nMask;
+    }
+    static std::size_t FileOf(std::uint64_t nSlot) {
+        return static_cast<std::size_t>(nSlot & 0xFFFFFFFFull) - 1;
+    }
 
     bool m_bBuilt = false;
     std::uint64_t m_nGeneration = 0;

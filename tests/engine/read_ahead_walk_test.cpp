@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <dirent.h>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include <optional>
 #include <sched.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -410,6 +412,73 @@ TEST(read_ahead_walk_test, helpers_that_cannot_start_leave_the_walk_to_the_other
         EXPECT_EQ(Walk(tree.Root(), 9), reference) << row.pszWhy;
         ASSERT_GT(threads.m_counts.size(), 2u);
         EXPECT_EQ(threads.m_counts[2] - nBefore, row.nStarted) << row.pszWhy;
+        faults::Reset();
+    }
+}
+
+// A helper that the system pauses while it reads a folder, held here in the
+// folder's status read: the walk, at its third opening, goes on once a helper
+// is held, and lets it go a hundred openings later, past the window, so that
+// the walk must have gone on without it all that time.
+class CPausedHelper final : public CListingObserver {
+  public:
+    CPausedHelper() : m_walk(std::this_thread::get_id()) { PauseNextHelperRead(); }
+    void OnFindFirstFile(const char*) override {
+        ++m_nOpened;
+        std::unique_lock lock(m_lock);
+        if (m_nOpened == 3)
+            m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_bHolding; });
+        if (m_nOpened != 103)
+            return;
+        m_bWalkWentOn = m_bHolding;
+        m_bReleased = true;
+        m_changed.notify_all();
+    }
+    bool WalkWentOn() {
+        std::lock_guard lock(m_lock);
+        return m_bWalkWentOn;
+    }
+
+  private:
+    // The walk's own status reads are let through, each time waiting for the
+    // next one.
+    void PauseNextHelperRead() {
+        faults::Before("fstat", 1, [this] {
+            if (std::this_thread::get_id() == m_walk) {
+                PauseNextHelperRead();
+                return;
+            }
+            std::unique_lock lock(m_lock);
+            m_bHolding = true;
+            m_changed.notify_all();
+            // A walk that waits for this helper never lets it go: the test
+            // then does, after a while, and fails.
+            m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_bReleased; });
+            m_bHolding = false;
+        });
+    }
+
+    int m_nOpened = 0;
+    std::thread::id m_walk;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_bHolding = false;
+    bool m_bReleased = false;
+    bool m_bWalkWentOn = false;
+};
+
+TEST(read_ahead_walk_test, a_paused_helper_leaves_its_folder_to_the_walk) {
+    // More folders than the window: the paused helper's slot comes round again
+    // while the helper still holds it.
+    CTempTree tree;
+    MakeWideTree(tree, "", static_cast<int>(CListingScope::READ_AHEAD_FOLDERS) + 30);
+    WalkResult reference = Walk(tree.Root(), 1);
+    for (unsigned nHelpers : {1u, 2u}) {
+        SCOPED_TRACE(std::to_string(nHelpers) + " helpers");
+        faults::Reset();
+        CPausedHelper paused;
+        EXPECT_EQ(Walk(tree.Root(), nHelpers + 1), reference);
+        EXPECT_TRUE(paused.WalkWentOn()) << "the walk waited for the paused helper";
         faults::Reset();
     }
 }
