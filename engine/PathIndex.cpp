@@ -33,20 +33,13 @@ std::uint64_t Descend(std::uint64_t nParent, std::uint64_t nName) {
     return Mix((nParent ^ nName) * 0x9E3779B97F4A7C15ull);
 }
 
-// The hash of the file at path, below the root text; false for a path that
-// does not lie below it.
-bool HashPath(std::string_view path, std::string_view root, std::uint64_t& nHash) {
-    if (path.size() <= root.size() + 1 || !path.starts_with(root) ||
-        path[root.size()] != PATH_SEPARATOR)
-        return false;
-    std::string_view rest = path.substr(root.size() + 1);
-    nHash = 0;
-    for (std::size_t nSlash; (nSlash = rest.find(PATH_SEPARATOR)) != std::string_view::npos;) {
-        nHash = Descend(nHash, HashName(rest.data(), nSlash));
-        rest.remove_prefix(nSlash + 1);
-    }
-    nHash = Descend(nHash, HashName(rest.data(), rest.size()));
-    return true;
+// Folders of more files than this have their names hashed; the files of the
+// others are compared by name, one after another.
+constexpr std::uint32_t FEW_FILES = 32;
+
+// True when the zero-terminated pszName is name.
+bool NameIs(const char* pszName, std::string_view name) {
+    return std::strncmp(pszName, name.data(), name.size()) == 0 && pszName[name.size()] == '\0';
 }
 
 // True when path is the full path of the file entry: compared from its end,
@@ -76,7 +69,7 @@ bool IsPathOf(std::string_view path, const TableEntry& file) {
 
 } // namespace
 
-const CPathIndex& CPathIndex::OfTables() {
+CPathIndex& CPathIndex::OfTables() {
     static CPathIndex index;
     if (!index.m_bBuilt || index.m_nGeneration != g_fileTable.GetGeneration() ||
         index.m_nFolders != g_folderTable.GetSize() || index.m_nFiles != g_fileTable.GetSize())
@@ -84,91 +77,130 @@ const CPathIndex& CPathIndex::OfTables() {
     return index;
 }
 
+void CPathIndex::CSlots::Reserve(std::size_t nCount) {
+    std::size_t nSize = 16;
+    while (nSize < 2 * nCount)
+        nSize *= 2;
+    m_slots.assign(nSize, 0);
+    m_nMask = nSize - 1;
+}
+
+void CPathIndex::CSlots::Insert(std::uint64_t nHash, std::size_t nIndex) {
+    std::size_t i = SlotOf(nHash);
+    while (m_slots[i] != 0)
+        i = (i + 1) & m_nMask;
+    m_slots[i] = (nHash & 0xFFFFFFFF00000000ull) | (nIndex + 1);
+}
+
 void CPathIndex::Build() {
     m_bBuilt = true;
     m_nGeneration = g_fileTable.GetGeneration();
     m_nFolders = g_folderTable.GetSize();
     m_nFiles = g_fileTable.GetSize();
+    m_names.clear();
     // The root's own text is compared, not hashed; parents come before their
     // folders in the table.
     std::vector<std::uint64_t> folderHashes(m_nFolders);
+    m_folders.Reserve(m_nFolders);
+    m_folders.Insert(0, 0);
     for (std::size_t i = 1; i < m_nFolders; ++i) {
         const TableEntry& folder = g_folderTable.GetAt(i);
         folderHashes[i] = Descend(folderHashes[static_cast<std::size_t>(folder.nParent)],
                                   HashName(folder.pszName, std::strlen(folder.pszName)));
+        m_folders.Insert(folderHashes[i], i);
     }
-    std::size_t nSize = 16;
-    while (nSize < 2 * m_nFiles)
-        nSize *= 2;
-    m_slots.assign(nSize, 0);
-    m_nMask = nSize - 1;
-    // The hashes first, in the table's order, then into their slots: the slots
-    // are written at random, and knowing each one some files ahead lets the
-    // memory fetch them side by side instead of one after another.
-    std::vector<std::uint64_t> hashes(m_nFiles);
+    m_firstFile.assign(m_nFolders, 0);
+    m_fileCount.assign(m_nFolders, 0);
     for (std::size_t k = 0; k < m_nFiles; ++k) {
-        const TableEntry& file = g_fileTable.GetAt(k);
-        hashes[k] = Descend(folderHashes[static_cast<std::size_t>(file.nParent)],
-                            HashName(file.pszName, std::strlen(file.pszName)));
-    }
-    constexpr std::size_t AHEAD = 16;
-    for (std::size_t k = 0; k < m_nFiles; ++k) {
-        if (k + AHEAD < m_nFiles)
-            __builtin_prefetch(&m_slots[SlotOf(hashes[k + AHEAD])], 1);
-        const std::uint64_t nHash = hashes[k];
-        std::size_t i = SlotOf(nHash);
-        while (m_slots[i] != 0)
-            i = (i + 1) & m_nMask;
-        m_slots[i] = (nHash & 0xFFFFFFFF00000000ull) | (k + 1);
+        const std::size_t nFolder = static_cast<std::size_t>(g_fileTable.GetAt(k).nParent);
+        if (m_fileCount[nFolder]++ == 0)
+            m_firstFile[nFolder] = static_cast<std::uint32_t>(k);
     }
 }
 
-std::size_t CPathIndex::Find(std::string_view path, std::uint64_t nHash) const {
-    for (std::size_t i = SlotOf(nHash); m_slots[i] != 0; i = (i + 1) & m_nMask) {
-        if ((m_slots[i] ^ nHash) >> 32 != 0)
-            continue;
-        const std::size_t k = FileOf(m_slots[i]);
-        // Confirmed on the path itself, so that two paths of one hash never
-        // pass for each other.
-        if (IsPathOf(path, g_fileTable.GetAt(k)))
-            return k;
+const CPathIndex::CSlots& CPathIndex::NamesOf(std::size_t nFolder) {
+    auto [it, bNew] = m_names.try_emplace(nFolder);
+    if (bNew) {
+        const std::size_t nFirst = m_firstFile[nFolder];
+        const std::size_t nEnd = nFirst + m_fileCount[nFolder];
+        it->second.Reserve(nEnd - nFirst);
+        for (std::size_t k = nFirst; k < nEnd; ++k) {
+            const char* pszName = g_fileTable.GetAt(k).pszName;
+            it->second.Insert(HashName(pszName, std::strlen(pszName)), k);
+        }
     }
-    return SIZE_MAX;
+    return it->second;
 }
 
-void CPathIndex::FindAll(const std::vector<std::string>& paths,
-                         std::vector<std::size_t>& found) const {
+std::size_t CPathIndex::Find(std::string_view path, const Question& question) {
+    std::size_t nFound = SIZE_MAX;
+    // Confirmed on the path itself, so that two paths of one hash never pass
+    // for each other.
+    auto isFile = [&](std::size_t k) {
+        if (!IsPathOf(path, g_fileTable.GetAt(k)))
+            return false;
+        nFound = k;
+        return true;
+    };
+    m_folders.ForEach(question.nFolder, [&](std::size_t nFolder) {
+        if (m_fileCount[nFolder] > FEW_FILES)
+            return NamesOf(nFolder).ForEach(question.nName, isFile);
+        const std::size_t nFirst = m_firstFile[nFolder];
+        for (std::size_t k = nFirst; k < nFirst + m_fileCount[nFolder]; ++k)
+            if (NameIs(g_fileTable.GetAt(k).pszName, question.name) && isFile(k))
+                return true;
+        return false;
+    });
+    return nFound;
+}
+
+void CPathIndex::FindAll(const std::vector<std::string>& paths, std::vector<std::size_t>& found) {
     found.clear();
     if (m_nFolders == 0)
         return;
     const std::string_view root = g_folderTable.GetAt(0).pszName;
+    std::vector<Question> questions(paths.size());
+    for (std::size_t n = 0; n < paths.size(); ++n) {
+        std::string_view path = paths[n];
+        Question& question = questions[n];
+        question.bBelowRoot = path.size() > root.size() + 1 && path.starts_with(root) &&
+                              path[root.size()] == PATH_SEPARATOR;
+        if (!question.bBelowRoot)
+            continue;
+        std::string_view rest = path.substr(root.size() + 1);
+        question.nFolder = 0;
+        for (std::size_t nSlash; (nSlash = rest.find(PATH_SEPARATOR)) != std::string_view::npos;) {
+            question.nFolder = Descend(question.nFolder, HashName(rest.data(), nSlash));
+            rest.remove_prefix(nSlash + 1);
+        }
+        question.name = rest;
+        question.nName = HashName(rest.data(), rest.size());
+    }
     // Each lookup meets memory that no cache holds, one piece after another:
-    // its slot, the file's entry, its name and its folder's. With the hashes
-    // known first, each of these is fetched a few paths ahead, so that the
-    // fetches of several paths overlap.
-    std::vector<std::uint64_t> hashes(paths.size());
-    std::vector<bool> below(paths.size());
-    for (std::size_t n = 0; n < paths.size(); ++n)
-        below[n] = HashPath(paths[n], root, hashes[n]);
+    // its folder's slot, that folder's files and their names. With every
+    // question known first, each piece is fetched a few paths ahead, so that
+    // the fetches of several lookups overlap.
     constexpr std::size_t AHEAD = 4;
-    auto firstFile = [&](std::size_t n) {
-        std::uint64_t nSlot = m_slots[SlotOf(hashes[n])];
-        return nSlot != 0 ? &g_fileTable.GetAt(FileOf(nSlot)) : nullptr;
+    auto folderOf = [&](std::size_t n) {
+        const std::uint64_t nSlot = *m_folders.First(questions[n].nFolder);
+        return nSlot != 0 ? CSlots::IndexOf(nSlot) : SIZE_MAX;
     };
     for (std::size_t n = 0; n < paths.size(); ++n) {
-        if (n + 3 * AHEAD < paths.size())
-            __builtin_prefetch(&m_slots[SlotOf(hashes[n + 3 * AHEAD])]);
-        if (n + 2 * AHEAD < paths.size())
-            if (const TableEntry* pFile = firstFile(n + 2 * AHEAD))
-                __builtin_prefetch(pFile);
-        if (n + AHEAD < paths.size())
-            if (const TableEntry* pFile = firstFile(n + AHEAD)) {
-                __builtin_prefetch(pFile->pszName);
-                __builtin_prefetch(&g_folderTable.GetAt(static_cast<std::size_t>(pFile->nParent)));
+        if (n + 3 * AHEAD < paths.size() && questions[n + 3 * AHEAD].bBelowRoot)
+            __builtin_prefetch(m_folders.First(questions[n + 3 * AHEAD].nFolder));
+        if (n + 2 * AHEAD < paths.size() && questions[n + 2 * AHEAD].bBelowRoot)
+            if (std::size_t nFolder = folderOf(n + 2 * AHEAD); nFolder != SIZE_MAX)
+                __builtin_prefetch(&m_firstFile[nFolder]);
+        if (n + AHEAD < paths.size() && questions[n + AHEAD].bBelowRoot)
+            if (std::size_t nFolder = folderOf(n + AHEAD);
+                nFolder != SIZE_MAX && m_fileCount[nFolder] > 0) {
+                const TableEntry& file = g_fileTable.GetAt(m_firstFile[nFolder]);
+                __builtin_prefetch(&file);
+                __builtin_prefetch(file.pszName);
             }
-        if (!below[n])
+        if (!questions[n].bBelowRoot)
             continue;
-        if (std::size_t k = Find(paths[n], hashes[n]); k != SIZE_MAX)
+        if (std::size_t k = Find(paths[n], questions[n]); k != SIZE_MAX)
             found.push_back(k);
     }
 }

@@ -201,20 +201,40 @@ TEST_F(no_repeat_test, each_search_keeps_its_own_history) {
     EXPECT_EQ(m_job.dwRemaining, 0u);
 }
 
-TEST_F(no_repeat_test, a_walk_of_another_folder_of_the_same_shape_leaves_out_its_own_files) {
-    // As many folders and files as the first search, other names: what the
-    // draws know of the first search's tables must not stand for the second's.
-    m_tree.Files({"twin/a.mp3", "twin/b.mp3", "twin/other.txt", "twin/s/c.mp3", "twin/s/d.mp3",
-                  "twin/s/t/e.mp3"});
-    Draw();
-    m_job.szFolder = m_tree.Path("twin");
-    std::set<std::string> drawn;
-    for (int i = 0; i < 5; ++i) {
-        Draw(i > 0);
-        EXPECT_TRUE(drawn.insert(m_job.szResult).second) << m_job.szResult;
+TEST_F(no_repeat_test, each_file_once_per_round_after_a_walk_of_another_folder) {
+    struct Row {
+        const char* pszWhy;
+        std::vector<std::string> files;
+    } rows[] = {
+        // What the draws know of the first search's tables must not stand for
+        // the second's.
+        {"as many folders and files as the first search, other names",
+         {"twin/a.mp3", "twin/b.mp3", "twin/other.txt", "twin/s/c.mp3", "twin/s/d.mp3",
+          "twin/s/t/e.mp3"}},
+        // More files than the draws compare one by one: their names are found
+        // another way.
+        {"a folder of many files beside one of a few", {"big/few/a.mp3", "big/few/b.mp3"}},
+    };
+    for (int i = 0; i < 40; ++i)
+        rows[1].files.push_back("big/" + std::to_string(i) + ".mp3");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszWhy);
+        m_tree.Files(row.files);
+        m_job.szFolder = m_tree.Path("music");
+        Draw();
+        m_job.szFolder = m_tree.Path(row.files[0].substr(0, row.files[0].find('/')));
+        const std::size_t nFiles = static_cast<std::size_t>(
+            std::count_if(row.files.begin(), row.files.end(),
+                          [](const std::string& strFile) { return strFile.ends_with(".mp3"); }));
+        std::set<std::string> drawn;
+        for (std::size_t i = 0; i < nFiles; ++i) {
+            Draw(i > 0);
+            EXPECT_TRUE(drawn.insert(m_job.szResult).second) << m_job.szResult;
+        }
+        EXPECT_EQ(m_job.dwRemaining, 0u);
+        Draw(true);
+        EXPECT_EQ(m_job.bNewRound, 1);
     }
-    EXPECT_EQ(m_job.dwRemaining, 0u);
-    EXPECT_EQ(m_job.bNewRound, 0);
 }
 
 TEST_F(no_repeat_test, any_name_survives_the_history_file) {
