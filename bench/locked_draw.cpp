@@ -1,7 +1,8 @@
 // The locked no-repeat draw, as the window makes it: the tables of one walk of
 // TREE stay, the history holds 10,000 files of that search, and each draw reads
 // the history, leaves its files out, picks and writes the history back.
-// Prints the median and the slowest of 21 draws, in milliseconds.
+// Prints the median and the slowest of 101 draws, in milliseconds: the
+// target holds for every draw, so the slowest is what counts.
 //
 //   locked_draw TREE HISTORY
 #include "engine/DrawHistory.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<double> times;
-    for (int i = 0; i < 21; ++i) {
+    for (int i = 0; i < 101; ++i) {
         job.dRandom = random.NextFraction();
         auto start = std::chrono::steady_clock::now();
         DrawFromTables(job);

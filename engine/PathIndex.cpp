@@ -3,6 +3,7 @@
 #include "engine/SearchTables.h"
 #include "platform/system/WinTypes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -109,20 +110,19 @@ void CPathIndex::Build() {
                                   HashName(folder.pszName, std::strlen(folder.pszName)));
         m_folders.Insert(folderHashes[i], i);
     }
-    m_firstFile.assign(m_nFolders, 0);
-    m_fileCount.assign(m_nFolders, 0);
+    m_files.assign(m_nFolders, FolderFiles{0, 0});
     for (std::size_t k = 0; k < m_nFiles; ++k) {
-        const std::size_t nFolder = static_cast<std::size_t>(g_fileTable.GetAt(k).nParent);
-        if (m_fileCount[nFolder]++ == 0)
-            m_firstFile[nFolder] = static_cast<std::uint32_t>(k);
+        FolderFiles& files = m_files[static_cast<std::size_t>(g_fileTable.GetAt(k).nParent)];
+        if (files.nCount++ == 0)
+            files.nFirst = static_cast<std::uint32_t>(k);
     }
 }
 
 const CPathIndex::CSlots& CPathIndex::NamesOf(std::size_t nFolder) {
     auto [it, bNew] = m_names.try_emplace(nFolder);
     if (bNew) {
-        const std::size_t nFirst = m_firstFile[nFolder];
-        const std::size_t nEnd = nFirst + m_fileCount[nFolder];
+        const std::size_t nFirst = m_files[nFolder].nFirst;
+        const std::size_t nEnd = nFirst + m_files[nFolder].nCount;
         it->second.Reserve(nEnd - nFirst);
         for (std::size_t k = nFirst; k < nEnd; ++k) {
             const char* pszName = g_fileTable.GetAt(k).pszName;
@@ -143,10 +143,10 @@ std::size_t CPathIndex::Find(std::string_view path, const Question& question) {
         return true;
     };
     m_folders.ForEach(question.nFolder, [&](std::size_t nFolder) {
-        if (m_fileCount[nFolder] > FEW_FILES)
+        const FolderFiles files = m_files[nFolder];
+        if (files.nCount > FEW_FILES)
             return NamesOf(nFolder).ForEach(question.nName, isFile);
-        const std::size_t nFirst = m_firstFile[nFolder];
-        for (std::size_t k = nFirst; k < nFirst + m_fileCount[nFolder]; ++k)
+        for (std::size_t k = files.nFirst; k < files.nFirst + files.nCount; ++k)
             if (NameIs(g_fileTable.GetAt(k).pszName, question.name) && isFile(k))
                 return true;
         return false;
@@ -190,13 +190,19 @@ void CPathIndex::FindAll(const std::vector<std::string>& paths, std::vector<std:
             __builtin_prefetch(m_folders.First(questions[n + 3 * AHEAD].nFolder));
         if (n + 2 * AHEAD < paths.size() && questions[n + 2 * AHEAD].bBelowRoot)
             if (std::size_t nFolder = folderOf(n + 2 * AHEAD); nFolder != SIZE_MAX)
-                __builtin_prefetch(&m_firstFile[nFolder]);
+                __builtin_prefetch(&m_files[nFolder]);
         if (n + AHEAD < paths.size() && questions[n + AHEAD].bBelowRoot)
             if (std::size_t nFolder = folderOf(n + AHEAD);
-                nFolder != SIZE_MAX && m_fileCount[nFolder] > 0) {
-                const TableEntry& file = g_fileTable.GetAt(m_firstFile[nFolder]);
-                __builtin_prefetch(&file);
-                __builtin_prefetch(file.pszName);
+                nFolder != SIZE_MAX && m_files[nFolder].nCount > 0) {
+                // The folder's first entries and names, which lie together.
+                const FolderFiles files = m_files[nFolder];
+                const TableEntry* pFiles = &g_fileTable.GetAt(files.nFirst);
+                const std::size_t nBytes =
+                    std::min<std::size_t>(files.nCount, FEW_FILES) * sizeof(TableEntry);
+                for (std::size_t nAt = 0; nAt < nBytes; nAt += 64)
+                    __builtin_prefetch(reinterpret_cast<const char*>(pFiles) + nAt);
+                for (std::size_t nAt = 0; nAt < 256; nAt += 64)
+                    __builtin_prefetch(pFiles->pszName + nAt);
             }
         if (!questions[n].bBelowRoot)
             continue;

@@ -73,8 +73,11 @@ class CPathIndex {
     // The folders by the hashes of their paths below the root.
     CSlots m_folders;
     // Each folder's files, which lie one after another in g_fileTable.
-    std::vector<std::uint32_t> m_firstFile;
-    std::vector<std::uint32_t> m_fileCount;
+    struct FolderFiles {
+        std::uint32_t nFirst;
+        std::uint32_t nCount;
+    };
+    std::vector<FolderFiles> m_files;
     // The files of the folders of many files by their names' hashes, made for
     // each such folder when a path first asks for it.
     std::unordered_map<std::size_t, CSlots> m_names;
