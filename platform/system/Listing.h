@@ -63,15 +63,16 @@ unsigned DefaultListingThreads();
 // walk opens on, up to nThreads - 1 helper threads list the folders that the
 // walk's own listings have shown it, in the order they were shown (the order in
 // which a breadth-first walk queues them), at most READ_AHEAD_FOLDERS folders
-// and READ_AHEAD_BLOCKS blocks of entries ahead of the walk; while a helper
-// still reads the folder the walk needs, the walk reads one further on rather
-// than wait. FindFirstFileA then hands over a listing already read when its
-// pattern names the next of those folders, and lists any other folder itself,
-// so that every call yields what it would yield on one thread; which of two
-// paths to one folder is listed is still decided in the walk's order. A helper
-// that cannot start leaves its share to the others, or to the walk's own
-// thread. The helpers end, and everything they hold is freed, before the
-// destructor returns. 0 stands for DefaultListingThreads().
+// and READ_AHEAD_BLOCKS blocks of entries ahead of the walk; the walk never
+// waits for a helper: while one still reads the folder the walk needs, the
+// walk reads folders further on, then lists that folder itself. FindFirstFileA
+// then hands over a listing already read when its pattern names the next of
+// those folders, and lists any other folder itself, so that every call yields
+// what it would yield on one thread; which of two paths to one folder is
+// listed is still decided in the walk's order. A helper that cannot start
+// leaves its share to the others, or to the walk's own thread. The helpers
+// end, and everything they hold is freed, before the destructor returns. 0
+// stands for DefaultListingThreads().
 class CListingScope {
   public:
     static constexpr std::size_t READ_AHEAD_FOLDERS = 64;
