@@ -1,6 +1,6 @@
 #pragma once
 // Names that a screen reader speaks for the fields of a dialog made from a
-// template, found as the first platform's dialog manager finds them: buttons,
+// template, found as Windows' dialog manager finds them: buttons,
 // check boxes, static texts and group boxes carry their own texts, and a field
 // (an edit field or a combo box) is named by what labels it. Internal to the
 // window layer.
