@@ -37,10 +37,6 @@ constexpr int kModifiedColumn = 3;
 constexpr char kFolderType[] = TRANSLATABLE("FolderBrowser", "フォルダ");
 constexpr char kModifiedFormat[] = "yyyy/MM/dd HH:mm";
 
-QString FolderType() {
-    return Utf8Text(TranslateText(kFolderType));
-}
-
 // The detail view over the chooser's file system model, with a folder's type in
 // the program's language and times in one fixed form; the model's own follow
 // the system locale.
@@ -53,7 +49,7 @@ class CFolderColumns : public QIdentityProxyModel {
         if (nRole == Qt::DisplayRole && files != nullptr) {
             const QModelIndex source = mapToSource(index);
             if (index.column() == kTypeColumn && files->isDir(source))
-                return FolderType();
+                return TranslatedText(kFolderType);
             if (index.column() == kModifiedColumn)
                 return files->lastModified(source).toString(Utf8Text(kModifiedFormat));
         }
@@ -82,7 +78,7 @@ void FitColumns(QFileDialog& dialog) {
     const QString strWidestTime =
         Utf8Text(kModifiedFormat)
             .replace(QRegularExpression(QStringLiteral("[yMdHm]")), QString(widestDigit));
-    const std::pair<int, QString> widest[] = {{kTypeColumn, FolderType()},
+    const std::pair<int, QString> widest[] = {{kTypeColumn, TranslatedText(kFolderType)},
                                               {kModifiedColumn, strWidestTime}};
     int nGrowth = 0;
     for (int nSection = 1; nSection < header->count(); ++nSection) {
@@ -123,7 +119,7 @@ LPITEMIDLIST SHBrowseForFolderA(BROWSEINFOA* lpbi) {
     if (lpbi->lpszTitle != nullptr)
         dialog.setWindowTitle(DisplayText(lpbi->lpszTitle));
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilter(Utf8Text(TranslateText(kFolderFilter)));
+    dialog.setNameFilter(TranslatedText(kFolderFilter));
     // The dialog takes the model over.
     dialog.setProxyModel(new CFolderColumns);
     FitColumns(dialog);

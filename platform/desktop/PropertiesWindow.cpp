@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMimeDatabase>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <sys/stat.h>
 
@@ -38,9 +37,9 @@ constexpr char kBytesUnit[] = TRANSLATABLE("PropertiesWindow", " バイト");
 
 QString TypeText(const std::string& strPath, const std::string& strName, const struct stat& st) {
     if (S_ISDIR(st.st_mode))
-        return Utf8Text(TranslateText(kFolderType));
+        return TranslatedText(kFolderType);
     if (!S_ISREG(st.st_mode))
-        return Utf8Text(TranslateText(kSpecialFileType));
+        return TranslatedText(kSpecialFileType);
     // Never blocks: the item may have become a FIFO since the stat.
     QByteArray head(kTypeSniffBytes, Qt::Uninitialized);
     ssize_t nRead = ReadFileHead(strPath.c_str(), head.data(), kTypeSniffBytes);
@@ -91,20 +90,19 @@ bool ShowPropertiesWindow(QWidget* owner, const std::string& strPath) {
 
     auto* window = new QDialog(owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(DisplayText(strName) + Utf8Text(TranslateText(kTitleSuffix)));
+    window->setWindowTitle(DisplayText(strName) + TranslatedText(kTitleSuffix));
     auto* form = new QFormLayout;
-    form->addRow(Utf8Text(TranslateText(kNameLabel)), ValueLabel(DisplayText(strName)));
-    form->addRow(Utf8Text(TranslateText(kFolderLabel)), ValueLabel(DisplayText(strFolder)));
-    form->addRow(Utf8Text(TranslateText(kTypeLabel)), ValueLabel(TypeText(strPath, strName, st)));
+    form->addRow(TranslatedText(kNameLabel), ValueLabel(DisplayText(strName)));
+    form->addRow(TranslatedText(kFolderLabel), ValueLabel(DisplayText(strFolder)));
+    form->addRow(TranslatedText(kTypeLabel), ValueLabel(TypeText(strPath, strName, st)));
     form->addRow(
-        Utf8Text(TranslateText(kSizeLabel)),
+        TranslatedText(kSizeLabel),
         ValueLabel(QLocale(QLocale::Japanese).toString(static_cast<qlonglong>(st.st_size)) +
-                   Utf8Text(TranslateText(kBytesUnit))));
-    form->addRow(Utf8Text(TranslateText(kModifiedLabel)), ValueLabel(TimeText(st.st_mtim)));
-    form->addRow(Utf8Text(TranslateText(kAccessedLabel)), ValueLabel(TimeText(st.st_atim)));
-    form->addRow(Utf8Text(TranslateText(kChangedLabel)), ValueLabel(TimeText(st.st_ctim)));
-    form->addRow(Utf8Text(TranslateText(kPermissionsLabel)),
-                 ValueLabel(PermissionText(st.st_mode)));
+                   TranslatedText(kBytesUnit)));
+    form->addRow(TranslatedText(kModifiedLabel), ValueLabel(TimeText(st.st_mtim)));
+    form->addRow(TranslatedText(kAccessedLabel), ValueLabel(TimeText(st.st_atim)));
+    form->addRow(TranslatedText(kChangedLabel), ValueLabel(TimeText(st.st_ctim)));
+    form->addRow(TranslatedText(kPermissionsLabel), ValueLabel(PermissionText(st.st_mode)));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::close);

@@ -3,6 +3,8 @@
 // are the only crossings. A control that is handed bytes keeps those bytes and
 // shows the decoded form, so names that do not decode cleanly still round-trip.
 
+#include "platform/system/Translation.h"
+
 #include <QString>
 #include <string>
 
@@ -13,4 +15,9 @@ std::string BytesFromDisplay(const QString& text);
 // locale's code set.
 inline QString Utf8Text(const char* pszText) {
     return QString::fromUtf8(pszText);
+}
+
+// A text of the program's catalogue, in the language of the program's texts.
+inline QString TranslatedText(const char* pszSource) {
+    return Utf8Text(TranslateText(pszSource));
 }

@@ -4,6 +4,7 @@
 #include "platform/system/Profile.h"
 #include "platform/system/Resources.h"
 #include "platform/system/Translation.h"
+#include "platform/window/DisplayText.h"
 #include "platform/window/QtTexts.h"
 
 #include <QApplication>
@@ -107,8 +108,9 @@ int AfxWinMain(int argc, char** argv) {
         return 1;
     // Before the application is made, so that the window's class is the id too.
     if (!pApp->GetAppID().IsEmpty()) {
-        QCoreApplication::setApplicationName(QString::fromUtf8(pApp->GetAppID().Str()));
-        QGuiApplication::setDesktopFileName(QString::fromUtf8(pApp->GetAppID().Str()));
+        const QString appId = Utf8Text(pApp->GetAppID());
+        QCoreApplication::setApplicationName(appId);
+        QGuiApplication::setDesktopFileName(appId);
     }
     QApplication application(qtArgc, qtArgv);
     // The program's texts and Qt's own speak the user's language from the
