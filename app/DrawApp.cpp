@@ -9,6 +9,7 @@
 #include "platform/window/MessageBox.h"
 #include "res/Resource.h"
 #include "ui/DrawDlg.h"
+#include "ui/PathMessage.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -61,9 +62,7 @@ BOOL CDrawApp::InitInstance() {
         if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
             dlg.m_strStartFolder = AbsoluteFolder(m_strFolderArgument.Str());
         } else {
-            CString strText;
-            strText.LoadStringA(IDS_NO_SUCH_FOLDER);
-            AfxMessageBox(strText + "\n" + m_strFolderArgument, MB_OK, 0);
+            SayWithPath(IDS_NO_SUCH_FOLDER, m_strFolderArgument);
         }
     }
     m_pMainWnd = &dlg;

@@ -2,8 +2,8 @@
 
 #include "engine/DrawHistory.h"
 #include "engine/SearchJob.h"
-#include "platform/window/MessageBox.h"
 #include "res/Resource.h"
+#include "ui/PathMessage.h"
 #include "ui/SettingsNotSaved.h"
 
 COptionsDlg::COptionsDlg(DrawOptions& rOptions, const SearchJob& current)
@@ -34,9 +34,7 @@ void COptionsDlg::OnOK() {
 void COptionsDlg::OnClearHistory() {
     if (ForgetSearchHistory(m_current))
         return;
-    CString strText;
-    strText.LoadStringA(IDS_HISTORY_NOT_CLEARED);
-    AfxMessageBox(strText + "\n" + HistoryPathOf(m_current).c_str(), MB_OK, 0);
+    SayWithPath(IDS_HISTORY_NOT_CLEARED, HistoryPathOf(m_current).c_str());
 }
 
 BEGIN_MESSAGE_MAP(COptionsDlg, CDialog)
