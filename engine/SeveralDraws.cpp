@@ -15,7 +15,6 @@ void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
     if (g_fileTable.GetSize() == 0)
         return;
     std::optional<CDrawHistory> history;
-    bool bRead = false;
     const std::string strKey = job.bNoRepeat ? SearchHistoryKey(job) : std::string();
     // Left out: the history's files and this call's, the latter also by index.
     CDrawnEntries drawn;
@@ -25,7 +24,9 @@ void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
     std::size_t nBeforeRound = 0;
     if (job.bNoRepeat) {
         history.emplace(HistoryPathOf(job));
-        bRead = history->Load();
+        // A history that cannot be read is empty and its Save refuses: the
+        // draw stands, and bHistorySaved tells that the history was not kept.
+        history->Load();
         drawn.MarkPaths(history->Drawn(strKey));
     }
     while (paths.size() < nCount) {
@@ -48,6 +49,6 @@ void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
     }
     if (history) {
         job.dwRemaining = static_cast<DWORD>(drawn.GetRemaining() + nBeforeRound);
-        job.bHistorySaved = bRead && history->Save() ? 1 : 0;
+        job.bHistorySaved = history->Save() ? 1 : 0;
     }
 }
