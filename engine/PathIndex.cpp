@@ -72,7 +72,7 @@ bool IsPathOf(std::string_view path, const TableEntry& file) {
 
 CPathIndex& CPathIndex::OfTables() {
     static CPathIndex index;
-    if (!index.m_bBuilt || index.m_nGeneration != g_fileTable.GetGeneration() ||
+    if (index.m_nGeneration != g_fileTable.GetGeneration() ||
         index.m_nFolders != g_folderTable.GetSize() || index.m_nFiles != g_fileTable.GetSize())
         index.Build();
     return index;
@@ -94,7 +94,6 @@ void CPathIndex::CSlots::Insert(std::uint64_t nHash, std::size_t nIndex) {
 }
 
 void CPathIndex::Build() {
-    m_bBuilt = true;
     m_nGeneration = g_fileTable.GetGeneration();
     m_nFolders = g_folderTable.GetSize();
     m_nFiles = g_fileTable.GetSize();

@@ -66,7 +66,8 @@ class CPathIndex {
     std::size_t Find(std::string_view path, const Question& question);
     const CSlots& NamesOf(std::size_t nFolder);
 
-    bool m_bBuilt = false;
+    // The tables it was made from; before the first Build, the empty tables,
+    // of which it finds nothing.
     std::uint64_t m_nGeneration = 0;
     std::size_t m_nFolders = 0;
     std::size_t m_nFiles = 0;
