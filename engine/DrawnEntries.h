@@ -2,7 +2,8 @@
 // The entries of g_fileTable that a draw leaves out (drawn before, in the
 // history or earlier in the same run), and the pick among the others: the
 // undrawn entry at the index remaining × dRandom, truncated, of the walk's
-// order. With nothing left out it is exactly BuildDrawnPath's pick.
+// order. With nothing left out it is exactly the pick of a draw that may
+// repeat (DrawFromTables without bNoRepeat).
 
 #include <cstddef>
 #include <cstdint>

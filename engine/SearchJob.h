@@ -83,8 +83,10 @@ struct SearchJob {
 UINT SearchWorker(LPVOID pParam);
 
 // The draw from the tables the last search left, by the worker at its end and
-// for a locked draw (no worker running): szResult as BuildDrawnPath gives it
-// for dRandom; with bNoRepeat, the pick of the undrawn files instead (see
+// for a locked draw (no worker running): szResult is the entry of g_fileTable
+// at the count times dRandom, truncated, as its folder's path, a separator and
+// its name; with no files, SEARCH_NOT_FOUND_TEXT in the language of the
+// program's texts. With bNoRepeat, the pick of the undrawn files instead (see
 // DrawHistory.h), and then dwRemaining, bNewRound and bHistorySaved too.
 void DrawFromTables(SearchJob& job);
 
@@ -102,9 +104,3 @@ void DrawFromTables(SearchJob& job);
 void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
                            const std::function<double()>& nextFraction,
                            std::vector<std::string>& paths);
-
-// Replaces strPath with the file that dRandom, in [0, 1), draws from the tables
-// the last search left: the entry of g_fileTable at the count times dRandom,
-// truncated, as its folder's path, a separator and its name; with no files,
-// SEARCH_NOT_FOUND_TEXT in the language of the program's texts.
-void BuildDrawnPath(double dRandom, std::string& strPath);

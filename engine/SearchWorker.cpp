@@ -88,8 +88,7 @@ bool Walk(SearchJob& job, std::string& strPath) {
     return true;
 }
 
-} // namespace
-
+// The plain draw: the file that dRandom, in [0, 1), draws from the tables.
 void BuildDrawnPath(double dRandom, std::string& strPath) {
     std::size_t nCount = g_fileTable.GetSize();
     if (nCount == 0) {
@@ -100,6 +99,8 @@ void BuildDrawnPath(double dRandom, std::string& strPath) {
     // because dRandom is below 1.
     BuildFilePath(static_cast<std::size_t>(static_cast<double>(nCount) * dRandom), strPath);
 }
+
+} // namespace
 
 void DrawFromTables(SearchJob& job) {
     if (!job.bNoRepeat) {
