@@ -1,5 +1,6 @@
 #include "cli/DrawArguments.h"
 
+#include "cli/Quoted.h"
 #include "platform/system/Translation.h"
 
 #include <cstdlib>
@@ -75,17 +76,6 @@ bool ParseFraction(const char* text, double& dFraction) {
     return true;
 }
 
-std::string Quoted(std::string_view text) {
-    std::string strQuoted(1, '\'');
-    strQuoted += text;
-    strQuoted += '\'';
-    return strQuoted;
-}
-
-} // namespace
-
-namespace {
-
 enum LongOnly : int {
     OPT_SEED = 0x100,
     OPT_FRACTION,
@@ -122,7 +112,7 @@ const option LONG_OPTIONS[] = {
 // The option as the user wrote it, without an "=VALUE" part.
 std::string OptionName(const char* pszLast, int nShort) {
     std::string_view last = pszLast;
-    if (nShort == 0 || (nShort >= 0x100 || last.starts_with("--")))
+    if (nShort == 0 || nShort >= 0x100 || last.starts_with("--"))
         return std::string(last.substr(0, last.find('=')));
     return std::string("-") + static_cast<char>(nShort);
 }

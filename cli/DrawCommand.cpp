@@ -1,6 +1,7 @@
 #include "cli/DrawCommand.h"
 
 #include "cli/DrawArguments.h"
+#include "cli/Quoted.h"
 #include "cli/WalkProgress.h"
 #include "engine/DrawHistory.h"
 #include "engine/MersenneTwister.h"
@@ -40,18 +41,6 @@ void PutText(std::FILE* pFile, const std::string& strText) {
 
 void PutError(std::FILE* pErr, const std::string& strReason) {
     PutText(pErr, "velbrina-draw: " + strReason);
-}
-
-// A path in a message, between quotes, so that where it begins and ends shows.
-// Appended piece by piece: GCC 12 reports a false overlap (-Wrestrict) in
-// "'" + a temporary string.
-std::string Quoted(const std::string& strPath) {
-    std::string strQuoted;
-    strQuoted.reserve(strPath.size() + 2);
-    strQuoted += '\'';
-    strQuoted += strPath;
-    strQuoted += '\'';
-    return strQuoted;
 }
 
 // Only the root decides exit status 2; the walk skips the folders below it
