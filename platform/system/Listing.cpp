@@ -119,11 +119,11 @@ void FillEntry(const CFolderListing* pListing, const dirent64* pEntry,
     pFindData->cFileName = pEntry->d_name;
 }
 
+} // namespace
+
 int OpenFolder(const char* pszFolder) {
     return OpenAnyLength(pszFolder, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
 }
-
-} // namespace
 
 // Only here is an entry's status read: links (followed, so that a link to a
 // folder is a folder) and file systems that give no kind.
@@ -144,10 +144,6 @@ HANDLE FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData) {
     std::size_t nLength = std::strlen(pszPattern);
     if (nLength < 2 || pszPattern[nLength - 1] != '*' || pszPattern[nLength - 2] != '/')
         return INVALID_HANDLE_VALUE;
-    // The folder keeps the separator: "/*" lists "/", and "a//*" lists "a//".
-    thread_local std::string t_strFolder;
-    t_strFolder.assign(pszPattern, nLength - 1);
-
     CListingScope* pScope = t_pScope;
     CReadAhead* pReadAhead = pScope ? pScope->m_pReadAhead.get() : nullptr;
     std::int64_t nQueued = CReadAhead::NO_FOLDER;
@@ -161,8 +157,7 @@ HANDLE FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData) {
         nQueued = 0;
     } else if (pReadAhead) {
         // A second folder: the walk goes below its first, so helpers pay now.
-        if (!pReadAhead->Started())
-            pReadAhead->Start();
+        pReadAhead->Start();
         ReadAheadListing ahead;
         nQueued = pReadAhead->Take(pszPattern, nLength - 2, ahead);
         if (ahead.pBlocks) {
@@ -173,13 +168,16 @@ HANDLE FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData) {
                 return INVALID_HANDLE_VALUE;
             }
             pListing = TakeListing(ahead.nFolder);
-            pListing->bEnd = ahead.bEnd;
+            pListing->bEnd = ahead.nFolder < 0;
             pListing->pBlock = ahead.pBlocks;
             pListing->pReadAhead = ahead.pBlocks;
         }
     }
     if (!pListing) {
-        // The walk lists the folder itself.
+        // The walk lists the folder itself. The folder keeps the separator:
+        // "/*" lists "/", and "a//*" lists "a//".
+        thread_local std::string t_strFolder;
+        t_strFolder.assign(pszPattern, nLength - 1);
         int nFolder = OpenFolder(t_strFolder.c_str());
         if (nFolder < 0)
             return INVALID_HANDLE_VALUE;

@@ -1,7 +1,8 @@
 #pragma once
 // What the listing and its read-ahead share (inside the listing layer only):
-// the blocks that a folder's entries are read into, straight from getdents64,
-// and the one place an entry's kind is read from its status.
+// the one way a folder is opened for its listing, the blocks that its entries
+// are read into, straight from getdents64, and the one place an entry's kind
+// is read from its status.
 
 #include <cstddef>
 #include <dirent.h>
@@ -14,6 +15,9 @@ struct CListingBlock {
     std::size_t nUsed = 0;
     alignas(dirent64) char data[SIZE];
 };
+
+// Opens the folder pszFolder (of any length) to list it: a descriptor, or -1.
+int OpenFolder(const char* pszFolder);
 
 // Whether the entry pszName of the open folder nFolder is a folder, by its
 // status, links followed: for links and for file systems that give no kind.

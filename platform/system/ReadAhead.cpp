@@ -1,11 +1,9 @@
 #include "platform/system/ReadAhead.h"
 
-#include "platform/system/LongPath.h"
 #include "platform/system/SystemCall.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +57,8 @@ CReadAhead::~CReadAhead() {
 }
 
 void CReadAhead::Start() {
+    if (m_bStarted)
+        return;
     m_bStarted = true;
     for (unsigned i = 0; i < m_nHelpers; ++i) {
         std::unique_ptr<CWinThread> pHelper = AfxBeginThread(HelperMain, this);
@@ -277,7 +277,7 @@ void CReadAhead::ReadFolder(const std::string& strPath, CListingBlock* pFirst,
     // As the walk's own listing opens it; a folder that fails here is left to
     // the walk, which decides in its order (and by its own call) that it
     // cannot be listed.
-    int nFolder = OpenAnyLength(strPath.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    int nFolder = OpenFolder(strPath.c_str());
     struct stat status {};
     if (nFolder < 0 || sys::fstat(nFolder, &status) != 0) {
         if (nFolder >= 0)
@@ -311,7 +311,6 @@ void CReadAhead::ReadFolder(const std::string& strPath, CListingBlock* pFirst,
         // A read that fails ends the listing, as it would on the walk's thread.
         // The walk needs the folder no more: every kind is resolved.
         if (nRead <= 0) {
-            listing.bEnd = true;
             sys::close(nFolder);
             listing.nFolder = -1;
             return;

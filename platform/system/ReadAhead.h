@@ -19,10 +19,9 @@
 
 // A folder listed ahead, as the walk takes it over.
 struct ReadAheadListing {
-    // Open while the walk has more to read from it (bEnd false), -1 after.
+    // Open while the walk has more to read from it; -1 once the folder's
+    // listing has been read to its end.
     int nFolder = -1;
-    // The folder's listing has been read to its end: nothing more is in nFolder.
-    bool bEnd = false;
     std::uint64_t nDevice = 0;
     std::uint64_t nInode = 0;
     // The entries read, block after block (pNext); every link and entry of
@@ -43,9 +42,9 @@ class CReadAhead {
     CReadAhead(const CReadAhead&) = delete;
     CReadAhead& operator=(const CReadAhead&) = delete;
 
-    // Starts the helpers once; those that cannot start are done without.
+    // Starts the helpers, at the first call only; those that cannot start are
+    // done without.
     void Start();
-    bool Started() const { return m_bStarted; }
 
     // A folder entry that the listing of folder nParent has yielded: it becomes
     // the next folder of the walk's queue, for the helpers once published.
