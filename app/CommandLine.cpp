@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "platform/system/FileUri.h"
 #include "platform/system/WinTypes.h"
 
 #include <filesystem>
@@ -68,12 +69,8 @@ std::string WithoutDots(const std::string& strPath) {
 } // namespace
 
 std::string AbsoluteFolder(const std::string& strFolder) {
-    std::string strPath = strFolder;
-    if (strFolder.empty() || strFolder.front() != PATH_SEPARATOR) {
-        std::error_code error;
-        strPath = std::filesystem::current_path(error).string() + PATH_SEPARATOR + strFolder;
-    }
-    strPath = WithoutDots(strPath);
+    // The empty text names the current folder, as "." does.
+    const std::string strPath = WithoutDots(AbsolutePath(strFolder.empty() ? "." : strFolder));
     // "a/.." is shortened only where it still names the same folder: through a
     // link, ".." leads to the link target's parent, not to the link's.
     std::string strShort = WithoutDots(std::filesystem::path(strPath).lexically_normal().string());
