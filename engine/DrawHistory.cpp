@@ -1,6 +1,7 @@
 #include "engine/DrawHistory.h"
 
 #include "platform/system/StateFile.h"
+#include "platform/system/WholeFile.h"
 
 #include <string_view>
 
@@ -141,12 +142,12 @@ bool CDrawHistory::Load() {
     // Without the lock the history is still read for the draw; Save refuses.
     m_lock.Take(m_strPath);
     std::string strText;
-    switch (ReadStateFile(m_strPath, strText)) {
-    case StateFileRead::Missing:
+    switch (ReadWholeFile(m_strPath.c_str(), strText)) {
+    case FileRead::Missing:
         break;
-    case StateFileRead::Failed:
+    case FileRead::Failed:
         return false;
-    case StateFileRead::Read:
+    case FileRead::Read:
         if (!Parse(strText)) {
             m_searches.clear();
             // A file that cannot be set aside cannot be replaced safely either.

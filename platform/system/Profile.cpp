@@ -2,6 +2,7 @@
 
 #include "platform/system/ProfileText.h"
 #include "platform/system/SystemCall.h"
+#include "platform/system/WholeFile.h"
 
 #include <cerrno>
 #include <charconv>
@@ -16,41 +17,11 @@
 
 namespace {
 
-enum class FileRead { Read, Missing, Failed };
-
-// The whole file into `text`, and its permission bits into `mode`.
-FileRead ReadWholeFile(const char* path, std::string& text, mode_t& mode) {
-    text.clear();
-    int fd = RetryOnInterrupt([&] { return sys::open(path, O_RDONLY | O_CLOEXEC); });
-    if (fd < 0)
-        return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
-    struct stat status {};
-    bool bRead = sys::fstat(fd, &status) == 0;
-    mode = status.st_mode & 07777;
-    char buffer[65536];
-    while (bRead) {
-        ssize_t nRead = RetryOnInterrupt([&] { return sys::read(fd, buffer, sizeof buffer); });
-        if (nRead < 0)
-            bRead = false;
-        else if (nRead == 0)
-            break;
-        else
-            text.append(buffer, static_cast<std::size_t>(nRead));
-    }
-    // Nothing was written through this descriptor, so its close has nothing to
-    // report; the reason of a failed read stays in errno.
-    int nErrno = errno;
-    sys::close(fd);
-    errno = nErrno;
-    return bRead ? FileRead::Read : FileRead::Failed;
-}
-
 std::optional<std::string> ReadValue(const char* section, const char* key, const char* path) {
     if (!section || !key || !path)
         return std::nullopt;
     std::string text;
-    mode_t mode = 0;
-    if (ReadWholeFile(path, text, mode) != FileRead::Read)
+    if (ReadWholeFile(path, text) != FileRead::Read)
         return std::nullopt;
     return FindProfileValue(text, section, key);
 }
@@ -155,7 +126,7 @@ bool UpdateFile(const std::string& path, bool bExists, const char* section, cons
     int holdFd = sys::dup(fd);
     std::string text;
     mode_t mode = 0;
-    FileRead read = holdFd >= 0 ? ReadWholeFile(path.c_str(), text, mode) : FileRead::Failed;
+    FileRead read = holdFd >= 0 ? ReadWholeFile(path.c_str(), text, &mode) : FileRead::Failed;
     // A file that exists but cannot be read is never replaced: its other lines
     // would be lost. The rename needs only the folder's permission; a file that
     // the user made read-only keeps its values, as a write into it would fail.
@@ -164,21 +135,15 @@ bool UpdateFile(const std::string& path, bool bExists, const char* section, cons
                   (sys::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 &&
                    sys::fchmod(fd, mode) == 0));
     if (bDone) {
-        const std::string data = SetProfileValue(text, section, key, value);
-        bDone = WriteAll(fd, data.data(), data.size()) && sys::fsync(fd) == 0;
+        bDone = RenameTemporaryOver(fd, tempPath, path, SetProfileValue(text, section, key, value),
+                                    true);
+    } else {
+        int nErrno = errno;
+        sys::close(fd);
+        sys::unlink(tempPath.c_str());
+        errno = nErrno;
     }
     int nErrno = errno;
-    // Checked: some file systems report a failed write only at close.
-    if (sys::close(fd) != 0 && bDone) {
-        bDone = false;
-        nErrno = errno;
-    }
-    if (bDone && sys::rename(tempPath.c_str(), path.c_str()) != 0) {
-        bDone = false;
-        nErrno = errno;
-    }
-    if (!bDone)
-        sys::unlink(tempPath.c_str());
     if (holdFd >= 0)
         sys::close(holdFd);
     errno = nErrno;

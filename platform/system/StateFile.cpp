@@ -1,6 +1,7 @@
 #include "platform/system/StateFile.h"
 
 #include "platform/system/SystemCall.h"
+#include "platform/system/WholeFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -47,26 +48,6 @@ std::string GetStateFolder() {
     return std::string();
 }
 
-StateFileRead ReadStateFile(const std::string& strPath, std::string& strText) {
-    strText.clear();
-    int fd = RetryOnInterrupt([&] { return sys::open(strPath.c_str(), O_RDONLY | O_CLOEXEC); });
-    if (fd < 0)
-        return errno == ENOENT ? StateFileRead::Missing : StateFileRead::Failed;
-    bool bRead = true;
-    char buffer[65536];
-    for (;;) {
-        ssize_t nRead = RetryOnInterrupt([&] { return sys::read(fd, buffer, sizeof buffer); });
-        if (nRead <= 0) {
-            bRead = nRead == 0;
-            break;
-        }
-        strText.append(buffer, static_cast<std::size_t>(nRead));
-    }
-    // Nothing was written through this descriptor, so its close has nothing to report.
-    sys::close(fd);
-    return bRead ? StateFileRead::Read : StateFileRead::Failed;
-}
-
 bool ReplaceStateFile(const std::string& strPath, const std::string& strText) {
     if (!MakeFoldersOf(strPath))
         return false;
@@ -80,20 +61,12 @@ bool ReplaceStateFile(const std::string& strPath, const std::string& strText) {
     });
     if (fd < 0)
         return false;
-    // No fsync: the rename alone keeps a reader or a killed process from ever
+    // No flush: the rename alone keeps a reader or a killed process from ever
     // seeing half a file, and these files are rewritten on every draw, where a
     // flush to the disk would cost more than the rest of the draw. A power
     // cut may still lose the last writes, or on some file systems leave an
     // empty file, which its reader takes for a damaged one.
-    bool bDone = WriteAll(fd, strText.data(), strText.size());
-    // Checked: some file systems report a failed write only at close.
-    if (sys::close(fd) != 0)
-        bDone = false;
-    if (bDone && sys::rename(strTemp.c_str(), strPath.c_str()) != 0)
-        bDone = false;
-    if (!bDone)
-        sys::unlink(strTemp.c_str());
-    return bDone;
+    return RenameTemporaryOver(fd, strTemp, strPath, strText, false);
 }
 
 bool SetStateFileAside(const std::string& strPath) {

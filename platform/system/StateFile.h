@@ -1,7 +1,7 @@
 #pragma once
 // Files that the program keeps for itself between runs, beside no settings:
-// the folder they live in, whole-file reading and atomic replacement, and the
-// lock under which one writer at a time reads, changes and replaces a file.
+// the folder they live in, their atomic replacement, and the lock under which
+// one writer at a time reads, changes and replaces a file.
 
 #include <string>
 
@@ -9,12 +9,6 @@
 // unset, empty or not an absolute path; empty when neither it nor HOME gives
 // an absolute path. The folder itself may not exist yet.
 std::string GetStateFolder();
-
-enum class StateFileRead { Read, Missing, Failed };
-
-// The whole file into strText (emptied first). Missing: there is no such file;
-// Failed: it exists but could not be read, and strText is to be ignored.
-StateFileRead ReadStateFile(const std::string& strPath, std::string& strText);
 
 // Puts strText in place of the file at strPath in one rename, its folder (and
 // the folders above it) made with mode 0700 when missing: a reader or a crash

@@ -1,0 +1,55 @@
+#include "platform/system/WholeFile.h"
+
+#include "platform/system/SystemCall.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+FileRead ReadWholeFile(const char* pszPath, std::string& text, mode_t* pMode) {
+    text.clear();
+    int fd = RetryOnInterrupt([&] { return sys::open(pszPath, O_RDONLY | O_CLOEXEC); });
+    if (fd < 0)
+        return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
+    bool bRead = true;
+    if (pMode) {
+        struct stat status {};
+        bRead = sys::fstat(fd, &status) == 0;
+        *pMode = status.st_mode & 07777;
+    }
+    char buffer[65536];
+    while (bRead) {
+        ssize_t nRead = RetryOnInterrupt([&] { return sys::read(fd, buffer, sizeof buffer); });
+        if (nRead < 0)
+            bRead = false;
+        else if (nRead == 0)
+            break;
+        else
+            text.append(buffer, static_cast<std::size_t>(nRead));
+    }
+    // Nothing was written through this descriptor, so its close has nothing to
+    // report; the reason of a failed read stays in errno.
+    int nErrno = errno;
+    sys::close(fd);
+    errno = nErrno;
+    return bRead ? FileRead::Read : FileRead::Failed;
+}
+
+bool RenameTemporaryOver(int fd, const std::string& tempPath, const std::string& path,
+                         const std::string& data, bool bFlush) {
+    bool bDone = WriteAll(fd, data.data(), data.size()) && (!bFlush || sys::fsync(fd) == 0);
+    int nErrno = errno;
+    // Checked: some file systems report a failed write only at close.
+    if (sys::close(fd) != 0 && bDone) {
+        bDone = false;
+        nErrno = errno;
+    }
+    if (bDone && sys::rename(tempPath.c_str(), path.c_str()) != 0) {
+        bDone = false;
+        nErrno = errno;
+    }
+    if (!bDone)
+        sys::unlink(tempPath.c_str());
+    errno = nErrno;
+    return bDone;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// A file read whole, and a file replaced whole by a temporary renamed over it:
+// the steps that the settings file and the state files share, whatever lock
+// each of them keeps its writers in turn with.
+
+#include <string>
+#include <sys/types.h>
+
+enum class FileRead { Read, Missing, Failed };
+
+// The whole file into text (emptied first) and, when pMode is given, its
+// permission bits into *pMode. Missing: there is no such file; Failed: it
+// exists but could not be read (errno says why), and text is to be ignored.
+FileRead ReadWholeFile(const char* pszPath, std::string& text, mode_t* pMode = nullptr);
+
+// Writes data into the temporary file tempPath, open for writing at fd, closes
+// fd and renames the temporary over path, so that a reader or a crash finds
+// either the old file or the new one, whole. bFlush: the data reaches the disk
+// before the rename, so that a power cut cannot leave an empty file either.
+// False, the temporary removed, when a step failed; errno tells the first.
+bool RenameTemporaryOver(int fd, const std::string& tempPath, const std::string& path,
+                         const std::string& data, bool bFlush);
