@@ -110,9 +110,7 @@ const dirent64* NextEntry(CFolderListing* pListing) {
 
 void FillEntry(const CFolderListing* pListing, const dirent64* pEntry,
                WIN32_FIND_DATAA* pFindData) {
-    bool bFolder = pEntry->d_type == DT_DIR;
-    if (pEntry->d_type == DT_LNK || pEntry->d_type == DT_UNKNOWN)
-        bFolder = IsFolderByStatus(pListing->nFolder, pEntry->d_name);
+    bool bFolder = IsFolderEntry(pListing->nFolder, *pEntry);
     if (bFolder && pListing->pRecorder)
         RecordFolder(pListing, pEntry->d_name);
     pFindData->dwFileAttributes = bFolder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;

@@ -17,13 +17,12 @@ constexpr std::size_t MIN_READ = 1024;
 // Folders a helper is woken for at least.
 constexpr std::size_t WAKE_BATCH = 8;
 
-// Links and entries of unknown kind are resolved here, on the helper, so that
-// the walk never needs a status read for what was read ahead.
+// Every entry is made a folder (DT_DIR) or a file (DT_REG) here, on the helper,
+// so that the walk never needs a status read for what was read ahead.
 void ResolveKinds(int nFolder, char* pEntries, std::size_t nBytes) {
     for (std::size_t at = 0; at < nBytes;) {
         dirent64* pEntry = reinterpret_cast<dirent64*>(pEntries + at);
-        if (pEntry->d_type == DT_LNK || pEntry->d_type == DT_UNKNOWN)
-            pEntry->d_type = IsFolderByStatus(nFolder, pEntry->d_name) ? DT_DIR : DT_REG;
+        pEntry->d_type = IsFolderEntry(nFolder, *pEntry) ? DT_DIR : DT_REG;
         at += pEntry->d_reclen;
     }
 }

@@ -24,8 +24,8 @@ struct ReadAheadListing {
     int nFolder = -1;
     std::uint64_t nDevice = 0;
     std::uint64_t nInode = 0;
-    // The entries read, block after block (pNext); every link and entry of
-    // unknown kind already resolved to DT_DIR or DT_REG.
+    // The entries read, block after block (pNext); every kind already
+    // resolved to DT_DIR or DT_REG.
     CListingBlock* pBlocks = nullptr;
 };
 
