@@ -177,10 +177,7 @@ bool CDrawHistory::Parse(const std::string& strText) {
                 return false;
             bFirst = false;
         } else if (line.starts_with("S\t") && IsKey(line.substr(2))) {
-            std::string strKey(line.substr(2));
-            pSearch = Find(strKey);
-            if (!pSearch)
-                pSearch = &m_searches.emplace_back(Search{strKey, {}});
+            pSearch = &SearchOf(std::string(line.substr(2)));
         } else if (line.starts_with("F\t") && pSearch && Unescape(line.substr(2), strPath)) {
             pSearch->drawn.push_back(strPath);
         } else {
@@ -190,11 +187,11 @@ bool CDrawHistory::Parse(const std::string& strText) {
     return true;
 }
 
-CDrawHistory::Search* CDrawHistory::Find(const std::string& strKey) {
+CDrawHistory::Search& CDrawHistory::SearchOf(const std::string& strKey) {
     for (Search& search : m_searches)
         if (search.strKey == strKey)
-            return &search;
-    return nullptr;
+            return search;
+    return m_searches.emplace_back(Search{strKey, {}});
 }
 
 const std::vector<std::string>& CDrawHistory::Drawn(const std::string& strKey) const {
@@ -205,10 +202,7 @@ const std::vector<std::string>& CDrawHistory::Drawn(const std::string& strKey) c
 }
 
 void CDrawHistory::Add(const std::string& strKey, const std::string& strPath) {
-    Search* pSearch = Find(strKey);
-    if (!pSearch)
-        pSearch = &m_searches.emplace_back(Search{strKey, {}});
-    pSearch->drawn.push_back(strPath);
+    SearchOf(strKey).drawn.push_back(strPath);
 }
 
 void CDrawHistory::Forget(const std::string& strKey) {

@@ -67,7 +67,8 @@ class CDrawHistory {
         std::string strKey;
         std::vector<std::string> drawn;
     };
-    Search* Find(const std::string& strKey);
+    // The search's entry, added empty when it has none.
+    Search& SearchOf(const std::string& strKey);
     bool Parse(const std::string& strText);
 
     std::string m_strPath;
