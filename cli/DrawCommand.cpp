@@ -25,13 +25,13 @@
 namespace {
 
 // Names as bytes, exactly as found: no decoding on the way out.
-void PutLine(std::FILE* pFile, const char* pszText, std::size_t nLength) {
-    std::fwrite(pszText, 1, nLength, pFile);
-    std::fputc('\n', pFile);
+void PutEnded(std::FILE* pFile, const std::string& text, char cEnd) {
+    std::fwrite(text.data(), 1, text.size(), pFile);
+    std::fputc(cEnd, pFile);
 }
 
 void PutLine(std::FILE* pFile, const std::string& text) {
-    PutLine(pFile, text.data(), text.size());
+    PutEnded(pFile, text, '\n');
 }
 
 // The program's texts go out in the locale's code set, unlike names.
@@ -121,10 +121,8 @@ DrawExit ForgetSearch(const DrawArguments& args, std::FILE* pErr) {
 
 // Each path, byte for byte, ended as the options ask.
 bool PutPaths(std::FILE* pOut, const std::vector<std::string>& paths, bool bPrint0) {
-    for (const std::string& strPath : paths) {
-        std::fwrite(strPath.data(), 1, strPath.size(), pOut);
-        std::fputc(bPrint0 ? '\0' : '\n', pOut);
-    }
+    for (const std::string& strPath : paths)
+        PutEnded(pOut, strPath, bPrint0 ? '\0' : '\n');
     return std::fflush(pOut) == 0 && !std::ferror(pOut);
 }
 
