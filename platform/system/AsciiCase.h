@@ -8,10 +8,6 @@ constexpr char FoldAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-constexpr unsigned char FoldAscii(unsigned char c) {
-    return static_cast<unsigned char>(FoldAscii(static_cast<char>(c)));
-}
-
 constexpr bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;

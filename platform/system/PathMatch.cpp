@@ -98,7 +98,7 @@ CWildcardList::CWildcardList(const char* pszSpec) : m_bMatchesAll(false), m_bOnl
         if (pattern.bSuffix) {
             pattern.strText.erase(0, 1);
             for (char& c : pattern.strText) {
-                c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
+                c = FoldAscii(c);
                 pattern.strFold += c >= 'a' && c <= 'z' ? '\x20' : '\0';
             }
             std::size_t nText = pattern.strText.size();
