@@ -42,14 +42,9 @@ bool ResolveLinks(const char* path, std::string& target, bool& bExists) {
             bExists = true;
             return true;
         }
-        std::string link(static_cast<std::size_t>(status.st_size) + 1, '\0');
-        ssize_t nLength;
-        while ((nLength = sys::readlink(target.c_str(), link.data(), link.size())) >= 0 &&
-               static_cast<std::size_t>(nLength) == link.size())
-            link.resize(link.size() * 2);
-        if (nLength < 0)
+        std::string link;
+        if (!ReadLinkTarget(target.c_str(), link))
             return false;
-        link.resize(static_cast<std::size_t>(nLength));
         if (link.empty() || link.front() != '/')
             link.insert(0, target.substr(0, target.rfind('/') + 1));
         target = std::move(link);

@@ -86,3 +86,21 @@ bool WriteAll(int fd, const void* pBuffer, std::size_t nSize) {
     }
     return true;
 }
+
+bool ReadLinkTarget(const char* pszPath, std::string& strTarget) {
+    // readlink does not say how long the target is; a result that fills the
+    // buffer may have been cut, so the buffer grows until it does not.
+    strTarget.assign(256, '\0');
+    for (;;) {
+        ssize_t nLength = sys::readlink(pszPath, strTarget.data(), strTarget.size());
+        if (nLength < 0) {
+            strTarget.clear();
+            return false;
+        }
+        if (static_cast<std::size_t>(nLength) < strTarget.size()) {
+            strTarget.resize(static_cast<std::size_t>(nLength));
+            return true;
+        }
+        strTarget.resize(strTarget.size() * 2);
+    }
+}

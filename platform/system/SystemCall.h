@@ -6,11 +6,13 @@
 //   make, say, the third write report a full disk or a rename fail, while the
 //   shipped program calls the kernel with no test branch on any path.
 // - RetryOnInterrupt is the one retry rule for calls that a caught signal can
-//   break off; ReadFileHead is the one way a file's first bytes are read, and
-//   WriteAll the one way a whole buffer is written.
+//   break off; ReadFileHead is the one way a file's first bytes are read,
+//   WriteAll the one way a whole buffer is written, and ReadLinkTarget the one
+//   way a symbolic link is read.
 
 #include <cerrno>
 #include <cstddef>
+#include <string>
 #include <sys/types.h>
 
 struct stat;
@@ -58,3 +60,7 @@ ssize_t ReadFileHead(const char* pszPath, void* pBuffer, std::size_t nSize);
 // Writes all nSize bytes at pBuffer to fd, going on after a short write: false
 // when a write fails (errno says why) or writes nothing.
 bool WriteAll(int fd, const void* pBuffer, std::size_t nSize);
+
+// The whole target of the symbolic link at pszPath, of any length, into
+// strTarget: false (errno set, strTarget empty) when it cannot be read.
+bool ReadLinkTarget(const char* pszPath, std::string& strTarget);
