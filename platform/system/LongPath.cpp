@@ -12,13 +12,20 @@
 
 namespace {
 
+// The kernel refuses a path of PATH_MAX bytes or more before it looks at any of
+// its names; a shorter one that it calls too long has a name too long for the
+// file system, which no split would mend.
+bool FitsOneCall(const char* pszPath) {
+    return std::strlen(pszPath) < PATH_MAX;
+}
+
 // Walks the leading pieces of a path that is too long for one call: returns the
-// folder they lead to (AT_FDCWD when none were needed) and leaves pszRest at the
-// remainder, which fits one call; -1 with errno when a piece cannot be opened.
+// folder they lead to and leaves pszRest at the remainder, which fits one call;
+// -1 with errno when a piece cannot be opened.
 int OpenLeadingFolders(const char*& pszRest) {
     int nAt = AT_FDCWD;
     std::string strPiece;
-    while (std::strlen(pszRest) >= PATH_MAX) {
+    while (!FitsOneCall(pszRest)) {
         std::size_t nCut = PATH_MAX - 1;
         while (nCut > 0 && pszRest[nCut - 1] != '/')
             --nCut;
@@ -54,14 +61,13 @@ int OpenLeadingFolders(const char*& pszRest) {
 } // namespace
 
 int OpenAnyLength(const char* pszPath, int nFlags) {
-    int nFile = RetryOnInterrupt([&] { return sys::open(pszPath, nFlags); });
-    if (nFile >= 0 || errno != ENAMETOOLONG)
-        return nFile;
+    if (FitsOneCall(pszPath))
+        return RetryOnInterrupt([&] { return sys::open(pszPath, nFlags); });
     const char* pszRest = pszPath;
     int nAt = OpenLeadingFolders(pszRest);
     if (nAt < 0)
         return -1;
-    nFile = RetryOnInterrupt([&] { return openat(nAt, pszRest, nFlags); });
+    int nFile = RetryOnInterrupt([&] { return openat(nAt, pszRest, nFlags); });
     int nError = errno;
     close(nAt);
     errno = nError;
@@ -69,10 +75,8 @@ int OpenAnyLength(const char* pszPath, int nFlags) {
 }
 
 int StatAnyLength(const char* pszPath, struct stat* pStatus) {
-    if (stat(pszPath, pStatus) == 0)
-        return 0;
-    if (errno != ENAMETOOLONG)
-        return -1;
+    if (FitsOneCall(pszPath))
+        return stat(pszPath, pStatus);
     const char* pszRest = pszPath;
     int nAt = OpenLeadingFolders(pszRest);
     if (nAt < 0)
