@@ -32,8 +32,7 @@ EOF
 
 "$work/bin/velbrina" >"$work/out.log" 2>&1 &
 pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velbrina$' | head -n 1) ||
-  fail "the window did not appear"
+window=$(wait_window Velbrina)
 
 # The folder field has the keyboard focus when the window opens; Return clicks
 # the draw button, and the completion copies the path at once.

@@ -58,9 +58,7 @@ start_and_draw() {
     "$1" >"$work/bin/velbrina.ini"
   "$work/bin/velbrina" >"$work/out.log" 2>&1 &
   pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velbrina$' | head -n 1) ||
-    fail "the window did not appear"
-  [[ -n $window ]] || fail "the window did not appear"
+  window=$(wait_window Velbrina)
 
   # The window is 275 x 177 dialog units and has no frame without a window
   # manager; the button is at 234, 134, 27 x 14 units.

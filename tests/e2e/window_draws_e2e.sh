@@ -42,9 +42,7 @@ start() {
   rm -f "$work/texts"
   LD_PRELOAD=$1 "$work/bin/velbrina" >>"$work/out.log" 2>&1 &
   pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velbrina$' | head -n 1) ||
-    fail "the window did not appear"
-  [[ -n $window ]] || fail "the window did not appear"
+  window=$(wait_window Velbrina)
 }
 
 # Waits, at most 20 s, until a line of what the windows show matches the

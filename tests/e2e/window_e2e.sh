@@ -18,25 +18,19 @@ own_x_server
 shot() {
   [[ -z $shots ]] || screenshot "$shots/$1.png"
 }
-# Waits, at most 20 s, for a visible window with exactly that title.
-find_window() {
-  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
-}
 
 mkdir "$work/bin" "$work/elsewhere"
 cp "$velbrina" "$work/bin/velbrina"
-(cd "$work/elsewhere" && exec "$work/bin/velbrina") &
+(cd "$work/elsewhere" && exec "$work/bin/velbrina") >"$work/out.log" 2>&1 &
 pid=$!
 
-main=$(find_window Velbrina) || fail "the main window did not open"
-[[ -n $main ]] || fail "the main window did not open"
+main=$(wait_window Velbrina)
 shot window
 
 xdotool key --window "$main" alt+space
 sleep 0.5 # the menu opens asynchronously; nothing to wait on but time
 xdotool key a
-about=$(find_window 'ﾊﾞｰｼﾞｮﾝ情報') || fail "the about box did not open"
-[[ -n $about ]] || fail "the about box did not open"
+wait_window 'ﾊﾞｰｼﾞｮﾝ情報' >/dev/null
 shot about
 xdotool key Escape
 for _ in $(seq 100); do
@@ -45,12 +39,7 @@ for _ in $(seq 100); do
 done
 kill -0 "$pid" 2>/dev/null || fail "Escape in the about box ended the program"
 
-xdotool key Escape
-status=0
-timeout 20 tail --pid="$pid" -f /dev/null || fail "Escape did not end the program"
-wait "$pid" || status=$?
-pid=
-[[ $status -eq 0 ]] || fail "exit status $status"
+quit
 
 [[ -f $work/bin/velbrina.ini ]] || fail "no velbrina.ini beside the executable"
 [[ ! -e $work/elsewhere/velbrina.ini ]] || fail "velbrina.ini written into the current folder"

@@ -29,8 +29,7 @@ xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did 
 
 "$work/bin/velbrina" >"$work/out.log" 2>&1 &
 pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velbrina$' | head -n 1) ||
-  fail "the window did not appear"
+window=$(wait_window Velbrina)
 
 # The frame's gaps to the screen's edges, from the client area and the
 # extents that openbox puts around it; seen says what was measured.

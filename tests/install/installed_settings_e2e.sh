@@ -30,13 +30,8 @@ mkdir -p "$HOME" "$work/music" "$work/elsewhere"
 run_and_close() {
   (cd "$work/elsewhere" && exec "$prefix/bin/velbrina" "$@") >"$work/out.log" 2>&1 &
   pid=$!
-  local window
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velbrina$' | head -n 1) ||
-    fail "the window did not open: $(cat "$work/out.log")"
-  xdotool key --window "$window" Escape
-  timeout 20 tail --pid="$pid" -f /dev/null || fail "Escape did not end the program"
-  wait "$pid" || fail "exit status $?: $(cat "$work/out.log")"
-  pid=
+  wait_window Velbrina >/dev/null
+  quit
 }
 
 # A relative folder, made absolute from the folder the program starts in.

@@ -7,7 +7,9 @@
 # desktop session's lock is shared.
 # fail MESSAGE... ends the test with a message; quit ends the program (pid) as
 # the user does, with Escape, and fails unless it exits with 0 (its output is
-# work/out.log). own_x_server starts an X server of the test's own (xpid) for
+# work/out.log). wait_window TITLE prints the id of a visible window with
+# exactly that title once one shows (at most 20 s), and fails the test
+# otherwise. own_x_server starts an X server of the test's own (xpid) for
 # the program to show its windows on, through X11 even where the session has
 # Wayland; screenshot FILE puts a picture of what the screen shows, trimmed to
 # the windows, in FILE.
@@ -48,6 +50,13 @@ quit() {
   wait "$pid" || status=$?
   pid=
   [[ $status -eq 0 ]] || fail "velbrina exited with $status: $(cat "$work/out.log")"
+}
+
+wait_window() {
+  local id
+  id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) || true
+  [[ -n $id ]] || fail "the window \"$1\" did not appear: $(cat "$work/out.log" 2>/dev/null)"
+  echo "$id"
 }
 
 own_x_server() {
