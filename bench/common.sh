@@ -4,8 +4,6 @@
 # the timing helpers of round_robin.sh too. Everything it makes stays under
 # bench/out (git-ignored) and is made once: the Release build of velbrina-draw
 # in out/build, the floor (floor_walk.c) and the tree maker (make_tree.c).
-#   bench_install [fd-find] [time]   what the project needs, then those of
-#                                    these that the benchmark runs
 #   bench_build [TARGET...]          velbrina-draw and TARGETs; sets draw and floor
 #   bench_trees NAME...              the trees below, in out/trees:
 #     deep   1,011,120 files in 50,556 folders, 5 levels below the root
@@ -18,24 +16,6 @@ mkdir -p "$out/trees"
 
 # shellcheck source=round_robin.sh
 source "$root/bench/round_robin.sh"
-
-bench_install() {
-  "$root/scripts/setup.sh"
-  local extra=() package
-  for package in "$@"; do
-    case $package in
-      fd-find) command -v fdfind >/dev/null || extra+=(fd-find) ;;
-      time) [[ -x /usr/bin/time ]] || extra+=(time) ;;
-    esac
-  done
-  if ((${#extra[@]})); then
-    local sudo_cmd=()
-    if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
-    "${sudo_cmd[@]}" apt-get update -qq
-    "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
-      apt-get install -y -qq --no-install-recommends "${extra[@]}" >/dev/null
-  fi
-}
 
 bench_build() {
   cmake -S "$root" -B "$out/build" -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -17,12 +17,11 @@ runs=${1:-11}
 ref=${2:-0c01bad}
 # shellcheck source=common.sh
 source "$root/bench/common.sh"
-bench_install
+"$root/scripts/setup.sh"
 bench_build velbrina_engine
 c++ -O2 -std=c++20 -Wall -Wextra -I"$root" -o "$out/locked_draw" "$root/bench/locked_draw.cpp" \
   "$out/build/engine/libvelbrina_engine.a" "$out/build/platform/system/libvelbrina_platform.a" \
   -lpthread
-draw=$out/build/cli/velbrina-draw
 
 # The walk before the options, built from an export of that commit.
 if [[ ! -x $out/ref-$ref/build/cli/velbrina-draw ]]; then

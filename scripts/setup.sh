@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, once.
+# Installs the Debian packages that building, running and testing need, once,
+# and the further packages named as arguments (the benchmarks' tools).
 # Quick when everything is there already: apt is touched only for what is missing.
 set -euo pipefail
 
@@ -22,6 +23,7 @@ packages=(
   openbox
   # The clipboard answers X11's requests for its targets on Qt's connection.
   libxcb1-dev
+  "$@"
 )
 
 missing=()
