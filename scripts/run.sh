@@ -12,13 +12,8 @@ if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && -z ${QT_QPA_PLATFORM:-} ]]; 
   exit 1
 fi
 
-say "checking the packages the build needs"
-"$root/scripts/setup.sh"
-if [[ ! -f "$root/build/CMakeCache.txt" ]]; then
-  say "configuring the Release build in build/"
-  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-say "building the window program, build/app/velbrina (the tests are left out)"
-cmake --build "$root/build" --target velbrina -j"$(nproc)"
+say "checking the packages the build needs, then building the window program alone"
+say "in the Release tree build/ (configured on its first build): build/app/velbrina"
+"$root/scripts/build.sh" --target velbrina
 say "starting build/app/velbrina"
 exec "$root/build/app/velbrina" "$@"
