@@ -5,6 +5,30 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/types.h>
+
+namespace {
+
+// Each missing folder of the path, from the top down; an existing one is
+// taken as it is.
+bool MakeFolders(const std::string& strFolder) {
+    for (std::size_t nAt = 1; nAt <= strFolder.size(); ++nAt) {
+        if (nAt < strFolder.size() && strFolder[nAt] != '/')
+            continue;
+        std::string strPart = strFolder.substr(0, nAt);
+        if (mkdir(strPart.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat status {};
+    return stat(strFolder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+} // namespace
+
+bool MakeFoldersOf(const std::string& strPath) {
+    std::size_t nSlash = strPath.rfind('/');
+    return nSlash == std::string::npos || nSlash == 0 || MakeFolders(strPath.substr(0, nSlash));
+}
 
 FileRead ReadWholeFile(const char* pszPath, std::string& text, mode_t* pMode) {
     text.clear();

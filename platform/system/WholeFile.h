@@ -6,6 +6,11 @@
 #include <string>
 #include <sys/types.h>
 
+// Makes each missing folder on the way to the file at strPath, from the top
+// down, with mode 0700 (an existing one is taken as it is). False when one
+// could not be made or the file's folder is no folder.
+bool MakeFoldersOf(const std::string& strPath);
+
 enum class FileRead { Read, Missing, Failed };
 
 // The whole file into text (emptied first) and, when pMode is given, its

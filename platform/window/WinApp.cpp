@@ -4,15 +4,14 @@
 #include "platform/system/Profile.h"
 #include "platform/system/Resources.h"
 #include "platform/system/Translation.h"
+#include "platform/system/WholeFile.h"
 #include "platform/window/DisplayText.h"
 #include "platform/window/QtTexts.h"
 
 #include <QApplication>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
@@ -30,18 +29,6 @@ char* DefaultProfileName() {
         strName.resize(nDot);
     strName += ".ini";
     return strdup(strName.c_str());
-}
-
-// Makes the missing folders on the way to the file, private to the user as
-// settings folders are; a failure shows as the write's own.
-void MakeFolderOf(const char* pszFile) {
-    const std::string strFile = pszFile;
-    for (std::size_t nAt = strFile.find(PATH_SEPARATOR, 1); nAt != std::string::npos;
-         nAt = strFile.find(PATH_SEPARATOR, nAt + 1)) {
-        const std::string strFolder = strFile.substr(0, nAt);
-        if (::mkdir(strFolder.c_str(), 0700) != 0 && errno != EEXIST)
-            return;
-    }
 }
 
 } // namespace
@@ -78,7 +65,8 @@ BOOL CWinApp::WriteProfileStringA(const char* lpszSection, const char* lpszEntry
                                   const char* lpszValue) {
     if (m_pszProfileName == nullptr)
         return FALSE;
-    MakeFolderOf(m_pszProfileName);
+    // A folder that cannot be made shows as the write's own failure.
+    MakeFoldersOf(m_pszProfileName);
     return WritePrivateProfileStringA(lpszSection, lpszEntry, lpszValue, m_pszProfileName);
 }
 
