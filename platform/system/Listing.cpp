@@ -160,8 +160,7 @@ HANDLE FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData) {
         nQueued = pReadAhead->Take(pszPattern, nLength - 2, ahead);
         if (ahead.pBlocks) {
             // Whether it is listed is decided now, in the walk's order.
-            if (!pScope->IsOnScopeDevice(ahead.nDevice) ||
-                !pScope->m_listed.Add(ahead.nDevice, ahead.nInode)) {
+            if (!pScope->Admit(ahead.nDevice, ahead.nInode)) {
                 pReadAhead->Discard(ahead);
                 return INVALID_HANDLE_VALUE;
             }
@@ -182,9 +181,8 @@ HANDLE FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData) {
         if (pScope) {
             struct stat status {};
             if (sys::fstat(nFolder, &status) != 0 ||
-                !pScope->IsOnScopeDevice(static_cast<std::uint64_t>(status.st_dev)) ||
-                !pScope->m_listed.Add(static_cast<std::uint64_t>(status.st_dev),
-                                      static_cast<std::uint64_t>(status.st_ino))) {
+                !pScope->Admit(static_cast<std::uint64_t>(status.st_dev),
+                               static_cast<std::uint64_t>(status.st_ino))) {
                 sys::close(nFolder);
                 return INVALID_HANDLE_VALUE;
             }
@@ -229,14 +227,16 @@ CListingScope::CListingScope(unsigned nThreads, bool bOneDevice)
     t_pScope = this;
 }
 
-bool CListingScope::IsOnScopeDevice(std::uint64_t nDevice) {
-    if (!m_bOneDevice)
-        return true;
-    if (!m_bDeviceKnown) {
-        m_bDeviceKnown = true;
-        m_nDevice = nDevice;
+bool CListingScope::Admit(std::uint64_t nDevice, std::uint64_t nInode) {
+    if (m_bOneDevice) {
+        if (!m_bDeviceKnown) {
+            m_bDeviceKnown = true;
+            m_nDevice = nDevice;
+        }
+        if (nDevice != m_nDevice)
+            return false;
     }
-    return nDevice == m_nDevice;
+    return m_listed.Add(nDevice, nInode);
 }
 
 CListingScope::~CListingScope() {

@@ -87,9 +87,10 @@ class CListingScope {
     friend HANDLE FindFirstFileA(const char*, WIN32_FIND_DATAA*);
     friend BOOL FindNextFileA(HANDLE, WIN32_FIND_DATAA*);
     friend BOOL FindClose(HANDLE);
-    // Records the folder's device when it is the first; false when bOneDevice
-    // holds and the device is another one.
-    bool IsOnScopeDevice(std::uint64_t nDevice);
+    // Whether the folder may be listed, recording it (and its device, when it
+    // is the first): false when the scope has listed it already, or when
+    // bOneDevice holds and the folder is on another device.
+    bool Admit(std::uint64_t nDevice, std::uint64_t nInode);
 
     CListingScope* m_pOuter;
     CFolderRecord m_listed;
