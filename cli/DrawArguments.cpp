@@ -63,6 +63,25 @@ bool ParseWholeNumber(std::string_view text, DWORD& dwValue) {
 // The most threads --jobs takes: far more than a walk gains from.
 constexpr DWORD MAX_JOBS = 256;
 
+// Reads pszValue as a whole number from dwLeast to dwMost for the option
+// pszOption, or says why it cannot.
+bool ParseWholeNumberOption(const char* pszOption, const char* pszValue, DWORD dwLeast,
+                            DWORD dwMost, DWORD& dwValue, std::string& strError) {
+    if (ParseWholeNumber(pszValue, dwValue) && dwValue >= dwLeast && dwValue <= dwMost)
+        return true;
+    strError = TranslateFormat(
+        TRANSLATABLE("velbrina-draw",
+                     "%1 には %2 から %3 までの整数を指定します (%4 は使えません)"),
+        {pszOption, std::to_string(dwLeast), std::to_string(dwMost), Quoted(pszValue)});
+    return false;
+}
+
+// The reason for an option that may be given only once.
+std::string GivenTwice(const char* pszOption) {
+    return TranslateFormat(TRANSLATABLE("velbrina-draw", "%1 が二度以上指定されています"),
+                           {pszOption});
+}
+
 bool ParseFraction(const char* text, double& dFraction) {
     // strtod skips leading blanks; a number given on the command line has none.
     if (*text == '\0' || std::strchr(" \t\n\v\f\r", *text) != nullptr)
@@ -156,8 +175,7 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
             break;
         case 'w':
             if (bWildCard) {
-                strError = TranslateText(
-                    TRANSLATABLE("velbrina-draw", "--wildcard が二度以上指定されています"));
+                strError = GivenTwice("--wildcard");
                 return false;
             }
             bWildCard = true;
@@ -166,17 +184,11 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
         case 'j': {
             DWORD dwJobs = 0;
             if (args.nJobs != 0) {
-                strError = TranslateText(
-                    TRANSLATABLE("velbrina-draw", "--jobs が二度以上指定されています"));
+                strError = GivenTwice("--jobs");
                 return false;
             }
-            if (!ParseWholeNumber(optarg, dwJobs) || dwJobs < 1 || dwJobs > MAX_JOBS) {
-                strError = TranslateFormat(
-                    TRANSLATABLE("velbrina-draw",
-                                 "--jobs には 1 から %1 までの整数を指定します (%2 は使えません)"),
-                    {std::to_string(MAX_JOBS), Quoted(optarg)});
+            if (!ParseWholeNumberOption("--jobs", optarg, 1, MAX_JOBS, dwJobs, strError))
                 return false;
-            }
             args.nJobs = dwJobs;
             break;
         }
@@ -189,13 +201,9 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
             }
             if (nOption == OPT_SEED) {
                 args.bSeed = true;
-                if (!ParseWholeNumber(optarg, args.dwSeed)) {
-                    strError = TranslateFormat(
-                        TRANSLATABLE("velbrina-draw", "--seed には 0 から 4294967295 "
-                                                      "までの整数を指定します (%1 は使えません)"),
-                        {Quoted(optarg)});
+                if (!ParseWholeNumberOption("--seed", optarg, 0, 0xFFFFFFFFu, args.dwSeed,
+                                            strError))
                     return false;
-                }
             } else {
                 args.bFraction = true;
                 if (!ParseFraction(optarg, args.dFraction)) {
@@ -209,14 +217,8 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
             }
             break;
         case 'n':
-            if (!ParseWholeNumber(optarg, args.dwCount) || args.dwCount == 0) {
-                strError = TranslateFormat(
-                    TRANSLATABLE(
-                        "velbrina-draw",
-                        "--count には 1 から 4294967295 までの整数を指定します (%1 は使えません)"),
-                    {Quoted(optarg)});
+            if (!ParseWholeNumberOption("--count", optarg, 1, 0xFFFFFFFFu, args.dwCount, strError))
                 return false;
-            }
             break;
         case '0':
             args.bPrint0 = true;

@@ -288,16 +288,8 @@ Open it anyway?</translation>
 <context>
     <name>velbrina-draw</name>
     <message>
-        <source>--wildcard が二度以上指定されています</source>
-        <translation>--wildcard given more than once</translation>
-    </message>
-    <message>
         <source>--seed と --fraction はどちらか一方を一度だけ指定できます</source>
         <translation>--seed and --fraction may be given only once, and not together</translation>
-    </message>
-    <message>
-        <source>--seed には 0 から 4294967295 までの整数を指定します (%1 は使えません)</source>
-        <translation>--seed takes a whole number from 0 to 4294967295, not %1</translation>
     </message>
     <message>
         <source>--fraction には 0 以上 1 未満の数を指定します (%1 は使えません)</source>
@@ -348,18 +340,6 @@ Open it anyway?</translation>
         <translation>cannot write the drawn path</translation>
     </message>
     <message>
-        <source>--jobs が二度以上指定されています</source>
-        <translation>--jobs given more than once</translation>
-    </message>
-    <message>
-        <source>--jobs には 1 から %1 までの整数を指定します (%2 は使えません)</source>
-        <translation>--jobs takes a whole number from 1 to %1, not %2</translation>
-    </message>
-    <message>
-        <source>--count には 1 から 4294967295 までの整数を指定します (%1 は使えません)</source>
-        <translation>--count takes a whole number from 1 to 4294967295, not %1</translation>
-    </message>
-    <message>
         <source>--history には FILE を一つ、一度だけ指定します</source>
         <translation>--history takes one FILE, given once</translation>
     </message>
@@ -374,6 +354,14 @@ Open it anyway?</translation>
     <message>
         <source>履歴 %1 を消せません</source>
         <translation>cannot clear the history in %1</translation>
+    </message>
+    <message>
+        <source>%1 には %2 から %3 までの整数を指定します (%4 は使えません)</source>
+        <translation>%1 takes a whole number from %2 to %3, not %4</translation>
+    </message>
+    <message>
+        <source>%1 が二度以上指定されています</source>
+        <translation>%1 given more than once</translation>
     </message>
 </context>
 </TS>
