@@ -1,16 +1,14 @@
 #include "platform/system/Translation.h"
 
 #include "platform/system/ModuleFileName.h"
+#include "platform/system/WholeFile.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <sys/stat.h>
 #include <unordered_map>
-#include <vector>
 
 namespace {
 
@@ -192,16 +190,14 @@ std::string TranslationsFolder() {
 
 bool LoadTranslation(const std::string& strPath) {
     g_translations.clear();
-    std::ifstream file(strPath, std::ios::binary);
-    if (!file)
-        return false;
-    const std::vector<unsigned char> data{std::istreambuf_iterator<char>(file),
-                                          std::istreambuf_iterator<char>()};
-    if (data.size() < sizeof kMagic || std::memcmp(data.data(), kMagic, sizeof kMagic) != 0)
+    std::string data;
+    if (ReadWholeFile(strPath.c_str(), data) != FileRead::Read || data.size() < sizeof kMagic ||
+        std::memcmp(data.data(), kMagic, sizeof kMagic) != 0)
         return false;
     std::unordered_map<std::string, std::string> translations;
-    const unsigned char* p = data.data() + sizeof kMagic;
-    const unsigned char* const pEnd = data.data() + data.size();
+    const unsigned char* const pData = reinterpret_cast<const unsigned char*>(data.data());
+    const unsigned char* p = pData + sizeof kMagic;
+    const unsigned char* const pEnd = pData + data.size();
     while (p < pEnd) {
         if (pEnd - p < 5)
             return false;
