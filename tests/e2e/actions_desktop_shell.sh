@@ -6,16 +6,13 @@
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d /tmp/velbrina-shell-XXXXXX)
-# shellcheck source=tests/e2e/lib/x_server.sh
-. "$here/lib/x_server.sh"
-trap 'x_server_stop; rm -rf "$work"' EXIT
+# shellcheck source=tests/e2e/lib/program_run.sh
+. "$here/lib/program_run.sh"
 
 # shellcheck source=tests/e2e/lib/xdg_recorder.sh
 . "$here/lib/xdg_recorder.sh"
 xdg_recorder_setup "$work"
-mkdir -p "$work/bus" "$work/runtime"
-chmod 700 "$work/runtime"
+mkdir "$work/bus"
 
 # A session bus with no service folder: nothing can be started behind our back.
 cat >"$work/bus.conf" <<BUS
@@ -33,9 +30,6 @@ cat >"$work/bus.conf" <<BUS
 </busconfig>
 BUS
 
-export XDG_RUNTIME_DIR="$work/runtime" VELBRINA_STANDIN="$here/actions_file_manager_standin.py"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-
-x_server_start "$work"
+export VELBRINA_STANDIN="$here/actions_file_manager_standin.py"
+own_x_server
 dbus-run-session --config-file="$work/bus.conf" -- "$program"

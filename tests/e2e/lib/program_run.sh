@@ -1,5 +1,6 @@
 # shellcheck shell=bash
-# Sourced by the tests that run velbrina itself, or install it. Sets work (a
+# Sourced by the tests that run velbrina itself, install it, or run a test
+# program on a desktop of their own. Sets work (a
 # fresh folder), pid (the program, once started), xpid (an X server of the
 # test's own, if any) and wmpid (a window manager, if any); at exit they are
 # ended if they still run, and the folder goes. The program's runtime folder
