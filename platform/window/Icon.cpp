@@ -7,18 +7,21 @@
 
 namespace {
 
+QImage Decoded(const IconImage& image) {
+    return QImage::fromData(image.png.data(), image.png.size(), "PNG");
+}
+
 // The picture of that size, or the largest one scaled to it.
 QPixmap PictureOfSize(const IconResource& resource, int nSize) {
     const IconImage* pLargest = &resource.images.front();
     for (const IconImage& image : resource.images) {
         if (image.nSize == nSize)
-            return QPixmap::fromImage(QImage::fromData(image.png.data(), image.png.size(), "PNG"));
+            return QPixmap::fromImage(Decoded(image));
         if (image.nSize > pLargest->nSize)
             pLargest = &image;
     }
     return QPixmap::fromImage(
-        QImage::fromData(pLargest->png.data(), pLargest->png.size(), "PNG")
-            .scaled(nSize, nSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        Decoded(*pLargest).scaled(nSize, nSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 } // namespace
@@ -37,6 +40,6 @@ HICON LoadIconA(HINSTANCE hInstance, UINT nIDIcon) {
     pIcon->large = PictureOfSize(*pResource, GetSystemMetrics(SM_CXICON));
     pIcon->small = PictureOfSize(*pResource, 16);
     for (const IconImage& image : pResource->images)
-        pIcon->every.addPixmap(PictureOfSize(*pResource, image.nSize));
+        pIcon->every.addPixmap(QPixmap::fromImage(Decoded(image)));
     return pIcon.get();
 }
