@@ -2,8 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,30 +44,12 @@ bool MakePrivateFolder(const std::string& strFolder) {
 }
 
 bool CClipboardLock::TryAcquire() {
-    if (m_fd >= 0)
+    if (IsHeld())
         return false;
     const std::string strPath = ClipboardLockPath();
     // In /tmp anyone may make a name first: a lock file another user made there
     // could be held by them for ever, so the lock goes into a folder of our own.
     if (RuntimeFolder().empty() && !MakePrivateFolder(strPath.substr(0, strPath.rfind('/'))))
         return false;
-    // O_NOFOLLOW: a link under our name must not redirect us.
-    int fd = open(strPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return false;
-    // flock belongs to this open file, so a second holder in the same process
-    // is refused just like one in another process.
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return false;
-    }
-    m_fd = fd;
-    return true;
-}
-
-void CClipboardLock::Release() {
-    if (m_fd >= 0) {
-        close(m_fd);
-        m_fd = -1;
-    }
+    return Lock(strPath, false);
 }

@@ -5,6 +5,8 @@
 // expect. The file lives in $XDG_RUNTIME_DIR, or else in the folder
 // /tmp/velbrina-<uid>/, and is named after the display.
 
+#include "platform/system/FileLock.h"
+
 #include <string>
 
 // The lock file for the display in the environment ($WAYLAND_DISPLAY, else
@@ -16,20 +18,10 @@ std::string ClipboardLockPath();
 // can make or hold a file in it. A symbolic link in its place does not count.
 bool MakePrivateFolder(const std::string& strFolder);
 
-class CClipboardLock {
+class CClipboardLock : public CFileLock {
   public:
-    CClipboardLock() = default;
-    ~CClipboardLock() { Release(); }
-    CClipboardLock(const CClipboardLock&) = delete;
-    CClipboardLock& operator=(const CClipboardLock&) = delete;
-
     // Takes the lock without waiting. False while any other holder, in this
     // process or another, has it, or when the lock file cannot be opened: so
     // too when /tmp/velbrina-<uid> is not a private folder of this user's.
     bool TryAcquire();
-    void Release();
-    bool IsHeld() const { return m_fd >= 0; }
-
-  private:
-    int m_fd = -1;
 };

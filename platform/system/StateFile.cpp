@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,27 +55,5 @@ bool SetStateFileAside(const std::string& strPath) {
 
 bool CStateFileLock::Take(const std::string& strPath) {
     Release();
-    if (!MakeFoldersOf(strPath))
-        return false;
-    const std::string strLock = strPath + ".lock";
-    int fd = RetryOnInterrupt([&] {
-        return sys::open(strLock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    });
-    if (fd < 0)
-        return false;
-    if (RetryOnInterrupt([&] { return sys::flock(fd, LOCK_EX); }) != 0) {
-        int nErrno = errno;
-        sys::close(fd);
-        errno = nErrno;
-        return false;
-    }
-    m_fd = fd;
-    return true;
-}
-
-void CStateFileLock::Release() {
-    // Closing the only descriptor of the open file releases its lock.
-    if (m_fd >= 0)
-        sys::close(m_fd);
-    m_fd = -1;
+    return MakeFoldersOf(strPath) && Lock(strPath + ".lock", true);
 }

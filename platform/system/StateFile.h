@@ -3,6 +3,8 @@
 // the folder they live in, their atomic replacement, and the lock under which
 // one writer at a time reads, changes and replaces a file.
 
+#include "platform/system/FileLock.h"
+
 #include <string>
 
 // $XDG_STATE_HOME/velbrina, or ~/.local/state/velbrina when XDG_STATE_HOME is
@@ -32,19 +34,9 @@ bool SetStateFileAside(const std::string& strPath);
 // change alone. The lock is on strPath + ".lock", which stays beside the file:
 // removing it could leave two writers each holding a lock on a file of that
 // name, one removed, at the same time.
-class CStateFileLock {
+class CStateFileLock : public CFileLock {
   public:
-    CStateFileLock() = default;
-    ~CStateFileLock() { Release(); }
-    CStateFileLock(const CStateFileLock&) = delete;
-    CStateFileLock& operator=(const CStateFileLock&) = delete;
-
     // Waits for the lock, its folders made as ReplaceStateFile makes them.
     // False, errno set, when it could not be taken; it is then not held.
     bool Take(const std::string& strPath);
-    void Release();
-    bool IsHeld() const { return m_fd >= 0; }
-
-  private:
-    int m_fd = -1;
 };
