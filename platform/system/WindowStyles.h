@@ -27,9 +27,8 @@ constexpr DWORD DS_MODALFRAME = 0x00000080;
 constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 constexpr DWORD ES_READONLY = 0x0800;
 
-// Buttons: the low four bits are the kind.
+// Buttons: the low four bits are the kind (0: a push button).
 constexpr DWORD BS_TYPEMASK = 0x000F;
-constexpr DWORD BS_PUSHBUTTON = 0x0000;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
 constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
 constexpr DWORD BS_GROUPBOX = 0x0007;
