@@ -12,8 +12,6 @@ file(RELATIVE_PATH VELBRINA_TRANSLATIONS_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
   ${CMAKE_INSTALL_FULL_DATADIR}/velbrina/translations)
 cmake_path(SET VELBRINA_TRANSLATIONS_BUILD_DIR NORMALIZE
   "${CMAKE_BINARY_DIR}/app/${VELBRINA_TRANSLATIONS_FROM_BIN}")
-set(VELBRINA_TRANSLATIONS_BUILD_DIR ${VELBRINA_TRANSLATIONS_BUILD_DIR} CACHE INTERNAL
-  "Where the built catalogues lie")
 target_compile_definitions(velbrina_platform PRIVATE
   VELBRINA_TRANSLATIONS_FROM_BIN="${VELBRINA_TRANSLATIONS_FROM_BIN}")
 
@@ -29,8 +27,7 @@ file(GLOB_RECURSE VELBRINA_TEXT_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/res/*.cpp ${CMAKE_SOURCE_DIR}/res/*.h
   ${CMAKE_SOURCE_DIR}/ui/*.cpp ${CMAKE_SOURCE_DIR}/ui/*.h)
 set(VELBRINA_LUPDATE_OPTIONS -tr-function-alias QT_TRANSLATE_NOOP+=TRANSLATABLE
-  -source-language ja -locations none -no-obsolete CACHE INTERNAL
-  "How lupdate reads the program's texts")
+  -source-language ja -locations none -no-obsolete)
 add_custom_target(velbrina_translations ALL)
 qt6_add_translations(velbrina_translations
   TS_FILES ${VELBRINA_TS_FILES}
