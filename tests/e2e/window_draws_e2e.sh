@@ -21,10 +21,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/program_run.sh"
 own_x_server
 
-shot() {
-  [[ -z $shots ]] || screenshot "$shots/$1.png"
-}
-
 tree=$work/tree
 mkdir -p "$work/bin" "$tree/hold"
 cp "$velbrina" "$work/bin/velbrina"

@@ -15,9 +15,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/lib/program_run.sh
 . "$here/lib/program_run.sh"
 own_x_server
-shot() {
-  [[ -z $shots ]] || screenshot "$shots/$1.png"
-}
 
 mkdir "$work/bin" "$work/elsewhere"
 cp "$velbrina" "$work/bin/velbrina"

@@ -13,7 +13,8 @@
 # otherwise. own_x_server starts an X server of the test's own (xpid) for
 # the program to show its windows on, through X11 even where the session has
 # Wayland; screenshot FILE puts a picture of what the screen shows, trimmed to
-# the windows, in FILE.
+# the windows, in FILE, and shot NAME one in shots/NAME.png when the test was
+# given a folder for them (shots).
 
 # shellcheck source=tests/e2e/lib/x_server.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
@@ -70,4 +71,8 @@ own_x_server() {
 screenshot() {
   /usr/bin/import -window root "$work/root.png"
   /usr/bin/convert "$work/root.png" -trim +repage "$1"
+}
+
+shot() {
+  [[ -z ${shots:-} ]] || screenshot "$shots/$1.png"
 }
