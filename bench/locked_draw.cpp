@@ -22,9 +22,9 @@ int main(int argc, char** argv) {
     }
     std::remove(argv[2]);
     SearchJob job;
-    job.szFolder = argv[1];
-    job.szWildCard = "*.mp3";
-    job.bSubFolder = 1;
+    job.walk.szFolder = argv[1];
+    job.walk.szWildCard = "*.mp3";
+    job.walk.bSubFolder = 1;
     job.szHistoryFile = argv[2];
     SearchWorker(&job);
 

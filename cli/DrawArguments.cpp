@@ -171,7 +171,7 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
             args.bQuiet = true;
             break;
         case 's':
-            args.bSubFolder = 1;
+            args.walk.bSubFolder = 1;
             break;
         case 'w':
             if (bWildCard) {
@@ -179,7 +179,7 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
                 return false;
             }
             bWildCard = true;
-            args.strWildCard = optarg;
+            args.walk.szWildCard = optarg;
             break;
         case 'j': {
             DWORD dwJobs = 0;
@@ -224,15 +224,15 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
             args.bPrint0 = true;
             break;
         case 'x':
-            if (!args.strExcludeFolders.empty())
-                args.strExcludeFolders += "; ";
-            args.strExcludeFolders += optarg;
+            if (!args.walk.szExcludeFolders.empty())
+                args.walk.szExcludeFolders += "; ";
+            args.walk.szExcludeFolders += optarg;
             break;
         case OPT_SKIP_HIDDEN:
-            args.bSkipHidden = 1;
+            args.walk.bSkipHidden = 1;
             break;
         case OPT_ONE_FILE_SYSTEM:
-            args.bOneFileSystem = 1;
+            args.walk.bOneFileSystem = 1;
             break;
         case OPT_NO_REPEAT:
             args.bNoRepeat = 1;
@@ -283,8 +283,8 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
             {Quoted(folders[1])});
         return false;
     }
-    args.strFolder = folders[0];
-    if (args.strFolder.empty()) {
+    args.walk.szFolder = folders[0];
+    if (args.walk.szFolder.empty()) {
         // An empty folder text would be joined into "/*" and walk the whole disk.
         strError = TranslateText(TRANSLATABLE("velbrina-draw", "FOLDER が空です"));
         return false;

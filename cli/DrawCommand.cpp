@@ -99,12 +99,7 @@ void Search(SearchJob& job, bool bQuiet, std::FILE* pErr) {
 
 // The search that the options name, as the history knows it.
 void DescribeSearch(const DrawArguments& args, SearchJob& job) {
-    job.bSubFolder = args.bSubFolder;
-    job.szFolder = args.strFolder;
-    job.szWildCard = args.strWildCard;
-    job.bSkipHidden = args.bSkipHidden;
-    job.bOneFileSystem = args.bOneFileSystem;
-    job.szExcludeFolders = args.strExcludeFolders;
+    job.walk = args.walk;
     job.szHistoryFile = args.strHistoryFile;
 }
 
@@ -152,7 +147,7 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
     StopOnInterrupt(nullptr);
     // Wildcards match characters of the locale's code set, as in the window.
     _setmbcp(_MB_CP_ANSI);
-    if (!CheckRoot(args.strFolder, strError)) {
+    if (!CheckRoot(args.walk.szFolder, strError)) {
         PutError(pErr, strError);
         return DrawExit::BadUsage;
     }

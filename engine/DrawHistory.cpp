@@ -114,16 +114,16 @@ bool ForgetSearchHistory(const SearchJob& job) {
     CDrawHistory history(HistoryPathOf(job));
     if (!history.Load())
         return false;
-    history.Forget(SearchHistoryKey(job));
+    history.Forget(SearchHistoryKey(job.walk));
     return history.Save();
 }
 
-std::string SearchHistoryKey(const SearchJob& job) {
+std::string SearchHistoryKey(const WalkOptions& walk) {
     std::string strKey;
-    strKey += job.bSubFolder ? '1' : '0';
-    strKey += job.bSkipHidden ? '1' : '0';
-    strKey += job.bOneFileSystem ? '1' : '0';
-    for (const std::string* pField : {&job.szFolder, &job.szWildCard, &job.szExcludeFolders}) {
+    strKey += walk.bSubFolder ? '1' : '0';
+    strKey += walk.bSkipHidden ? '1' : '0';
+    strKey += walk.bOneFileSystem ? '1' : '0';
+    for (const std::string* pField : {&walk.szFolder, &walk.szWildCard, &walk.szExcludeFolders}) {
         strKey += '\t';
         AppendEscaped(strKey, *pField);
     }

@@ -24,8 +24,8 @@ std::string DefaultHistoryPath();
 // The history file the job's draws use: szHistoryFile, or else the default.
 std::string HistoryPathOf(const SearchJob& job);
 
-// The key of the search that the job's inputs and options name.
-std::string SearchHistoryKey(const SearchJob& job);
+// The key of the search that the walk's options name.
+std::string SearchHistoryKey(const WalkOptions& walk);
 
 // Ends the round of the search that the job's inputs and options name, in the
 // job's history file; the other searches' histories stay. False when the file

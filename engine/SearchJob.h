@@ -2,6 +2,7 @@
 // The search job: the record the main window shares with the search worker, and
 // the worker that walks the folder tree and draws a file.
 
+#include "engine/WalkOptions.h"
 #include "platform/system/Translation.h"
 #include "platform/system/WinTypes.h"
 
@@ -27,32 +28,20 @@ struct SearchJob {
     DWORD dwStartTime = 0;
     // The window that receives WM_SEARCH_DONE.
     HWND hWndNotify = nullptr;
-    // 1: the folders below szFolder take part.
-    std::uint8_t bSubFolder = 0;
     // The drawn fraction, in [0, 1).
     double dRandom = 0.0;
     // Result: the number of matching files.
     DWORD dwFound = 0;
     // Result: 1 when the walk ran to its end, 0 when a stop cut it short.
     std::uint8_t bComplete = 0;
-    // The folder to search, as the user gave it.
-    std::string szFolder;
-    // The wildcard list that file names must match.
-    std::string szWildCard;
+    // The search: the folder, the names and the folders the walk enters.
+    WalkOptions walk;
     // Result: the drawn file's full path, or SEARCH_NOT_FOUND_TEXT in the
     // language of the program's texts.
     std::string szResult;
 
     // The options below are written with the inputs above. Each is off by
-    // default, and while all are off the walk and the pick are the plain ones.
-    // 1: a name that begins with "." neither matches as a file nor is entered
-    // as a folder.
-    std::uint8_t bSkipHidden = 0;
-    // 1: a folder on another device than szFolder is not entered.
-    std::uint8_t bOneFileSystem = 0;
-    // A wildcard list of folder names, matched as szWildCard is; a folder whose
-    // name matches is not entered. Empty: none is left out.
-    std::string szExcludeFolders;
+    // default, and while all are off the pick is the plain one.
     // 1: the draw leaves out the files drawn before for the same search (see
     // DrawFromTables), and adds the one it draws to the history.
     std::uint8_t bNoRepeat = 0;

@@ -19,8 +19,8 @@ bool StopRequested(const SearchJob& job) {
 // The name lists of one walk, split into their patterns once.
 struct WalkRules {
     explicit WalkRules(const SearchJob& job)
-        : wildcards(job.szWildCard.c_str()), excludes(job.szExcludeFolders.c_str()),
-          bExcludes(!job.szExcludeFolders.empty()) {}
+        : wildcards(job.walk.szWildCard.c_str()), excludes(job.walk.szExcludeFolders.c_str()),
+          bExcludes(!job.walk.szExcludeFolders.empty()) {}
     CWildcardList wildcards;
     CWildcardList excludes;
     bool bExcludes;
@@ -31,11 +31,11 @@ void HandleEntry(SearchJob& job, const WalkRules& rules, std::int32_t nFolder,
                  const WIN32_FIND_DATAA& entry) {
     const char* pszName = entry.cFileName;
     // "." and ".." are hidden names too.
-    if (pszName[0] == '.' && (job.bSkipHidden || IsDotOrDotDot(pszName)))
+    if (pszName[0] == '.' && (job.walk.bSkipHidden || IsDotOrDotDot(pszName)))
         return;
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         // A folder is never matched, whatever its name.
-        if (job.bSubFolder &&
+        if (job.walk.bSubFolder &&
             !(rules.bExcludes && rules.excludes.Matches(pszName, std::strlen(pszName))))
             g_folderTable.Append(TableEntry{nFolder, g_namePool.AddName(pszName)});
         return;
@@ -77,7 +77,8 @@ bool ListFolder(SearchJob& job, const WalkRules& rules, std::int32_t nFolder,
 bool Walk(SearchJob& job, std::string& strPath) {
     // The root is the scope's first folder, so its device is the one kept to.
     // Only a walk below its root has folders to read ahead.
-    CListingScope listedFolders(job.bSubFolder ? job.nListingThreads : 1, job.bOneFileSystem != 0);
+    CListingScope listedFolders(job.walk.bSubFolder ? job.nListingThreads : 1,
+                                job.walk.bOneFileSystem != 0);
     const WalkRules rules(job);
     for (DWORD i = 0; i < g_folderTable.GetSize(); ++i) {
         if (StopRequested(job))
@@ -119,7 +120,7 @@ UINT SearchWorker(LPVOID pParam) {
     g_fileTable.Clear();
     g_namePool.Reset();
     job.dwProgress.store(0, std::memory_order_relaxed);
-    g_folderTable.Append(TableEntry{-1, g_namePool.AddName(job.szFolder.c_str())});
+    g_folderTable.Append(TableEntry{-1, g_namePool.AddName(job.walk.szFolder.c_str())});
 
     std::string strPath;
     job.bComplete = Walk(job, strPath) ? 1 : 0;

@@ -15,7 +15,7 @@ void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
     if (g_fileTable.GetSize() == 0)
         return;
     std::optional<CDrawHistory> history;
-    const std::string strKey = job.bNoRepeat ? SearchHistoryKey(job) : std::string();
+    const std::string strKey = job.bNoRepeat ? SearchHistoryKey(job.walk) : std::string();
     // Left out: the history's files and this call's, the latter also by index.
     CDrawnEntries drawn;
     std::vector<std::size_t> thisCall;

@@ -58,10 +58,10 @@ void CDrawDlg::OnDraw() {
         return;
     }
 
-    CString strFolder;
-    GetDlgItem(IDC_FOLDER)->GetWindowTextA(strFolder);
-    m_job.szFolder = strFolder.Str();
-    if (m_job.szFolder.empty()) {
+    const WalkOptions walk = SearchOnShow();
+    // The folder is taken even when it is refused, as the search lock shows it.
+    m_job.walk.szFolder = walk.szFolder;
+    if (m_job.walk.szFolder.empty()) {
         GetDlgItem(IDC_STATUS)->SetWindowTextA(TranslateText(kNoFolderText));
         return;
     }
@@ -70,13 +70,10 @@ void CDrawDlg::OnDraw() {
     GetDlgItem(IDC_STATUS)->SetWindowTextA(TranslateText(kSearchingText));
     GetDlgItem(IDC_DRAW)->SetWindowTextA(TranslateText(kStopCaption));
 
-    CString strWildCard;
-    GetDlgItem(IDC_WILDCARD)->GetWindowTextA(strWildCard);
-    m_job.szWildCard = strWildCard.Str();
-    m_job.bSubFolder = IsDlgButtonChecked(IDC_SUBFOLDERS) ? 1 : 0;
+    m_job.walk = walk;
+    m_job.bNoRepeat = m_options.bNoRepeat;
     m_job.dwFound = 0;
     m_job.dwProgress = 0;
-    ApplyDrawOptions(m_options, m_job);
 
     // Null when no thread could be started: the command stays idle, so the
     // next click tries again.

@@ -52,6 +52,8 @@ class CDrawDlg : public CDialog {
     void OnNoResearch();
     void OnOptions();
     void OnTimer(UINT_PTR nIDEvent);
+    // The search that the window's fields and the options in force name now.
+    WalkOptions SearchOnShow();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -8,15 +8,19 @@
 
 void CDrawDlg::OnOptions() {
     SearchJob current;
-    CString strFolder;
-    GetDlgItem(IDC_FOLDER)->GetWindowTextA(strFolder);
-    current.szFolder = strFolder.Str();
-    CString strWildCard;
-    GetDlgItem(IDC_WILDCARD)->GetWindowTextA(strWildCard);
-    current.szWildCard = strWildCard.Str();
-    current.bSubFolder = IsDlgButtonChecked(IDC_SUBFOLDERS) ? 1 : 0;
-    ApplyDrawOptions(m_options, current);
+    current.walk = SearchOnShow();
 
     COptionsDlg dlgOptions(m_options, current);
     dlgOptions.DoModal();
+}
+
+WalkOptions CDrawDlg::SearchOnShow() {
+    WalkOptions walk = m_options.walk;
+    CString strText;
+    GetDlgItem(IDC_FOLDER)->GetWindowTextA(strText);
+    walk.szFolder = strText.Str();
+    GetDlgItem(IDC_WILDCARD)->GetWindowTextA(strText);
+    walk.szWildCard = strText.Str();
+    walk.bSubFolder = IsDlgButtonChecked(IDC_SUBFOLDERS) ? 1 : 0;
+    return walk;
 }

@@ -1,6 +1,5 @@
 #include "ui/DrawOptions.h"
 
-#include "engine/SearchJob.h"
 #include "platform/window/WinApp.h"
 
 namespace {
@@ -17,9 +16,9 @@ DrawOptions ReadDrawOptions() {
     CWinApp* pApp = AfxGetApp();
     DrawOptions options;
     options.bNoRepeat = ReadSwitch(pApp, "NoRepeat");
-    options.bSkipHidden = ReadSwitch(pApp, "SkipHidden");
-    options.bOneFileSystem = ReadSwitch(pApp, "OneFileSystem");
-    options.szExcludeFolders = pApp->GetProfileStringA(kSection, "ExcludeFolders", "").Str();
+    options.walk.bSkipHidden = ReadSwitch(pApp, "SkipHidden");
+    options.walk.bOneFileSystem = ReadSwitch(pApp, "OneFileSystem");
+    options.walk.szExcludeFolders = pApp->GetProfileStringA(kSection, "ExcludeFolders", "").Str();
     return options;
 }
 
@@ -28,16 +27,9 @@ BOOL WriteDrawOptions(const DrawOptions& options) {
     // Every key is written even after a failure, so that one that can be
     // stored is.
     BOOL bStored = pApp->WriteProfileInt(kSection, "NoRepeat", options.bNoRepeat);
-    bStored &= pApp->WriteProfileInt(kSection, "SkipHidden", options.bSkipHidden);
-    bStored &= pApp->WriteProfileInt(kSection, "OneFileSystem", options.bOneFileSystem);
-    bStored &=
-        pApp->WriteProfileStringA(kSection, "ExcludeFolders", options.szExcludeFolders.c_str());
+    bStored &= pApp->WriteProfileInt(kSection, "SkipHidden", options.walk.bSkipHidden);
+    bStored &= pApp->WriteProfileInt(kSection, "OneFileSystem", options.walk.bOneFileSystem);
+    bStored &= pApp->WriteProfileStringA(kSection, "ExcludeFolders",
+                                         options.walk.szExcludeFolders.c_str());
     return bStored;
-}
-
-void ApplyDrawOptions(const DrawOptions& options, SearchJob& job) {
-    job.bNoRepeat = options.bNoRepeat;
-    job.bSkipHidden = options.bSkipHidden;
-    job.bOneFileSystem = options.bOneFileSystem;
-    job.szExcludeFolders = options.szExcludeFolders;
 }

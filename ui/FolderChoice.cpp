@@ -83,12 +83,12 @@ void CDrawDlg::OnNoResearch() {
     CWnd* pWildCard = GetDlgItem(IDC_WILDCARD);
     if (IsDlgButtonChecked(IDC_NO_RESEARCH)) {
         // Show the inputs of the list that a locked draw picks from.
-        pFolder->SetWindowTextA(m_job.szFolder.c_str());
+        pFolder->SetWindowTextA(m_job.walk.szFolder.c_str());
         pFolder->EnableWindow(FALSE);
         pBrowse->EnableWindow(FALSE);
-        pSubFolders->SendMessageA(BM_SETCHECK, m_job.bSubFolder);
+        pSubFolders->SendMessageA(BM_SETCHECK, m_job.walk.bSubFolder);
         pSubFolders->EnableWindow(FALSE);
-        pWildCard->SetWindowTextA(m_job.szWildCard.c_str());
+        pWildCard->SetWindowTextA(m_job.walk.szWildCard.c_str());
         pWildCard->EnableWindow(FALSE);
     } else {
         pFolder->EnableWindow(TRUE);

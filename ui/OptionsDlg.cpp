@@ -12,20 +12,20 @@ COptionsDlg::COptionsDlg(DrawOptions& rOptions, const SearchJob& current)
 BOOL COptionsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     GetDlgItem(IDC_NO_REPEAT)->SendMessageA(BM_SETCHECK, m_rOptions.bNoRepeat);
-    GetDlgItem(IDC_SKIP_HIDDEN)->SendMessageA(BM_SETCHECK, m_rOptions.bSkipHidden);
-    GetDlgItem(IDC_ONE_FILE_SYSTEM)->SendMessageA(BM_SETCHECK, m_rOptions.bOneFileSystem);
-    GetDlgItem(IDC_EXCLUDE_FOLDERS)->SetWindowTextA(m_rOptions.szExcludeFolders.c_str());
+    GetDlgItem(IDC_SKIP_HIDDEN)->SendMessageA(BM_SETCHECK, m_rOptions.walk.bSkipHidden);
+    GetDlgItem(IDC_ONE_FILE_SYSTEM)->SendMessageA(BM_SETCHECK, m_rOptions.walk.bOneFileSystem);
+    GetDlgItem(IDC_EXCLUDE_FOLDERS)->SetWindowTextA(m_rOptions.walk.szExcludeFolders.c_str());
     return TRUE;
 }
 
 void COptionsDlg::OnOK() {
     DrawOptions options;
     options.bNoRepeat = IsDlgButtonChecked(IDC_NO_REPEAT) ? 1 : 0;
-    options.bSkipHidden = IsDlgButtonChecked(IDC_SKIP_HIDDEN) ? 1 : 0;
-    options.bOneFileSystem = IsDlgButtonChecked(IDC_ONE_FILE_SYSTEM) ? 1 : 0;
+    options.walk.bSkipHidden = IsDlgButtonChecked(IDC_SKIP_HIDDEN) ? 1 : 0;
+    options.walk.bOneFileSystem = IsDlgButtonChecked(IDC_ONE_FILE_SYSTEM) ? 1 : 0;
     CString strExclude;
     GetDlgItem(IDC_EXCLUDE_FOLDERS)->GetWindowTextA(strExclude);
-    options.szExcludeFolders = strExclude.Str();
+    options.walk.szExcludeFolders = strExclude.Str();
     m_rOptions = options;
     SayIfSettingsNotSaved(WriteDrawOptions(m_rOptions));
     CDialog::OnOK();

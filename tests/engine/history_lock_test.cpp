@@ -15,8 +15,8 @@
 namespace {
 
 void NameSearch(SearchJob& job, const CTempTree& tree) {
-    job.szFolder = tree.Path("music");
-    job.szWildCard = "*.mp3";
+    job.walk.szFolder = tree.Path("music");
+    job.walk.szWildCard = "*.mp3";
     job.bNoRepeat = 1;
     job.szHistoryFile = tree.Path("state/velbrina/draw-history");
 }
@@ -66,7 +66,7 @@ TEST(history_lock_test, two_draws_at_once_draw_different_files_and_both_are_kept
         EXPECT_EQ(second.dwRemaining, 0u) << "the second draw saw the first one's file";
         CDrawHistory history(first.szHistoryFile);
         ASSERT_TRUE(history.Load());
-        EXPECT_EQ(history.Drawn(SearchHistoryKey(first)),
+        EXPECT_EQ(history.Drawn(SearchHistoryKey(first.walk)),
                   (std::vector<std::string>{first.szResult, second.szResult}));
         EXPECT_EQ(history.Drawn("000\t/elsewhere\t*\t"),
                   std::vector<std::string>{"/elsewhere/kept.mp3"});

@@ -32,9 +32,9 @@ class no_repeat_test : public ::testing::Test {
     void SetUp() override {
         m_tree.Files({"music/1.mp3", "music/2.mp3", "music/notes.txt", "music/sub/3.mp3",
                       "music/sub/4.mp3", "music/sub/deeper/5.mp3"});
-        m_job.szFolder = m_tree.Path("music");
-        m_job.szWildCard = "*.mp3";
-        m_job.bSubFolder = 1;
+        m_job.walk.szFolder = m_tree.Path("music");
+        m_job.walk.szWildCard = "*.mp3";
+        m_job.walk.bSubFolder = 1;
         m_job.bNoRepeat = 1;
         m_job.szHistoryFile = m_tree.Path("state/velbrina/draw-history");
         m_random.Seed(20261222);
@@ -76,7 +76,7 @@ TEST_F(no_repeat_test, every_file_once_per_round_then_a_new_round) {
     // A folder text that ends in the separator doubles it in every path.
     for (const std::string& strFolder : {m_tree.Path("music"), m_tree.Path("music") + "/"}) {
         SCOPED_TRACE(strFolder);
-        m_job.szFolder = strFolder;
+        m_job.walk.szFolder = strFolder;
         m_random.Seed(20261222);
         std::vector<std::string> order =
             ModelWalk(m_tree.Path("music"), WalkModelOptions{"*.mp3", true, false, false, ""});
@@ -107,11 +107,11 @@ TEST_F(no_repeat_test, one_call_draws_every_file_once_in_the_rules_order) {
     // Enough files for several levels of the pick's tree, and not a power of two.
     for (int i = 0; i < 37; ++i)
         m_tree.File("many/" + std::string(i % 3 == 0 ? "" : "sub/") + std::to_string(i) + ".mp3");
-    m_job.szFolder = m_tree.Path("many");
+    m_job.walk.szFolder = m_tree.Path("many");
     m_job.bNoRepeat = 0;
     SearchWorker(&m_job);
     const std::vector<std::string> order =
-        ModelWalk(m_job.szFolder, WalkModelOptions{"*.mp3", true, false, false, ""});
+        ModelWalk(m_job.walk.szFolder, WalkModelOptions{"*.mp3", true, false, false, ""});
     ASSERT_EQ(order.size(), 37u);
     for (std::size_t nCount : {1u, 12u, 37u, 50u}) {
         SCOPED_TRACE(nCount);
@@ -175,19 +175,19 @@ TEST_F(no_repeat_test, each_search_keeps_its_own_history) {
         const char* pszName;
         void (*change)(SearchJob&);
     } rows[] = {
-        {"folder text", [](SearchJob& job) { job.szFolder += "/"; }},
-        {"subfolder flag", [](SearchJob& job) { job.bSubFolder = 0; }},
-        {"wildcard list", [](SearchJob& job) { job.szWildCard = "*.MP3"; }},
-        {"skip hidden", [](SearchJob& job) { job.bSkipHidden = 1; }},
-        {"one file system", [](SearchJob& job) { job.bOneFileSystem = 1; }},
-        {"excluded folders", [](SearchJob& job) { job.szExcludeFolders = "none"; }},
+        {"folder text", [](SearchJob& job) { job.walk.szFolder += "/"; }},
+        {"subfolder flag", [](SearchJob& job) { job.walk.bSubFolder = 0; }},
+        {"wildcard list", [](SearchJob& job) { job.walk.szWildCard = "*.MP3"; }},
+        {"skip hidden", [](SearchJob& job) { job.walk.bSkipHidden = 1; }},
+        {"one file system", [](SearchJob& job) { job.walk.bOneFileSystem = 1; }},
+        {"excluded folders", [](SearchJob& job) { job.walk.szExcludeFolders = "none"; }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszName);
         SearchJob other;
-        other.szFolder = m_job.szFolder;
-        other.szWildCard = m_job.szWildCard;
-        other.bSubFolder = m_job.bSubFolder;
+        other.walk.szFolder = m_job.walk.szFolder;
+        other.walk.szWildCard = m_job.walk.szWildCard;
+        other.walk.bSubFolder = m_job.walk.bSubFolder;
         other.bNoRepeat = 1;
         other.szHistoryFile = m_job.szHistoryFile;
         other.dRandom = 0.0;
@@ -220,9 +220,9 @@ TEST_F(no_repeat_test, each_file_once_per_round_after_a_walk_of_another_folder) 
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszWhy);
         m_tree.Files(row.files);
-        m_job.szFolder = m_tree.Path("music");
+        m_job.walk.szFolder = m_tree.Path("music");
         Draw();
-        m_job.szFolder = m_tree.Path(row.files[0].substr(0, row.files[0].find('/')));
+        m_job.walk.szFolder = m_tree.Path(row.files[0].substr(0, row.files[0].find('/')));
         const std::size_t nFiles = static_cast<std::size_t>(
             std::count_if(row.files.begin(), row.files.end(),
                           [](const std::string& strFile) { return strFile.ends_with(".mp3"); }));
@@ -240,7 +240,7 @@ TEST_F(no_repeat_test, each_file_once_per_round_after_a_walk_of_another_folder) 
 TEST_F(no_repeat_test, any_name_survives_the_history_file) {
     m_tree.Files({"odd/new\nline.mp3", "odd/tab\there.mp3", "odd/back\\slash.mp3", "odd/\\n.mp3",
                   "odd/\xff\xfe.mp3"});
-    m_job.szFolder = m_tree.Path("odd");
+    m_job.walk.szFolder = m_tree.Path("odd");
     std::set<std::string> drawn;
     for (int i = 0; i < 5; ++i) {
         Draw();
@@ -250,17 +250,17 @@ TEST_F(no_repeat_test, any_name_survives_the_history_file) {
     EXPECT_EQ(m_job.dwRemaining, 0u);
     CDrawHistory history(m_job.szHistoryFile);
     ASSERT_TRUE(history.Load());
-    const std::vector<std::string>& stored = history.Drawn(SearchHistoryKey(m_job));
+    const std::vector<std::string>& stored = history.Drawn(SearchHistoryKey(m_job.walk));
     EXPECT_EQ(std::set<std::string>(stored.begin(), stored.end()), drawn);
 }
 
 TEST_F(no_repeat_test, a_damaged_history_is_set_aside_and_a_new_one_begun) {
     const std::string strHistory = m_job.szHistoryFile;
     m_tree.Folder("state/velbrina");
-    const std::string strKeyLine = "S\t" + SearchHistoryKey(m_job) + "\n";
+    const std::string strKeyLine = "S\t" + SearchHistoryKey(m_job.walk) + "\n";
     // A fraction of 0 draws the first file of the walk.
     const std::string strFirst =
-        ModelWalk(m_job.szFolder, WalkModelOptions{"*.mp3", true, false, false, ""}).at(0);
+        ModelWalk(m_job.walk.szFolder, WalkModelOptions{"*.mp3", true, false, false, ""}).at(0);
     struct Row {
         const char* pszName;
         std::string strText;
@@ -286,7 +286,7 @@ TEST_F(no_repeat_test, a_damaged_history_is_set_aside_and_a_new_one_begun) {
         CDrawHistory history(strHistory);
         ASSERT_TRUE(history.Load());
         EXPECT_FALSE(history.WasSetAside());
-        EXPECT_EQ(history.Drawn(SearchHistoryKey(m_job)), std::vector<std::string>{strFirst});
+        EXPECT_EQ(history.Drawn(SearchHistoryKey(m_job.walk)), std::vector<std::string>{strFirst});
         std::remove(strHistory.c_str());
     }
 }

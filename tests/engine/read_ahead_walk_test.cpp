@@ -75,9 +75,9 @@ WalkResult Walk(const std::string& strRoot, unsigned nThreads, SearchJob* pJob =
     SearchJob& job = pJob ? *pJob : ownJob;
     CNoticeThreads notice;
     job.hWndNotify = notice.m_hWnd;
-    job.szFolder = strRoot;
-    job.szWildCard = "*.mp3";
-    job.bSubFolder = 1;
+    job.walk.szFolder = strRoot;
+    job.walk.szWildCard = "*.mp3";
+    job.walk.bSubFolder = 1;
     job.dRandom = 0.61;
     job.nListingThreads = nThreads;
     SearchWorker(&job);
@@ -371,9 +371,9 @@ TEST(read_ahead_walk_test, a_close_during_the_walk_ends_the_helpers_with_the_wor
     CMessageQueue notices;
     SearchJob job;
     job.hWndNotify = notices.Handle();
-    job.szFolder = tree.Root();
-    job.szWildCard = "*.mp3";
-    job.bSubFolder = 1;
+    job.walk.szFolder = tree.Root();
+    job.walk.szWildCard = "*.mp3";
+    job.walk.bSubFolder = 1;
     job.nListingThreads = 9;
     CHoldAtOpening hold(10);
     std::unique_ptr<CWinThread> pWorker = AfxBeginThread(SearchWorker, &job);

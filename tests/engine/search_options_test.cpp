@@ -24,12 +24,12 @@ std::vector<std::string> FoundFiles() {
 class search_options_test : public ::testing::Test {
   protected:
     std::vector<std::string> Walk(const std::string& strFolder, const WalkModelOptions& options) {
-        m_job.szFolder = strFolder;
-        m_job.szWildCard = options.strWildCard;
-        m_job.bSubFolder = options.bSubFolders ? 1 : 0;
-        m_job.bSkipHidden = options.bSkipHidden ? 1 : 0;
-        m_job.bOneFileSystem = options.bOneFileSystem ? 1 : 0;
-        m_job.szExcludeFolders = options.strExcludeFolders;
+        m_job.walk.szFolder = strFolder;
+        m_job.walk.szWildCard = options.strWildCard;
+        m_job.walk.bSubFolder = options.bSubFolders ? 1 : 0;
+        m_job.walk.bSkipHidden = options.bSkipHidden ? 1 : 0;
+        m_job.walk.bOneFileSystem = options.bOneFileSystem ? 1 : 0;
+        m_job.walk.szExcludeFolders = options.strExcludeFolders;
         m_job.dRandom = 0.0;
         // The walk on the worker alone, then with the listing's helpers
         // reading ahead: the options must hold in both.

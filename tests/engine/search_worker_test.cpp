@@ -48,9 +48,9 @@ class search_worker_test : public ::testing::Test {
     void Search(const std::string& strFolder, const std::string& strWildCard, bool bSubFolders,
                 double dRandom = 0.0) {
         m_job.hWndNotify = m_notices.m_hWnd;
-        m_job.szFolder = strFolder;
-        m_job.szWildCard = strWildCard;
-        m_job.bSubFolder = bSubFolders ? 1 : 0;
+        m_job.walk.szFolder = strFolder;
+        m_job.walk.szWildCard = strWildCard;
+        m_job.walk.bSubFolder = bSubFolders ? 1 : 0;
         m_job.dRandom = dRandom;
         m_job.dwFound = 0;
         m_job.bComplete = 0xEE;
@@ -373,9 +373,9 @@ TEST(search_worker_thread_test, runs_on_a_worker_thread_and_notifies_a_queue) {
     CMessageQueue queue;
     SearchJob job;
     job.hWndNotify = queue.Handle();
-    job.szFolder = tree.Root();
-    job.szWildCard = "*.OGG";
-    job.bSubFolder = 1;
+    job.walk.szFolder = tree.Root();
+    job.walk.szWildCard = "*.OGG";
+    job.walk.bSubFolder = 1;
     job.dRandom = 0.25;
     std::unique_ptr<CWinThread> pWorker = AfxBeginThread(SearchWorker, &job);
     ASSERT_NE(pWorker, nullptr);

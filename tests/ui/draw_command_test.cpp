@@ -33,9 +33,9 @@ std::string StatusLine(DWORD dwFound, DWORD dwElapsed, const std::string& strEnd
 std::string WorkerPick(const std::string& strFolder, const std::string& strWildCard,
                        std::uint8_t bSubFolder, double dRandom) {
     SearchJob job;
-    job.szFolder = strFolder;
-    job.szWildCard = strWildCard;
-    job.bSubFolder = bSubFolder;
+    job.walk.szFolder = strFolder;
+    job.walk.szWildCard = strWildCard;
+    job.walk.bSubFolder = bSubFolder;
     job.dRandom = dRandom;
     SearchWorker(&job);
     return job.szResult;
@@ -233,7 +233,7 @@ TEST_F(DrawCommandTest, one_generator_output_per_click_and_none_for_a_stop_click
         EXPECT_EQ(Text(dlg, IDC_DRAW), kDrawCaption);
         EXPECT_FALSE(Enabled(dlg, IDC_EXECUTE));
         EXPECT_EQ(dlg.m_pWorker, nullptr);
-        EXPECT_EQ(dlg.m_job.szFolder, "");
+        EXPECT_EQ(dlg.m_job.walk.szFolder, "");
 
         Click(dlg, IDC_NO_RESEARCH);
         Click(dlg, IDC_DRAW);
@@ -277,8 +277,8 @@ TEST_F(DrawCommandTest, locked_draw_picks_from_the_last_list_as_the_worker_would
             EXPECT_FALSE(Enabled(dlg, IDC_EXECUTE));
             clock.Set(1000 * nDraw + 4);
             ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(dlg, IDC_EXECUTE); }, 10000));
-            EXPECT_EQ(dlg.m_job.szFolder, m_tree.Root());
-            EXPECT_EQ(dlg.m_job.szWildCard, "*.txt");
+            EXPECT_EQ(dlg.m_job.walk.szFolder, m_tree.Root());
+            EXPECT_EQ(dlg.m_job.walk.szWildCard, "*.txt");
             EXPECT_EQ(Text(dlg, IDC_STATUS), StatusLine(7, 4, kComplete));
             const std::string strResult = Text(dlg, IDC_RESULT);
             EXPECT_EQ(strResult, WorkerPick(m_tree.Root(), "*.txt", 1, dlg.m_job.dRandom));

@@ -118,9 +118,9 @@ TEST_F(OptionsDlgTest, the_system_menu_entry_opens_the_dialog_over_the_main_wind
 
 void ExpectOptions(const DrawOptions& options, const DrawOptions& expected) {
     EXPECT_EQ(options.bNoRepeat, expected.bNoRepeat);
-    EXPECT_EQ(options.bSkipHidden, expected.bSkipHidden);
-    EXPECT_EQ(options.bOneFileSystem, expected.bOneFileSystem);
-    EXPECT_EQ(options.szExcludeFolders, expected.szExcludeFolders);
+    EXPECT_EQ(options.walk.bSkipHidden, expected.walk.bSkipHidden);
+    EXPECT_EQ(options.walk.bOneFileSystem, expected.walk.bOneFileSystem);
+    EXPECT_EQ(options.walk.szExcludeFolders, expected.walk.szExcludeFolders);
 }
 
 void ClickCheck(QWidget* pCheck) {
@@ -241,9 +241,9 @@ TEST_F(OptionsDlgTest, ok_stores_what_the_dialog_shows_and_cancel_changes_nothin
         EXPECT_EQ(nResult, bOk ? IDOK : IDCANCEL);
         DrawOptions expected;
         expected.bNoRepeat = static_cast<std::uint8_t>(row.nNoRepeat);
-        expected.bSkipHidden = static_cast<std::uint8_t>(row.nSkipHidden);
-        expected.bOneFileSystem = static_cast<std::uint8_t>(row.nOneFileSystem);
-        expected.szExcludeFolders = row.pszExcluded;
+        expected.walk.bSkipHidden = static_cast<std::uint8_t>(row.nSkipHidden);
+        expected.walk.bOneFileSystem = static_cast<std::uint8_t>(row.nOneFileSystem);
+        expected.walk.szExcludeFolders = row.pszExcluded;
         ExpectOptions(options, expected);
         EXPECT_EQ(FileText(m_strProfile), row.strAfter);
     }
@@ -262,8 +262,8 @@ TEST_F(OptionsDlgTest, stored_options_reach_the_dialog_the_next_search_and_the_n
         CDrawDlgProbe dlg;
         Run(dlg, [&] {
             Draw(dlg);
-            EXPECT_EQ(dlg.m_job.bSkipHidden, 1);
-            EXPECT_EQ(dlg.m_job.szExcludeFolders, "\xff\xfe*; .git");
+            EXPECT_EQ(dlg.m_job.walk.bSkipHidden, 1);
+            EXPECT_EQ(dlg.m_job.walk.szExcludeFolders, "\xff\xfe*; .git");
             WithOptions(dlg, IDM_OPTIONS, [&](QDialog* pOptions) {
                 EXPECT_FALSE(ButtonOf(pOptions, kNoRepeat)->isChecked());
                 EXPECT_TRUE(ButtonOf(pOptions, kSkipHidden)->isChecked());
@@ -271,11 +271,11 @@ TEST_F(OptionsDlgTest, stored_options_reach_the_dialog_the_next_search_and_the_n
                 QTest::mouseClick(ButtonOf(pOptions, "OK"), Qt::LeftButton);
             });
             // The options in force are those of the search that ran.
-            EXPECT_EQ(dlg.m_job.bOneFileSystem, 0);
+            EXPECT_EQ(dlg.m_job.walk.bOneFileSystem, 0);
             Draw(dlg);
-            EXPECT_EQ(dlg.m_job.bSkipHidden, 1);
-            EXPECT_EQ(dlg.m_job.bOneFileSystem, 1);
-            EXPECT_EQ(dlg.m_job.szExcludeFolders, "\xff\xfe*; .git");
+            EXPECT_EQ(dlg.m_job.walk.bSkipHidden, 1);
+            EXPECT_EQ(dlg.m_job.walk.bOneFileSystem, 1);
+            EXPECT_EQ(dlg.m_job.walk.szExcludeFolders, "\xff\xfe*; .git");
             EXPECT_EQ(dlg.m_job.bNoRepeat, 0);
         });
     }
@@ -288,7 +288,7 @@ TEST_F(OptionsDlgTest, stored_options_reach_the_dialog_the_next_search_and_the_n
             EXPECT_TRUE(ButtonOf(pOptions, kOneFileSystem)->isChecked());
             EXPECT_FALSE(ButtonOf(pOptions, kNoRepeat)->isChecked());
         });
-        EXPECT_EQ(ReadDrawOptions().szExcludeFolders, "\xff\xfe*; .git");
+        EXPECT_EQ(ReadDrawOptions().walk.szExcludeFolders, "\xff\xfe*; .git");
     });
 }
 
@@ -297,14 +297,14 @@ void WriteHistory(const std::vector<const SearchJob*>& searches) {
     CDrawHistory history(DefaultHistoryPath());
     ASSERT_TRUE(history.Load());
     for (const SearchJob* pSearch : searches)
-        history.Add(SearchHistoryKey(*pSearch), pSearch->szFolder + "/drawn.mp3");
+        history.Add(SearchHistoryKey(pSearch->walk), pSearch->walk.szFolder + "/drawn.mp3");
     ASSERT_TRUE(history.Save());
 }
 
 std::size_t DrawnFor(const SearchJob& search) {
     CDrawHistory history(DefaultHistoryPath());
     EXPECT_TRUE(history.Load());
-    return history.Drawn(SearchHistoryKey(search)).size();
+    return history.Drawn(SearchHistoryKey(search.walk)).size();
 }
 
 // The clear button forgets the round of the search that the window's inputs
@@ -317,13 +317,13 @@ TEST_F(OptionsDlgTest, the_clear_button_forgets_the_round_of_the_search_on_show_
     Option("SkipHidden", "1");
     SearchJob stored, typed, plain;
     for (SearchJob* pSearch : {&stored, &typed, &plain}) {
-        pSearch->szFolder = "/music";
-        pSearch->szWildCard = "*.mp3";
-        pSearch->bSubFolder = 1;
-        pSearch->bSkipHidden = 1;
+        pSearch->walk.szFolder = "/music";
+        pSearch->walk.szWildCard = "*.mp3";
+        pSearch->walk.bSubFolder = 1;
+        pSearch->walk.bSkipHidden = 1;
     }
-    typed.szFolder = "/typed";
-    plain.bSkipHidden = 0;
+    typed.walk.szFolder = "/typed";
+    plain.walk.bSkipHidden = 0;
     WriteHistory({&stored, &typed, &plain});
 
     const auto clear = [](QDialog* pOptions) {
@@ -351,7 +351,7 @@ TEST_F(OptionsDlgTest, a_history_that_cannot_be_cleared_is_said) {
     std::filesystem::create_directories(DefaultHistoryPath());
     DrawOptions options;
     SearchJob current;
-    current.szFolder = "/music";
+    current.walk.szFolder = "/music";
     COptionsDlg dlg(options, current);
     SeenBox seen;
     RunModal(dlg, [&](QWidget*) {
