@@ -32,15 +32,21 @@ bool MakeFoldersOf(const std::string& strPath) {
 
 FileRead ReadWholeFile(const char* pszPath, std::string& text, mode_t* pMode) {
     text.clear();
-    int fd = RetryOnInterrupt([&] { return sys::open(pszPath, O_RDONLY | O_CLOEXEC); });
+    // Without O_NONBLOCK a FIFO in the file's place would hold the open until a
+    // writer came; the status read then turns it away with every other kind of
+    // file that is not a plain one.
+    int fd = RetryOnInterrupt(
+        [&] { return sys::open(pszPath, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); });
     if (fd < 0)
         return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
-    bool bRead = true;
-    if (pMode) {
-        struct stat status {};
-        bRead = sys::fstat(fd, &status) == 0;
-        *pMode = status.st_mode & 07777;
+    struct stat status {};
+    bool bRead = sys::fstat(fd, &status) == 0;
+    if (bRead && !S_ISREG(status.st_mode)) {
+        bRead = false;
+        errno = EINVAL;
     }
+    if (pMode)
+        *pMode = status.st_mode & 07777;
     char buffer[65536];
     while (bRead) {
         ssize_t nRead = RetryOnInterrupt([&] { return sys::read(fd, buffer, sizeof buffer); });

@@ -15,7 +15,8 @@ enum class FileRead { Read, Missing, Failed };
 
 // The whole file into text (emptied first) and, when pMode is given, its
 // permission bits into *pMode. Missing: there is no such file; Failed: it
-// exists but could not be read (errno says why), and text is to be ignored.
+// exists but could not be read (errno says why), or it is no regular file
+// (a FIFO, a device, a folder: EINVAL), and text is to be ignored.
 FileRead ReadWholeFile(const char* pszPath, std::string& text, mode_t* pMode = nullptr);
 
 // Writes data into the temporary file tempPath, open for writing at fd, closes

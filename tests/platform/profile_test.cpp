@@ -324,6 +324,21 @@ TEST(profile_test, write_over_a_folder_fails_and_leaves_it) {
     EXPECT_EQ(folder.Names(), std::set<std::string>{"a-folder.ini"});
 }
 
+// A FIFO named as the settings file used to hold the reader's open until a
+// writer came, and the window never showed.
+TEST(profile_test, fifo_in_the_file_s_place_is_neither_waited_on_nor_replaced) {
+    CTempFolder folder;
+    const std::string path = folder.Path();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(GetPrivateProfileStringA(SECTION, "ObjectPath", "dflt", path.c_str()), "dflt");
+    EXPECT_EQ(GetPrivateProfileIntA(SECTION, "FileAction", 4, path.c_str()), 4);
+    EXPECT_FALSE(WritePrivateProfileStringA(SECTION, "ObjectPath", "/a", path.c_str()));
+    struct stat status {};
+    ASSERT_EQ(::lstat(path.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"velbrina.ini"});
+}
+
 // Running as root, a folder's mode does not stop a write; a path that passes
 // through a regular file names a folder that cannot hold files for anyone.
 TEST(profile_test, write_where_no_file_can_be_made_fails) {
