@@ -149,7 +149,7 @@ BOOL OpenClipboard(HWND /*hWndNewOwner*/) {
 
 BOOL EmptyClipboard() {
     OpenClipboardState& state = State();
-    if (!state.lock.IsHeld())
+    if (!state.lock.IsOpen())
         return FALSE;
     state.bChanged = true;
     state.DropBlocks();
@@ -158,7 +158,7 @@ BOOL EmptyClipboard() {
 
 HGLOBAL SetClipboardData(UINT uFormat, HGLOBAL hMem) {
     OpenClipboardState& state = State();
-    if (!state.lock.IsHeld() ||
+    if (!state.lock.IsOpen() ||
         (uFormat != CF_TEXT && uFormat != CF_HDROP && !RegisteredName(uFormat)))
         return nullptr;
     const auto* pBytes = static_cast<const char*>(GlobalLock(hMem));
@@ -187,7 +187,7 @@ HGLOBAL SetClipboardData(UINT uFormat, HGLOBAL hMem) {
 
 BOOL CloseClipboard() {
     OpenClipboardState& state = State();
-    if (!state.lock.IsHeld())
+    if (!state.lock.IsOpen())
         return FALSE;
     if (state.bChanged) {
         QClipboard* clipboard = QGuiApplication::clipboard();
@@ -202,6 +202,6 @@ BOOL CloseClipboard() {
         }
     }
     state.DropBlocks();
-    state.lock.Release();
+    state.lock.Close();
     return TRUE;
 }

@@ -1,5 +1,7 @@
 #include "platform/system/ClipboardLock.h"
 
+#include "platform/system/WholeFile.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -7,12 +9,27 @@
 
 namespace {
 
+bool IsAbsolute(const char* pszPath) {
+    return pszPath && pszPath[0] == '/';
+}
+
 // $XDG_RUNTIME_DIR when it names a folder; empty otherwise.
 std::string RuntimeFolder() {
     const char* pszRuntime = std::getenv("XDG_RUNTIME_DIR");
     struct stat st {};
-    if (pszRuntime && *pszRuntime == '/' && stat(pszRuntime, &st) == 0 && S_ISDIR(st.st_mode))
+    if (IsAbsolute(pszRuntime) && stat(pszRuntime, &st) == 0 && S_ISDIR(st.st_mode))
         return pszRuntime;
+    return {};
+}
+
+// The program's folder in the user's cache; empty without a home.
+std::string CacheFolder() {
+    const char* pszCache = std::getenv("XDG_CACHE_HOME");
+    if (IsAbsolute(pszCache))
+        return std::string(pszCache) + "/velbrina";
+    const char* pszHome = std::getenv("HOME");
+    if (IsAbsolute(pszHome))
+        return std::string(pszHome) + "/.cache/velbrina";
     return {};
 }
 
@@ -30,13 +47,15 @@ std::string ClipboardLockPath() {
 
     std::string strFolder = RuntimeFolder();
     if (strFolder.empty())
-        strFolder = "/tmp/velbrina-" + std::to_string(getuid());
+        strFolder = CacheFolder();
+    if (strFolder.empty())
+        return {};
     return strFolder + "/velbrina-clipboard-" + strDisplay + ".lock";
 }
 
 bool MakePrivateFolder(const std::string& strFolder) {
-    if (mkdir(strFolder.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
+    // What stands in the way shows in the check below.
+    MakeFoldersOf(strFolder + "/");
     // lstat: a link planted under the name must not lead us elsewhere.
     struct stat st {};
     return lstat(strFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
@@ -44,12 +63,22 @@ bool MakePrivateFolder(const std::string& strFolder) {
 }
 
 bool CClipboardLock::TryAcquire() {
-    if (IsHeld())
+    if (IsOpen())
         return false;
     const std::string strPath = ClipboardLockPath();
-    // In /tmp anyone may make a name first: a lock file another user made there
-    // could be held by them for ever, so the lock goes into a folder of our own.
-    if (RuntimeFolder().empty() && !MakePrivateFolder(strPath.substr(0, strPath.rfind('/'))))
-        return false;
-    return Lock(strPath, false);
+    // A lock file that another user could make or hold first would keep every
+    // copy from working: only one in a folder of the user's own counts.
+    if (!strPath.empty() && MakePrivateFolder(strPath.substr(0, strPath.rfind('/')))) {
+        if (Lock(strPath, false))
+            return true;
+        if (errno == EWOULDBLOCK)
+            return false;
+    }
+    m_bOpenUnlocked = true;
+    return true;
+}
+
+void CClipboardLock::Close() {
+    Release();
+    m_bOpenUnlocked = false;
 }

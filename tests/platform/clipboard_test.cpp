@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -208,28 +209,75 @@ class CEnvironment {
 
 TEST(clipboard_test, lock_file_is_named_per_display_in_the_users_own_place) {
     CTempTree runtime;
-    const std::string strTmp = "/tmp/velbrina-" + std::to_string(getuid()) + "/velbrina-clipboard-";
     CEnvironment display("DISPLAY", ":7");
+    CEnvironment home("HOME", "/home/u");
+    const std::string strName = "/velbrina-clipboard-";
     {
         CEnvironment wayland("WAYLAND_DISPLAY", nullptr);
         CEnvironment folder("XDG_RUNTIME_DIR", runtime.Root().c_str());
-        EXPECT_EQ(ClipboardLockPath(), runtime.Root() + "/velbrina-clipboard-:7.lock");
+        EXPECT_EQ(ClipboardLockPath(), runtime.Root() + strName + ":7.lock");
     }
     {
         CEnvironment wayland("WAYLAND_DISPLAY", nullptr);
         CEnvironment folder("XDG_RUNTIME_DIR", runtime.Path("gone").c_str());
-        EXPECT_EQ(ClipboardLockPath(), strTmp + ":7.lock");
+        CEnvironment cache("XDG_CACHE_HOME", "/home/u/cache");
+        EXPECT_EQ(ClipboardLockPath(), "/home/u/cache/velbrina" + strName + ":7.lock");
     }
     {
         CEnvironment wayland("WAYLAND_DISPLAY", "/run/wayland-1");
         CEnvironment folder("XDG_RUNTIME_DIR", nullptr);
-        EXPECT_EQ(ClipboardLockPath(), strTmp + "_run_wayland-1.lock");
+        CEnvironment cache("XDG_CACHE_HOME", "relative/cache");
+        EXPECT_EQ(ClipboardLockPath(), "/home/u/.cache/velbrina" + strName + "_run_wayland-1.lock");
+    }
+    {
+        CEnvironment folder("XDG_RUNTIME_DIR", nullptr);
+        CEnvironment cache("XDG_CACHE_HOME", nullptr);
+        CEnvironment noHome("HOME", nullptr);
+        EXPECT_EQ(ClipboardLockPath(), "");
     }
 }
 
-// Without a runtime folder the lock lives under /tmp, where another user could
-// make the name first and so keep the copy actions from ever working.
-TEST(clipboard_test, lock_folder_in_tmp_must_be_the_users_own_and_private) {
+// Another local user used to switch every copy action off, without a word, by
+// making the shared lock folder under /tmp first. The lock now lives in the
+// user's own cache; a folder there that is not the user's own, or no place at
+// all, leaves the clipboard without its lock, never shut.
+TEST(clipboard_test, a_lock_folder_that_is_not_the_users_own_never_shuts_the_clipboard) {
+    TestApplication();
+    CTempTree cache;
+    CEnvironment folder("XDG_RUNTIME_DIR", nullptr);
+    CEnvironment cacheHome("XDG_CACHE_HOME", cache.Root().c_str());
+    const std::string strFolder = cache.Path("velbrina");
+
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_TRUE(std::filesystem::exists(ClipboardLockPath())) << "the lock is the cache's";
+    ASSERT_TRUE(CloseClipboard());
+    std::filesystem::remove_all(strFolder);
+
+    ASSERT_EQ(mkdir(strFolder.c_str(), 0755), 0);
+    if (geteuid() == 0) {
+        // As another user made it.
+        ASSERT_EQ(chown(strFolder.c_str(), 65534, 65534), 0);
+    } else {
+        ASSERT_EQ(chmod(strFolder.c_str(), 0777), 0);
+    }
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    HGLOBAL hText = Block(std::string("/drawn.mp3\0", 11));
+    EXPECT_EQ(SetClipboardData(CF_TEXT, hText), hText);
+    EXPECT_FALSE(OpenClipboard(nullptr)) << "open already";
+    ASSERT_TRUE(CloseClipboard());
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "/drawn.mp3");
+    EXPECT_FALSE(std::filesystem::exists(ClipboardLockPath())) << "no lock file in it";
+
+    CEnvironment noCache("XDG_CACHE_HOME", nullptr);
+    CEnvironment noHome("HOME", nullptr);
+    EXPECT_TRUE(OpenClipboard(nullptr)) << "no place for a lock at all";
+    EXPECT_TRUE(CloseClipboard());
+}
+
+// A lock file in a folder that another user may write into, or owns, could be
+// made and held by them for ever.
+TEST(clipboard_test, lock_folder_must_be_the_users_own_and_private) {
     CTempTree tmp;
     struct Row {
         const char* pszName;
