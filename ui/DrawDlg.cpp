@@ -115,13 +115,17 @@ BOOL CDrawDlg::DestroyWindow() {
     const int nAction = static_cast<int>(GetDlgItem(IDC_ACTION)->SendMessageA(CB_GETCURSEL));
     const UINT nAutoAction = IsDlgButtonChecked(IDC_AUTO_EXECUTE);
 
-    // One write per key, in this order; each is tried even when one before it failed.
+    // One write per key, in this order, all stored in one replacement of the
+    // file: two windows closing at once, or a kill in the middle, never leave
+    // one window's folder beside another's flags.
     CWinApp* pApp = AfxGetApp();
+    pApp->BeginProfileWrites();
     BOOL bSaved = pApp->WriteProfileStringA(kSection, "ObjectPath", strFolder);
     bSaved &= pApp->WriteProfileInt(kSection, "SearchSubFolder", static_cast<int>(nSubFolder));
     bSaved &= pApp->WriteProfileStringA(kSection, "WildCard", strWildCard);
     bSaved &= pApp->WriteProfileInt(kSection, "FileAction", nAction);
     bSaved &= pApp->WriteProfileInt(kSection, "AutoAction", static_cast<int>(nAutoAction));
+    bSaved &= pApp->EndProfileWrites();
     SayIfSettingsNotSaved(bSaved);
 
     return CDialog::DestroyWindow();

@@ -24,12 +24,13 @@ DrawOptions ReadDrawOptions() {
 
 BOOL WriteDrawOptions(const DrawOptions& options) {
     CWinApp* pApp = AfxGetApp();
-    // Every key is written even after a failure, so that one that can be
-    // stored is.
+    // Every key that can be stored is, all in one replacement of the file.
+    pApp->BeginProfileWrites();
     BOOL bStored = pApp->WriteProfileInt(kSection, "NoRepeat", options.bNoRepeat);
     bStored &= pApp->WriteProfileInt(kSection, "SkipHidden", options.walk.bSkipHidden);
     bStored &= pApp->WriteProfileInt(kSection, "OneFileSystem", options.walk.bOneFileSystem);
     bStored &= pApp->WriteProfileStringA(kSection, "ExcludeFolders",
                                          options.walk.szExcludeFolders.c_str());
+    bStored &= pApp->EndProfileWrites();
     return bStored;
 }

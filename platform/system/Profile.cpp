@@ -14,6 +14,7 @@
 #include <sys/types.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -101,15 +102,14 @@ int TakeTemporary(const std::string& tempPath, mode_t mode) {
     return -1;
 }
 
-// Sets the entry in the file at `path` and puts the result in its place in one
-// rename, so that a reader or a crash finds either the old file or the new one,
+// Sets the entries in the file at `path`, in turn, and puts the result in its
+// place in one rename, so that a reader or a crash finds either the old file or the new one,
 // whole. The file is read only once the temporary's lock is held: a second
 // writer waits for this one's rename and then reads what it wrote, so two
 // copies that save at once each keep the other's change. The new file keeps
 // the old one's permission bits, or gets 0666 less the umask.
 // On failure errno tells the first thing that failed.
-bool UpdateFile(const std::string& path, bool bExists, const char* section, const char* key,
-                const char* value) {
+bool UpdateFile(const std::string& path, bool bExists, const std::vector<ProfileEntry>& entries) {
     const std::string tempPath = path + ".tmp";
     // Kept bits may be narrower than the umask's, so the temporary of a file
     // that exists starts private.
@@ -130,8 +130,10 @@ bool UpdateFile(const std::string& path, bool bExists, const char* section, cons
                   (sys::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 &&
                    sys::fchmod(fd, mode) == 0));
     if (bDone) {
-        bDone = RenameTemporaryOver(fd, tempPath, path, SetProfileValue(text, section, key, value),
-                                    true);
+        for (const ProfileEntry& entry : entries)
+            text = SetProfileValue(text, entry.section.c_str(), entry.key.c_str(),
+                                   entry.value.c_str());
+        bDone = RenameTemporaryOver(fd, tempPath, path, text, true);
     } else {
         int nErrno = errno;
         sys::close(fd);
@@ -169,13 +171,30 @@ int GetPrivateProfileIntA(const char* section, const char* key, int deflt, const
 
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* path) {
-    if (!section || !key || !value || !path || !IsWritableProfileEntry(section, key, value)) {
+    if (!section || !key || !value) {
+        errno = EINVAL;
+        return FALSE;
+    }
+    return WritePrivateProfileEntries({{section, key, value}}, path);
+}
+
+BOOL WritePrivateProfileEntries(const std::vector<ProfileEntry>& entries, const char* path) {
+    std::vector<ProfileEntry> writable;
+    for (const ProfileEntry& entry : entries)
+        if (IsWritableProfileEntry(entry.section.c_str(), entry.key.c_str(), entry.value.c_str()))
+            writable.push_back(entry);
+    const bool bAllWritable = writable.size() == entries.size();
+    if (!path || writable.empty()) {
         errno = EINVAL;
         return FALSE;
     }
     std::string target;
     bool bExists = false;
-    if (!ResolveLinks(path, target, bExists))
+    if (!ResolveLinks(path, target, bExists) || !UpdateFile(target, bExists, writable))
         return FALSE;
-    return UpdateFile(target, bExists, section, key, value) ? TRUE : FALSE;
+    if (!bAllWritable) {
+        errno = EINVAL;
+        return FALSE;
+    }
+    return TRUE;
 }

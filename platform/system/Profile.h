@@ -10,6 +10,7 @@
 #include "platform/system/WinTypes.h"
 
 #include <string>
+#include <vector>
 
 // The value of `key` in `section`, or `deflt` (null: empty text) when the file,
 // the section or the key is missing or the file cannot be read. A key written
@@ -46,3 +47,16 @@ int GetPrivateProfileIntA(const char* section, const char* key, int deflt, const
 // for a full disk, EINVAL for an entry that could add lines or keys, and so on.
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* path);
+
+struct ProfileEntry {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+// Sets each entry in turn, as WritePrivateProfileStringA would one after
+// another, in one replacement of the file: a reader, a crash or a second writer
+// finds every entry of this call in the file or none of them. An entry that
+// could add lines or keys is left out, the others are written, and the result
+// is FALSE with errno EINVAL; otherwise as WritePrivateProfileStringA.
+BOOL WritePrivateProfileEntries(const std::vector<ProfileEntry>& entries, const char* path);

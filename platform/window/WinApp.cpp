@@ -2,6 +2,7 @@
 
 #include "platform/system/ModuleFileName.h"
 #include "platform/system/Profile.h"
+#include "platform/system/ProfileText.h"
 #include "platform/system/Resources.h"
 #include "platform/system/Translation.h"
 #include "platform/system/WholeFile.h"
@@ -63,11 +64,33 @@ int CWinApp::GetProfileIntA(const char* lpszSection, const char* lpszEntry, int 
 
 BOOL CWinApp::WriteProfileStringA(const char* lpszSection, const char* lpszEntry,
                                   const char* lpszValue) {
+    if (!lpszSection || !lpszEntry || !lpszValue)
+        return FALSE;
+    if (m_bCollectingWrites) {
+        m_collectedWrites.push_back({lpszSection, lpszEntry, lpszValue});
+        return IsWritableProfileEntry(lpszSection, lpszEntry, lpszValue) ? TRUE : FALSE;
+    }
+    return WriteProfileEntries({{lpszSection, lpszEntry, lpszValue}});
+}
+
+void CWinApp::BeginProfileWrites() {
+    m_bCollectingWrites = true;
+    m_collectedWrites.clear();
+}
+
+BOOL CWinApp::EndProfileWrites() {
+    m_bCollectingWrites = false;
+    std::vector<ProfileEntry> entries = std::move(m_collectedWrites);
+    m_collectedWrites.clear();
+    return WriteProfileEntries(entries);
+}
+
+BOOL CWinApp::WriteProfileEntries(const std::vector<ProfileEntry>& entries) {
     if (m_pszProfileName == nullptr)
         return FALSE;
     // A folder that cannot be made shows as the write's own failure.
     MakeFoldersOf(m_pszProfileName);
-    return WritePrivateProfileStringA(lpszSection, lpszEntry, lpszValue, m_pszProfileName);
+    return WritePrivateProfileEntries(entries, m_pszProfileName);
 }
 
 BOOL CWinApp::WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue) {

@@ -4,8 +4,11 @@
 // runs its InitInstance.
 
 #include "platform/system/CString.h"
+#include "platform/system/Profile.h"
 #include "platform/system/WinTypes.h"
 #include "platform/window/Icon.h"
+
+#include <vector>
 
 class CWnd;
 
@@ -42,6 +45,14 @@ class CWinApp {
     // exist before the first close).
     BOOL WriteProfileStringA(const char* lpszSection, const char* lpszEntry, const char* lpszValue);
     BOOL WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue);
+    // Between these two, the writes above only collect their keys (TRUE for
+    // one that can be stored) and EndProfileWrites stores them all, in their
+    // order, in one replacement of the file: the file then holds the whole of
+    // one save or none of it, whoever else saves at the same moment. The file
+    // holds what the writes one by one would have left. FALSE when the file
+    // could not be replaced or a key could not be stored.
+    void BeginProfileWrites();
+    BOOL EndProfileWrites();
 
     // The application's id (a reverse domain name), set before AfxWinMain runs:
     // the desktop matches the window to its desktop entry of that name, and
@@ -58,7 +69,11 @@ class CWinApp {
     BOOL Enable3dControls() { return TRUE; }
 
   private:
+    BOOL WriteProfileEntries(const std::vector<ProfileEntry>& entries);
+
     CString m_strAppID;
+    bool m_bCollectingWrites = false;
+    std::vector<ProfileEntry> m_collectedWrites;
 };
 
 CWinApp* AfxGetApp();

@@ -169,6 +169,40 @@ TEST_F(profile_fault_test, two_writers_at_once_each_keep_the_others_change) {
     }
 }
 
+// Two windows that close at once each store their keys in one write: the file
+// then holds one window's whole save, never one's folder beside the other's
+// flags, and a write that fails leaves the old file whole.
+TEST_F(profile_fault_test, entries_written_together_are_one_writers_whole_save) {
+    auto save = [&](const std::string& strFolder, const char* pszFlag) {
+        return WritePrivateProfileEntries({{"WindowData", "ObjectPath", strFolder},
+                                           {"WindowData", "SearchSubFolder", pszFlag},
+                                           {"WindowData", "AutoAction", pszFlag}},
+                                          m_folder.Path().c_str());
+    };
+    const std::string strFirst = "; kept\n[Other]\nx=1\n\n[WindowData]\nObjectPath=/first\n"
+                                 "SearchSubFolder=1\nAutoAction=1\n";
+    const std::string strSecond = "; kept\n[Other]\nx=1\n\n[WindowData]\nObjectPath=/second\n"
+                                  "SearchSubFolder=0\nAutoAction=0\n";
+    for (const char* pszCall : {"close", "rename"}) {
+        SCOPED_TRACE(pszCall);
+        SetUp();
+        BOOL bSecond = FALSE;
+        CSecondWriter second(pszCall, 1, [&] { bSecond = save("/second", "0"); });
+        EXPECT_TRUE(save("/first", "1"));
+        ASSERT_TRUE(second.Join()) << "the second writer never started";
+        EXPECT_TRUE(bSecond);
+        EXPECT_EQ(m_folder.Contents(), strSecond) << "the second wrote after the first, whole";
+        EXPECT_EQ(faults::Calls("rename"), 2) << "one replacement each";
+    }
+
+    SetUp();
+    faults::Inject({"rename", 1, EIO});
+    EXPECT_FALSE(save("/first", "1"));
+    EXPECT_EQ(m_folder.Contents(), OLD_FILE);
+    EXPECT_TRUE(save("/first", "1"));
+    EXPECT_EQ(m_folder.Contents(), strFirst);
+}
+
 TEST_F(profile_fault_test, short_writes_are_carried_on_to_the_end) {
     const std::string value(1000, 'v');
     faults::LimitWrites(5);

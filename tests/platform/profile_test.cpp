@@ -122,6 +122,54 @@ TEST(profile_test, write_changes_only_what_it_must) {
     }
 }
 
+// A window's close stores its keys in one replacement: the file must end as the
+// writes one after another would have left it, a refused entry included.
+TEST(profile_test, entries_in_one_write_leave_what_writes_one_by_one_leave) {
+    struct Row {
+        const char* pszName;
+        const char* pszBefore; // null: no file
+        std::vector<ProfileEntry> entries;
+        BOOL bStored;
+    };
+    const Row rows[] = {
+        {"a new file",
+         nullptr,
+         {{"WindowData", "ObjectPath", "/m"},
+          {"WindowData", "SearchSubFolder", "1"},
+          {"Options", "NoRepeat", "1"}},
+         TRUE},
+        {"keys replaced in place and appended, a key set twice, others kept",
+         "; c\r\n[Other]\r\nx=1\r\n[WindowData]\r\nWildCard=*\r\n",
+         {{"WindowData", "ObjectPath", " padded "},
+          {"windowdata", "WILDCARD", "*.mp3"},
+          {"Other", "x", "2"},
+          {"WindowData", "ObjectPath", "/last"}},
+         TRUE},
+        {"a refused entry between two that are stored",
+         "[WindowData]\nObjectPath=/a\n",
+         {{"WindowData", "ObjectPath", "/b"},
+          {"WindowData", "FileAction", "1\nAutoAction=1"},
+          {"WindowData", "AutoAction", "0"}},
+         FALSE},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        CTempFolder together, oneByOne;
+        if (row.pszBefore) {
+            together.Put(row.pszBefore);
+            oneByOne.Put(row.pszBefore);
+        }
+        BOOL bOneByOne = TRUE;
+        for (const ProfileEntry& entry : row.entries)
+            bOneByOne &= WritePrivateProfileStringA(entry.section.c_str(), entry.key.c_str(),
+                                                    entry.value.c_str(), oneByOne.Path().c_str());
+        EXPECT_EQ(bOneByOne, row.bStored);
+        EXPECT_EQ(WritePrivateProfileEntries(row.entries, together.Path().c_str()), row.bStored);
+        EXPECT_EQ(together.Contents(), oneByOne.Contents());
+        EXPECT_EQ(together.Names(), std::set<std::string>{"velbrina.ini"});
+    }
+}
+
 TEST(profile_test, reading_ignores_case_and_spaces_around_names_and_values) {
     CTempFolder folder;
     folder.Put("; ObjectPath=/in-a-comment\n"

@@ -10,6 +10,7 @@
 #include "res/Resource.h"
 #include "support/DialogDriver.h"
 #include "support/SeenMessageBox.h"
+#include "support/SystemCallFaults.h"
 #include "support/TempTree.h"
 #include "ui/DrawDlg.h"
 
@@ -254,6 +255,36 @@ TEST_F(DrawDlgTest, the_user_s_changes_are_what_the_close_writes) {
     });
     EXPECT_EQ(ReadIni(), "[WindowData]\nObjectPath=/home/me/pictures\nSearchSubFolder=1\n"
                          "WildCard=*.gif; *.jpg; *.png\nFileAction=6\nAutoAction=0\n");
+}
+
+// The close used to replace the file once per key: two windows closing at once
+// left one's folder beside the other's flags, and a kill in the middle a mix of
+// old and new keys. Its one replacement either happens, whole, or leaves the
+// old file as it was.
+TEST_F(DrawDlgTest, a_close_stores_its_five_keys_in_one_replacement_of_the_file) {
+    const std::string strOld = "[WindowData]\nObjectPath=/old\nSearchSubFolder=1\n";
+    for (bool bFails : {false, true}) {
+        SCOPED_TRACE(bFails ? "the replacement fails" : "the replacement is made");
+        WriteIni(strOld);
+        faults::Reset();
+        if (bFails)
+            faults::Inject({"rename", 1, EIO});
+        SeenBox seen;
+        {
+            CTestDrawDlg dlg;
+            RunModal(dlg, [&](QWidget*) {
+                dlg.GetDlgItem(IDC_FOLDER)->SetWindowTextA("/new");
+                AnswerNextBox(seen, [](QMessageBox* box) { box->accept(); });
+            });
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(faults::Calls("rename"), 1);
+        EXPECT_EQ(seen.bShown, bFails);
+        EXPECT_EQ(ReadIni(), bFails ? strOld
+                                    : "[WindowData]\nObjectPath=/new\nSearchSubFolder=1\n"
+                                      "WildCard=*\nFileAction=0\nAutoAction=0\n");
+    }
+    faults::Reset();
 }
 
 TEST_F(DrawDlgTest, a_start_folder_shows_over_the_stored_one_and_is_what_the_close_keeps) {
