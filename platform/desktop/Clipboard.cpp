@@ -136,7 +136,7 @@ UINT RegisterClipboardFormatA(const char* pszFormat) {
     return kFirstRegisteredFormat + static_cast<UINT>(names.size() - 1);
 }
 
-BOOL OpenClipboard(HWND /*hWndNewOwner*/) {
+BOOL OpenClipboard(HWND) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return FALSE;
     OpenClipboardState& state = State();

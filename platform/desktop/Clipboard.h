@@ -37,7 +37,8 @@ UINT RegisterClipboardFormatA(const char* pszFormat);
 
 // Opens the clipboard. FALSE while another holder has it open: this program
 // (an open without a close), another copy of it, or a test (ClipboardLock.h).
-BOOL OpenClipboard(HWND hWndNewOwner);
+// No window becomes the clipboard's owner: the desktop's clipboard has none.
+BOOL OpenClipboard(HWND);
 
 // Drops every format, so that the close leaves only what is placed from now on.
 // FALSE when the clipboard is not open.

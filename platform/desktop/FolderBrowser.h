@@ -30,6 +30,7 @@ constexpr UINT BIF_RETURNONLYFSDIRS = 0x0001;
 // notification code, its parameter and the record's lParam. The result is unused.
 using BFFCALLBACK = int (*)(HWND hWnd, UINT uMsg, LPARAM lParam, LPARAM lpData);
 
+// The display name is a std::string, not a buffer of MAX_PATH bytes.
 struct BROWSEINFOA {
     HWND hwndOwner;              // the chooser's owner, or null
     LPITEMIDLIST pidlRoot;       // must be null: the tree always starts at the file system's root
@@ -45,7 +46,8 @@ struct BROWSEINFOA {
 LPITEMIDLIST SHBrowseForFolderA(BROWSEINFOA* lpbi);
 
 // Writes the folder's full path (narrow bytes, of any length) and returns TRUE;
-// FALSE, with the text untouched, when there is no item.
+// FALSE, with the text untouched, when there is no item. It fills a
+// std::string, not a buffer of MAX_PATH bytes, so no path is too long for it.
 BOOL SHGetPathFromIDListA(LPITEMIDLIST pidl, std::string* pstrPath);
 
 // Frees what SHBrowseForFolderA returned; null is allowed.

@@ -9,25 +9,16 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
 
 namespace {
 
-constexpr std::intptr_t kDone = 42;
-constexpr std::intptr_t kFileNotFound = 2;
-constexpr std::intptr_t kNoAssociation = 31;
-
-HINSTANCE Result(std::intptr_t nCode) {
-    return reinterpret_cast<HINSTANCE>(nCode);
-}
-
-std::intptr_t Open(const std::string& strPath, const char* pszFolder) {
+bool Open(const std::string& strPath, const char* pszFolder) {
     if (pszFolder && IsRunnableProgram(strPath.c_str()))
-        return StartDetached({strPath}, pszFolder) ? kDone : kNoAssociation;
-    return StartDetached({"xdg-open", strPath}, pszFolder) ? kDone : kNoAssociation;
+        return StartDetached({strPath}, pszFolder);
+    return StartDetached({"xdg-open", strPath}, pszFolder);
 }
 
 void Explore(const std::string& strFolder) {
@@ -46,40 +37,40 @@ void ShowProperties(HWND hwnd, const std::string& strPath) {
     });
 }
 
-std::intptr_t Execute(HWND hwnd, const char* pszVerb, const char* pszFile,
-                      const char* pszParameters, const char* pszDirectory) {
+bool Execute(HWND hwnd, const char* pszVerb, const char* pszFile, const char* pszParameters,
+             const char* pszDirectory) {
     if (pszParameters && *pszParameters)
-        return kNoAssociation;
+        return false;
     const std::string strPath = AbsolutePath(pszFile ? pszFile : "");
     struct stat st {};
     if (strPath.empty() || stat(strPath.c_str(), &st) != 0)
-        return kFileNotFound;
+        return false;
     const char* pszFolder = pszDirectory && *pszDirectory ? pszDirectory : nullptr;
     if (!pszVerb || std::strcmp(pszVerb, "open") == 0)
         return Open(strPath, pszFolder);
     if (std::strcmp(pszVerb, "explore") == 0) {
         Explore(strPath);
-        return kDone;
+        return true;
     }
     if (std::strcmp(pszVerb, "properties") == 0) {
         ShowProperties(hwnd, strPath);
-        return kDone;
+        return true;
     }
-    return kNoAssociation;
+    return false;
 }
 
 } // namespace
 
-HINSTANCE ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile,
-                        const char* lpParameters, const char* lpDirectory, int /*nShowCmd*/) {
-    return Result(Execute(hwnd, lpOperation, lpFile, lpParameters, lpDirectory));
+BOOL ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile, const char* lpParameters,
+                   const char* lpDirectory, int) {
+    return Execute(hwnd, lpOperation, lpFile, lpParameters, lpDirectory) ? TRUE : FALSE;
 }
 
 BOOL ShellExecuteExA(SHELLEXECUTEINFOA* pExecInfo) {
     if (!pExecInfo || pExecInfo->cbSize != sizeof(SHELLEXECUTEINFOA))
         return FALSE;
-    std::intptr_t nResult = Execute(pExecInfo->hwnd, pExecInfo->lpVerb, pExecInfo->lpFile,
-                                    pExecInfo->lpParameters, pExecInfo->lpDirectory);
-    pExecInfo->hInstApp = Result(nResult);
-    return nResult > 32 ? TRUE : FALSE;
+    return Execute(pExecInfo->hwnd, pExecInfo->lpVerb, pExecInfo->lpFile, pExecInfo->lpParameters,
+                   pExecInfo->lpDirectory)
+               ? TRUE
+               : FALSE;
 }

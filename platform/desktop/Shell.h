@@ -16,23 +16,24 @@
 
 #include "platform/system/WinTypes.h"
 
-struct HINSTANCE__;
-using HINSTANCE = HINSTANCE__*;
-
-// Left to the program that opens: it shows its window in its own normal way.
+// The program that opens shows its window in its own way: the show command is
+// accepted and not used.
 constexpr int SW_SHOWNORMAL = 1;
 
 constexpr DWORD SEE_MASK_INVOKEIDLIST = 0x0000000C;
 constexpr DWORD SEE_MASK_FLAG_NO_UI = 0x00000400;
 
-// Above 32 once the request is carried out or handed on; 2 for a path that
-// names nothing; 31 for an unknown verb, a request with parameters (none are
-// supported) or a program that could not be started.
-HINSTANCE ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile,
-                        const char* lpParameters, const char* lpDirectory, int nShowCmd);
+// TRUE once the request is carried out or handed on. Unlike the first
+// platform's, which gives an instance handle or an error code, only whether it
+// went ahead: FALSE, starting nothing, for a path that names nothing, an
+// unknown verb, a request with parameters (none are supported) or a program
+// that could not be started.
+BOOL ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile, const char* lpParameters,
+                   const char* lpDirectory, int);
 
 // A request for ShellExecuteExA. fMask is accepted; errors are never shown here
 // anyway, whether SEE_MASK_FLAG_NO_UI is given or not. lpVerb null means "open".
+// The record has no hInstApp: the result is the call's own.
 struct SHELLEXECUTEINFOA {
     DWORD cbSize;
     DWORD fMask;
@@ -42,9 +43,8 @@ struct SHELLEXECUTEINFOA {
     const char* lpParameters;
     const char* lpDirectory;
     int nShow;
-    HINSTANCE hInstApp; // out: what ShellExecuteA would return
 };
 
-// Carries out the request as ShellExecuteA does; TRUE when that gives above 32.
-// FALSE, doing nothing, when cbSize is not the record's size.
+// Carries out the request as ShellExecuteA does, with its result. FALSE, doing
+// nothing, when cbSize is not the record's size.
 BOOL ShellExecuteExA(SHELLEXECUTEINFOA* pExecInfo);

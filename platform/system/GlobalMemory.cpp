@@ -30,7 +30,7 @@ unsigned char* BytesOf(MemoryBlock* block) {
 
 } // namespace
 
-HGLOBAL GlobalAlloc(UINT /*uFlags*/, std::size_t dwBytes) {
+HGLOBAL GlobalAlloc(UINT, std::size_t dwBytes) {
     if (dwBytes > SIZE_MAX - sizeof(MemoryBlock))
         return nullptr;
     auto* block = static_cast<MemoryBlock*>(std::calloc(1, sizeof(MemoryBlock) + dwBytes));

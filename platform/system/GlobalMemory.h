@@ -14,9 +14,10 @@ using HGLOBAL = HGLOBAL__*;
 constexpr UINT GMEM_MOVEABLE = 0x2;
 constexpr UINT GMEM_ZEROINIT = 0x40;
 
-// A new block of dwBytes bytes, zero-filled whatever the flags; null when no
-// memory can be had for it.
-HGLOBAL GlobalAlloc(UINT uFlags, std::size_t dwBytes);
+// A new block of dwBytes bytes; null when no memory can be had for it. The
+// flags are not used: every block is zero-filled, as only GMEM_ZEROINIT asks
+// on the first platform.
+HGLOBAL GlobalAlloc(UINT, std::size_t dwBytes);
 
 // The block's first byte, or null for a handle that names no block. Locks nest.
 void* GlobalLock(HGLOBAL hMem);

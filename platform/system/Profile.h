@@ -14,13 +14,16 @@
 
 // The value of `key` in `section`, or `deflt` (null: empty text) when the file,
 // the section or the key is missing or the file cannot be read. A key written
-// with an empty value reads as the empty text, not as the default.
+// with an empty value reads as the empty text, not as the default. The value is
+// returned whole, where the first platform fills a buffer and cuts it; a null
+// section or key lists no names here, it finds nothing.
 std::string GetPrivateProfileStringA(const char* section, const char* key, const char* deflt,
                                      const char* path);
 
 // The value of `key` when the whole of it is a decimal int with an optional
 // '-' ("-1", "007"); otherwise `deflt`: so for "12abc", "+7", "- 7", "0x10", an
-// empty value or a number beyond int. Spaces around the value do not count.
+// empty value or a number beyond int (the first platform reads the digits a
+// value begins with: 12 for "12abc"). Spaces around the value do not count.
 int GetPrivateProfileIntA(const char* section, const char* key, int deflt, const char* path);
 
 // Sets `key` in `section` to `value`: the value is replaced on the key's own
@@ -34,7 +37,9 @@ int GetPrivateProfileIntA(const char* section, const char* key, int deflt, const
 // the key or a key that begins with '[' or ';', ']' in the section name, or an
 // empty name; for a file that exists but cannot be read; and for a file that
 // this process may not write (one made read-only keeps its values), although
-// the rename would need only the folder's permission.
+// the rename would need only the folder's permission. A null section, key or
+// value is FALSE too: nothing is ever deleted (the first platform deletes the
+// section or the key).
 // A path that is a symbolic link is written through: the file at the end of
 // its links is replaced, and the link stays. A file with other hard links is
 // replaced by a new file under this name only, since writing in place could

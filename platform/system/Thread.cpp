@@ -17,8 +17,7 @@ void CWinThread::Run(AFX_THREADPROC pfnThreadProc, LPVOID pParam) {
     m_finishedSignal.notify_all();
 }
 
-std::unique_ptr<CWinThread> AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int, UINT,
-                                           DWORD, LPVOID) {
+std::unique_ptr<CWinThread> AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam) {
     std::unique_ptr<CWinThread> pThread(new (std::nothrow) CWinThread);
     if (!pThread)
         return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
-// Worker threads on std::thread. The caller owns the thread object: it stays
+// Worker threads on std::thread. Unlike the first platform's thread object,
+// which deletes itself when its thread ends, the caller owns this one: it stays
 // joinable until it is destroyed, and its destructor waits for the thread to end,
 // so no thread ever outlives its owner.
 
@@ -27,8 +28,7 @@ class CWinThread {
     HANDLE m_hThread;
 
   private:
-    friend std::unique_ptr<CWinThread> AfxBeginThread(AFX_THREADPROC, LPVOID, int, UINT, DWORD,
-                                                      LPVOID);
+    friend std::unique_ptr<CWinThread> AfxBeginThread(AFX_THREADPROC, LPVOID);
     friend DWORD WaitForSingleObject(HANDLE, DWORD);
     CWinThread();
     void Run(AFX_THREADPROC pfnThreadProc, LPVOID pParam);
@@ -39,14 +39,11 @@ class CWinThread {
     std::thread m_thread;
 };
 
-// Starts pfnThreadProc(pParam) on a new thread at once. Priority, stack size,
-// creation flags and security attributes are accepted and not used: every thread
-// runs at normal priority with the default stack. Null when no thread can be
-// started. The object must not be destroyed on its own thread.
-std::unique_ptr<CWinThread> AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam,
-                                           int nPriority = 0, UINT nStackSize = 0,
-                                           DWORD dwCreateFlags = 0,
-                                           LPVOID lpSecurityAttrs = nullptr);
+// Starts pfnThreadProc(pParam) on a new thread at once, at normal priority with
+// the default stack (there is no priority, stack size, suspended start or
+// security to ask for). Null when no thread can be started. The object must not
+// be destroyed on its own thread.
+std::unique_ptr<CWinThread> AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam);
 
 // Waits until the thread's function has returned: WAIT_OBJECT_0. The program
 // only ever waits without a limit, so dwMilliseconds must be INFINITE; any other

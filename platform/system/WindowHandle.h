@@ -32,5 +32,7 @@ CMessageTarget* TargetFromHandle(HWND hWnd);
 BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 
 // Hands the message to the handle's target at once and returns the target's
-// result; 0 when the handle names nothing. Only on the target's own thread.
+// result; 0 when the handle names nothing. Only on the target's own thread: it
+// never waits for another thread to take the message, as the first platform's
+// does.
 LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);

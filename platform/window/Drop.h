@@ -12,5 +12,6 @@ using HDROP = HDROP__*;
 // iFile 0xFFFFFFFF: the number of dropped items. Otherwise the full path of
 // item iFile (narrow bytes, exactly as the file system names it) goes into
 // *pstrFile, when given, and its length in bytes is returned; 0 for an index
-// past the end.
+// past the end. The path goes into a std::string whole, where the first
+// platform fills a buffer of a given size.
 UINT DragQueryFileA(HDROP hDrop, UINT iFile, std::string* pstrFile);

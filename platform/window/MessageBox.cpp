@@ -53,7 +53,7 @@ int MessageBoxA(HWND hWnd, const char* lpText, const char* lpCaption, UINT uType
     return 0;
 }
 
-int AfxMessageBox(const char* lpszText, UINT nType, UINT /*nIDHelp*/) {
+int AfxMessageBox(const char* lpszText, UINT nType, UINT) {
     if ((nType & kIconMask) == 0 && (nType & kButtonsMask) == MB_OK)
         nType |= MB_ICONWARNING;
     QString strName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();

@@ -24,5 +24,5 @@ int MessageBoxA(HWND hWnd, const char* lpText, const char* lpCaption, UINT uType
 
 // A box without an owner, captioned with the executable's file name without its
 // extension. A box with an OK button and no icon asked for gets the warning icon.
-// nIDHelp is accepted and has no use here.
-int AfxMessageBox(const char* lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+// The help context id is accepted and not used: there is no help file.
+int AfxMessageBox(const char* lpszText, UINT nType = MB_OK, UINT = 0);

@@ -52,14 +52,14 @@ class CWnd {
     // The window's own system menu, which the user opens with Alt+Space or a
     // right click on the window's background; its commands arrive as
     // WM_SYSCOMMAND. Null for a window without WS_SYSMENU. Only the changeable
-    // copy exists, so bRevert has no use.
-    CMenu* GetSystemMenu(BOOL bRevert) const;
+    // copy exists, so the revert flag is not used.
+    CMenu* GetSystemMenu(BOOL) const;
 
     // Starts the window's timer nIDEvent, or restarts it with the new period:
     // every nElapse milliseconds WM_TIMER with the id as wParam reaches the
     // window, each after the handler in progress has returned. A timer runs
     // until KillTimer or until the window is destroyed. Returns nIDEvent, or 0
-    // without a window.
+    // without a window. There is no timer procedure to give: WM_TIMER it is.
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse);
     // FALSE when the window has no such timer. A WM_TIMER already on its way
     // is not delivered after this.

@@ -233,18 +233,15 @@ TEST_F(desktop_shell_test, confirmed_executable_starts_in_its_own_folder) {
 TEST_F(desktop_shell_test, a_path_that_names_nothing_starts_nothing) {
     const std::string strGone = m_tree.Path("gone.txt");
     for (const char* pszVerb : {"open", "explore", "properties"})
-        EXPECT_EQ(ShellExecuteA(m_handle.Handle(), pszVerb, strGone.c_str(), nullptr, nullptr,
-                                SW_SHOWNORMAL),
-                  reinterpret_cast<HINSTANCE>(2))
+        EXPECT_FALSE(ShellExecuteA(m_handle.Handle(), pszVerb, strGone.c_str(), nullptr, nullptr,
+                                   SW_SHOWNORMAL))
             << pszVerb;
     m_tree.File("here.txt");
     const std::string strHere = m_tree.Path("here.txt");
-    EXPECT_EQ(
-        ShellExecuteA(m_handle.Handle(), "print", strHere.c_str(), nullptr, nullptr, SW_SHOWNORMAL),
-        reinterpret_cast<HINSTANCE>(31));
-    EXPECT_EQ(
-        ShellExecuteA(m_handle.Handle(), "open", strHere.c_str(), "--x", nullptr, SW_SHOWNORMAL),
-        reinterpret_cast<HINSTANCE>(31));
+    EXPECT_FALSE(ShellExecuteA(m_handle.Handle(), "print", strHere.c_str(), nullptr, nullptr,
+                               SW_SHOWNORMAL));
+    EXPECT_FALSE(
+        ShellExecuteA(m_handle.Handle(), "open", strHere.c_str(), "--x", nullptr, SW_SHOWNORMAL));
     SHELLEXECUTEINFOA info{};
     info.cbSize = sizeof info - 1;
     info.lpVerb = "properties";
@@ -259,9 +256,8 @@ TEST_F(desktop_shell_test, a_path_longer_than_the_system_takes_starts_nothing) {
     CDeepTree deep(m_tree.Root(), 30, 200);
     const std::string strFile = deep.Path(30) + "/f.mp3";
     for (const char* pszVerb : {"open", "explore", "properties"})
-        EXPECT_EQ(ShellExecuteA(m_handle.Handle(), pszVerb, strFile.c_str(), nullptr, nullptr,
-                                SW_SHOWNORMAL),
-                  reinterpret_cast<HINSTANCE>(2))
+        EXPECT_FALSE(ShellExecuteA(m_handle.Handle(), pszVerb, strFile.c_str(), nullptr, nullptr,
+                                   SW_SHOWNORMAL))
             << pszVerb;
     EXPECT_TRUE(m_window.findChildren<QDialog*>().isEmpty());
 }

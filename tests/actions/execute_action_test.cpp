@@ -39,8 +39,8 @@ std::optional<std::string> Optional(const char* psz) {
 
 } // namespace
 
-HINSTANCE ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile,
-                        const char* lpParameters, const char* lpDirectory, int nShowCmd) {
+BOOL ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile, const char* lpParameters,
+                   const char* lpDirectory, int nShowCmd) {
     Request request;
     request.strCall = "ShellExecuteA";
     request.hwnd = hwnd;
@@ -50,7 +50,7 @@ HINSTANCE ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile,
     request.directory = Optional(lpDirectory);
     request.nShow = nShowCmd;
     g_requests.push_back(request);
-    return reinterpret_cast<HINSTANCE>(42);
+    return TRUE;
 }
 
 BOOL ShellExecuteExA(SHELLEXECUTEINFOA* pInfo) {
@@ -65,7 +65,6 @@ BOOL ShellExecuteExA(SHELLEXECUTEINFOA* pInfo) {
     request.directory = Optional(pInfo->lpDirectory);
     request.nShow = pInfo->nShow;
     g_requests.push_back(request);
-    EXPECT_EQ(pInfo->hInstApp, nullptr);
     return TRUE;
 }
 
