@@ -62,6 +62,9 @@ SYS_CALL pid_t waitpid(pid_t pid, int* pnStatus, int nOptions) {
 SYS_CALL int nanosleep(const struct timespec* pRequest, struct timespec* pRemaining) {
     return ::nanosleep(pRequest, pRemaining);
 }
+SYS_CALL int clock_gettime(clockid_t clock, struct timespec* pTime) {
+    return ::clock_gettime(clock, pTime);
+}
 
 } // namespace sys
 

@@ -1,10 +1,18 @@
 #pragma once
-// The kernel calls that a signal can interrupt, or that a test must be able to
-// make fail, in one place.
+// The kernel calls that a signal can interrupt, that a test must be able to
+// make fail, or whose answer a test must fix, in one place.
 // - Each sys:: function is the call of the same name and nothing more. Their
 //   definitions are weak: a test program that links its own in their place can
-//   make, say, the third write report a full disk or a rename fail, while the
-//   shipped program calls the kernel with no test branch on any path.
+//   make, say, the third write report a full disk or a rename fail
+//   (tests/support/SystemCallFaults.h), or fix the clock that seeds a draw and
+//   times a walk (tests/support/FixedClock.h), while the shipped program calls
+//   the kernel with no test branch on any path.
+// - This is the seam for faults of the kernel and for the clock. A test that
+//   must act at an exact point of a walk wraps the listing calls instead
+//   (Listing.h); one that records what would leave the process (a program
+//   started, the clipboard) is built from its callers' sources with its own
+//   definitions of the calls they make. Anything a real disk can show (a
+//   missing folder, a file that may not be read) is made on a real disk.
 // - RetryOnInterrupt is the one retry rule for calls that a caught signal can
 //   break off; ReadFileHead is the one way a file's first bytes are read,
 //   WriteAll the one way a whole buffer is written, and ReadLinkTarget the one
@@ -36,6 +44,7 @@ int faccessat(int dirFd, const char* pszPath, int nMode, int nFlags);
 int flock(int fd, int nOperation);
 pid_t waitpid(pid_t pid, int* pnStatus, int nOptions);
 int nanosleep(const struct timespec* pRequest, struct timespec* pRemaining);
+int clock_gettime(clockid_t clock, struct timespec* pTime);
 
 } // namespace sys
 

@@ -1,4 +1,5 @@
 #include "platform/system/Clock.h"
+#include "support/ClockOverride.h"
 
 #include <ctime>
 #include <gtest/gtest.h>
@@ -24,6 +25,9 @@ TEST(clock_test, override_fixes_the_reading_until_it_ends) {
     {
         CClockOverride clock(0xFFFFFFF0);
         EXPECT_EQ(timeGetTime(), 0xFFFFFFF0u);
+        // 50 days after the system's start: the milliseconds wrap in 32 bits.
+        clock.Set(0x100000000 + 35);
+        EXPECT_EQ(timeGetTime(), 35u);
         clock.Set(35);
         EXPECT_EQ(timeGetTime(), 35u);
         {

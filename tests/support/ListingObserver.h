@@ -5,7 +5,8 @@
 // yielded (or not), FindClose after the listing is closed. The read-ahead
 // helpers make no such calls, so the points are the walk's own. Only a test
 // program linked with velbrina_observe_listing (tests/CMakeLists.txt) has it;
-// the product carries nothing of it. One at a time.
+// the product carries nothing of it. One at a time. For the points of a walk
+// only: a kernel call that fails is SystemCallFaults.h's.
 
 class CListingObserver {
   public:

@@ -7,7 +7,7 @@
 #include "actions/ExecuteAction.h"
 #include "engine/DrawHistory.h"
 #include "engine/MersenneTwister.h"
-#include "platform/system/Clock.h"
+#include "support/ClockOverride.h"
 #include "support/SystemCallFaults.h"
 
 #include <QClipboard>
