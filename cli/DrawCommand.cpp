@@ -13,7 +13,6 @@
 #include "platform/system/InterruptStop.h"
 #include "platform/system/Listing.h"
 #include "platform/system/Mbcs.h"
-#include "platform/system/MessageQueue.h"
 #include "platform/system/Thread.h"
 #include "platform/system/Translation.h"
 #include "res/Version.h"
@@ -74,26 +73,26 @@ bool CheckRoot(const std::string& strFolder, std::string& strError) {
     return true;
 }
 
-// Runs the worker on its own thread, as the window does, and waits for its
-// notice, showing the count found so far unless bQuiet; the thread's end is
-// awaited too, so the job is the caller's again.
-void Search(SearchJob& job, bool bQuiet, std::FILE* pErr) {
-    CMessageQueue notices;
-    job.hWndNotify = notices.Handle();
+UINT Walker(LPVOID pParam) {
+    WalkIntoTables(*static_cast<SearchJob*>(pParam));
+    return 0;
+}
+
+// Walks on a thread of its own, so that this one can show the count found so
+// far unless bQuiet, and waits for its end: the tables and the job are the
+// caller's again.
+void Walk(SearchJob& job, bool bQuiet, std::FILE* pErr) {
     StopOnInterrupt(&job.bStop);
-    std::unique_ptr<CWinThread> pWorker = AfxBeginThread(SearchWorker, &job);
-    if (!pWorker) {
+    std::unique_ptr<CWinThread> pWalker = AfxBeginThread(Walker, &job);
+    if (!pWalker) {
         // No thread to be had: the walk runs here, Ctrl-C still stops it.
-        SearchWorker(&job);
+        WalkIntoTables(job);
+    } else if (bQuiet) {
+        WaitForSingleObject(pWalker->m_hThread, INFINITE);
+    } else {
+        WaitShowingProgress(*pWalker, job, pErr);
     }
-    // WM_SEARCH_DONE is the one message anything posts to this queue.
-    if (bQuiet)
-        notices.WaitMessage();
-    else
-        WaitShowingProgress(notices, job, pErr);
-    if (pWorker)
-        WaitForSingleObject(pWorker->m_hThread, INFINITE);
-    pWorker.reset();
+    pWalker.reset();
     StopOnInterrupt(nullptr);
 }
 
@@ -156,22 +155,21 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
     CMersenneTwister random;
     random.Seed(args.bSeed ? args.dwSeed : timeGetTime());
     job.dwStartTime = timeGetTime();
-    job.dRandom = args.bFraction ? args.dFraction : random.NextFraction();
+    // The first fraction is taken before the walk, as the window takes it.
+    const double dFirst = args.bFraction ? args.dFraction : random.NextFraction();
     DescribeSearch(args, job);
+    job.bNoRepeat = args.bNoRepeat;
     job.nListingThreads = args.nJobs;
-    // The walk draws nothing for the history: the draws below do, all of them.
-    Search(job, args.bQuiet, pErr);
+    Walk(job, args.bQuiet, pErr);
 
     std::vector<std::string> drawn;
-    job.bNoRepeat = args.bNoRepeat;
     bool bFirst = true;
     DrawSeveralFromTables(
         job, args.dwCount,
         [&] {
-            // The first fraction is the one every draw takes before its walk.
             if (bFirst) {
                 bFirst = false;
-                return job.dRandom;
+                return dFirst;
             }
             return random.NextFraction();
         },

@@ -14,13 +14,15 @@ constexpr char ERASE_TO_END[] = "\x1b[K";
 
 } // namespace
 
-void WaitShowingProgress(CMessageQueue& notices, const SearchJob& job, std::FILE* pErr) {
-    QueuedMessage notice;
+void WaitShowingProgress(const CWinThread& walker, const SearchJob& job, std::FILE* pErr) {
+    auto ended = [&](DWORD dwMilliseconds) {
+        return WaitForSingleObject(walker.m_hThread, dwMilliseconds) == WAIT_OBJECT_0;
+    };
     if (!IsTerminal(pErr)) {
-        notices.WaitMessage();
+        ended(INFINITE);
         return;
     }
-    if (notices.WaitMessageFor(QUIET_MILLISECONDS, notice))
+    if (ended(QUIET_MILLISECONDS))
         return;
     do {
         CString strLine = BuildProgressLine(job.dwProgress.load(std::memory_order_relaxed));
@@ -28,7 +30,7 @@ void WaitShowingProgress(CMessageQueue& notices, const SearchJob& job, std::FILE
         std::fputs(InLocaleCodeSet(strLine.Str()).c_str(), pErr);
         std::fputs(ERASE_TO_END, pErr);
         std::fflush(pErr);
-    } while (!notices.WaitMessageFor(REFRESH_MILLISECONDS, notice));
+    } while (!ended(REFRESH_MILLISECONDS));
     std::fputs(LINE_START, pErr);
     std::fputs(ERASE_TO_END, pErr);
     std::fflush(pErr);

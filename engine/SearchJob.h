@@ -1,6 +1,7 @@
 #pragma once
-// The search job: the record the main window shares with the search worker, and
-// the worker that walks the folder tree and draws a file.
+// The search job: the record the main window shares with the search worker;
+// the walk that fills the tables with the files of a search, and the draws
+// from them (one file; one file that no-repeat draws leave out; several).
 
 #include "engine/WalkOptions.h"
 #include "platform/system/Translation.h"
@@ -36,8 +37,8 @@ struct SearchJob {
     std::uint8_t bComplete = 0;
     // The search: the folder, the names and the folders the walk enters.
     WalkOptions walk;
-    // Result: the drawn file's full path, or SEARCH_NOT_FOUND_TEXT in the
-    // language of the program's texts.
+    // Result: the drawn file's full path; empty when none was drawn, which the
+    // window and velbrina-draw show as SEARCH_NOT_FOUND_TEXT.
     std::string szResult;
 
     // The options below are written with the inputs above. Each is off by
@@ -60,23 +61,28 @@ struct SearchJob {
     // Any thread may poll it while the walk runs; dwFound is the final count.
     std::atomic<DWORD> dwProgress{0};
     // How many threads may list folders for the walk, the worker's own included
-    // (CListingScope); 0 lets the system's cores decide, 1 walks on the worker
+    // (CListingQueue); 0 lets the system's cores decide, 1 walks on the worker
     // alone. The results are the same for every value.
     unsigned nListingThreads = 0;
 };
 
-// Thread function; pParam is the SearchJob. Clears and fills g_folderTable,
-// g_fileTable and g_namePool, writes dwFound, bComplete and szResult (by
-// DrawFromTables), posts WM_SEARCH_DONE (both parameters 0) to hWndNotify as
-// its last act, returns 0.
+// The walk of job.walk: clears and fills g_folderTable, g_fileTable and
+// g_namePool, stores dwProgress as it goes, writes dwFound and bComplete.
+// Polls bStop; draws nothing. On any one thread; the tables are its own while
+// it runs.
+void WalkIntoTables(SearchJob& job);
+
+// The window's thread function; pParam is the SearchJob. WalkIntoTables, then
+// DrawFromTables, then posts WM_SEARCH_DONE (both parameters 0) to hWndNotify
+// as its last act; returns 0.
 UINT SearchWorker(LPVOID pParam);
 
-// The draw from the tables the last search left, by the worker at its end and
-// for a locked draw (no worker running): szResult is the entry of g_fileTable
-// at the count times dRandom, truncated, as its folder's path, a separator and
-// its name; with no files, SEARCH_NOT_FOUND_TEXT in the language of the
-// program's texts. With bNoRepeat, the pick of the undrawn files instead (see
-// DrawHistory.h), and then dwRemaining, bNewRound and bHistorySaved too.
+// The draw of one file from the tables the last walk left, after a walk and
+// for a locked draw alike (no walk running): szResult is the entry of
+// g_fileTable at the count times dRandom, truncated, as its folder's path, a
+// separator and its name; empty with no files. With bNoRepeat, the pick of the
+// undrawn files instead (see DrawHistory.h), and then dwRemaining, bNewRound
+// and bHistorySaved too.
 void DrawFromTables(SearchJob& job);
 
 // Draws up to nCount different files from the tables into paths, in draw

@@ -97,7 +97,9 @@ LRESULT CDrawDlg::OnSearchDone(WPARAM, LPARAM) {
     m_pWorker.reset();
     KillTimer(IDT_PROGRESS);
 
-    GetDlgItem(IDC_RESULT)->SetWindowTextA(m_job.szResult.c_str());
+    const bool bDrawn = !m_job.szResult.empty();
+    GetDlgItem(IDC_RESULT)
+        ->SetWindowTextA(bDrawn ? m_job.szResult.c_str() : TranslateText(SEARCH_NOT_FOUND_TEXT));
 
     CString strStatus =
         BuildStatusLine(m_job.dwFound, m_job.dwStartTime, timeGetTime(), m_job.bComplete != 0);
@@ -109,7 +111,10 @@ LRESULT CDrawDlg::OnSearchDone(WPARAM, LPARAM) {
     }
     GetDlgItem(IDC_STATUS)->SetWindowTextA(strStatus);
 
-    const bool bExists = GetFileAttributesA(m_job.szResult.c_str()) != INVALID_FILE_ATTRIBUTES;
+    // Whether a file was drawn is the job's to say, never the field's text,
+    // which may be a file's name as well as the text for none.
+    const bool bExists =
+        bDrawn && GetFileAttributesA(m_job.szResult.c_str()) != INVALID_FILE_ATTRIBUTES;
     GetDlgItem(IDC_EXECUTE)->EnableWindow(bExists ? TRUE : FALSE);
     GetDlgItem(IDC_DRAW)->SetWindowTextA(TranslateText(kDrawCaption));
     GetDlgItem(IDC_NO_RESEARCH)->EnableWindow(TRUE);

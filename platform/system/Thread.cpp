@@ -1,5 +1,6 @@
 #include "platform/system/Thread.h"
 
+#include <chrono>
 #include <new>
 #include <system_error>
 
@@ -32,10 +33,17 @@ std::unique_ptr<CWinThread> AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID 
 }
 
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
-    if (!hHandle || dwMilliseconds != INFINITE)
+    if (!hHandle)
         return WAIT_FAILED;
     CWinThread* pThread = static_cast<CWinThread*>(hHandle);
     std::unique_lock lock(pThread->m_lock);
-    pThread->m_finishedSignal.wait(lock, [pThread] { return pThread->m_bFinished; });
-    return WAIT_OBJECT_0;
+    auto finished = [pThread] { return pThread->m_bFinished; };
+    if (dwMilliseconds == INFINITE) {
+        pThread->m_finishedSignal.wait(lock, finished);
+        return WAIT_OBJECT_0;
+    }
+    return pThread->m_finishedSignal.wait_for(lock, std::chrono::milliseconds(dwMilliseconds),
+                                              finished)
+               ? WAIT_OBJECT_0
+               : WAIT_TIMEOUT;
 }

@@ -16,6 +16,7 @@ using AFX_THREADPROC = UINT (*)(LPVOID);
 
 constexpr DWORD INFINITE = 0xFFFFFFFF;
 constexpr DWORD WAIT_OBJECT_0 = 0;
+constexpr DWORD WAIT_TIMEOUT = 0x102;
 constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 
 class CWinThread {
@@ -45,8 +46,8 @@ class CWinThread {
 // be destroyed on its own thread.
 std::unique_ptr<CWinThread> AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam);
 
-// Waits until the thread's function has returned: WAIT_OBJECT_0. The program
-// only ever waits without a limit, so dwMilliseconds must be INFINITE; any other
-// wait, or a null handle, is WAIT_FAILED. Any number of threads may wait on one
-// thread at once.
+// Waits until the thread's function has returned: WAIT_OBJECT_0; or, unless
+// dwMilliseconds is INFINITE, at most that long: WAIT_TIMEOUT when the
+// function still runs then. A null handle is WAIT_FAILED. Any number of
+// threads may wait on one thread at once.
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);

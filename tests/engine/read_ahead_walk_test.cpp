@@ -5,11 +5,11 @@
 #include "engine/SearchJob.h"
 #include "engine/SearchTables.h"
 #include "platform/system/Listing.h"
-#include "platform/system/MessageQueue.h"
 #include "platform/system/Thread.h"
 #include "platform/system/WindowHandle.h"
 #include "support/DeepTree.h"
 #include "support/ListingObserver.h"
+#include "support/MessageQueue.h"
 #include "support/SystemCallFaults.h"
 #include "support/TempTree.h"
 

@@ -1,9 +1,9 @@
 #include "engine/SearchJob.h"
 #include "engine/SearchTables.h"
 #include "platform/system/Listing.h"
-#include "platform/system/MessageQueue.h"
 #include "platform/system/Thread.h"
 #include "support/ListingObserver.h"
+#include "support/MessageQueue.h"
 #include "support/TempTree.h"
 
 #include <cmath>
@@ -284,7 +284,7 @@ TEST_F(search_worker_test, nothing_found) {
     for (const Row& row : rows) {
         Search(row.strFolder, row.strWildCard, true);
         EXPECT_EQ(m_job.dwFound, 0u) << row.pszWhy;
-        EXPECT_EQ(m_job.szResult, SEARCH_NOT_FOUND_TEXT) << row.pszWhy;
+        EXPECT_EQ(m_job.szResult, "") << row.pszWhy;
         EXPECT_EQ(m_job.bComplete, 1) << row.pszWhy;
     }
 }
@@ -358,7 +358,7 @@ TEST_F(search_worker_test, stop_requests) {
         EXPECT_EQ(m_job.bComplete, row.bComplete) << row.pszWhy;
         EXPECT_EQ(stop.m_opened.size(), row.nOpened) << row.pszWhy;
         if (row.dwFound == 0) {
-            EXPECT_EQ(m_job.szResult, SEARCH_NOT_FOUND_TEXT) << row.pszWhy;
+            EXPECT_EQ(m_job.szResult, "") << row.pszWhy;
         } else {
             // The pick draws from what was found: the last of it, for 0.999.
             EXPECT_EQ(m_job.szResult, FoundFiles().back()) << row.pszWhy;

@@ -28,13 +28,15 @@ TEST(thread_test, runs_the_function_on_its_own_thread_and_waits_for_its_end) {
     std::unique_ptr<CWinThread> pThread = AfxBeginThread(WaitThenFinish, &work);
     ASSERT_NE(pThread, nullptr);
     EXPECT_EQ(work.nDone, 0);
+    EXPECT_EQ(WaitForSingleObject(pThread->m_hThread, 0), WAIT_TIMEOUT) << "still running";
+    EXPECT_EQ(WaitForSingleObject(pThread->m_hThread, 1), WAIT_TIMEOUT) << "still running";
     work.release.set_value();
     EXPECT_EQ(WaitForSingleObject(pThread->m_hThread, INFINITE), WAIT_OBJECT_0);
     EXPECT_EQ(work.nDone, 1);
     EXPECT_NE(work.ranOn.load(), std::this_thread::get_id());
     // Waiting again on an ended thread returns at once.
     EXPECT_EQ(WaitForSingleObject(pThread->m_hThread, INFINITE), WAIT_OBJECT_0);
-    EXPECT_EQ(WaitForSingleObject(pThread->m_hThread, 0), WAIT_FAILED) << "only INFINITE waits";
+    EXPECT_EQ(WaitForSingleObject(pThread->m_hThread, 0), WAIT_OBJECT_0);
 }
 
 TEST(thread_test, destroying_the_owner_waits_for_the_thread) {

@@ -338,8 +338,8 @@ struct Snapshot {
 };
 
 // The automatic action runs after everything else of the completion, and only
-// for a drawn path that exists: not for the not-found text, not for a file that
-// is gone since the search.
+// for a drawn path that exists: not for the not-found text, even where a file
+// bears that name, not for a file that is gone since the search.
 TEST_F(DrawCommandTest, automatic_action_runs_last_and_only_for_an_existing_file) {
     m_tree.Files({"deep/song.txt"});
     CTempTree empty;
@@ -381,11 +381,18 @@ TEST_F(DrawCommandTest, automatic_action_runs_last_and_only_for_an_existing_file
         EXPECT_EQ(Text(dlg, IDC_RESULT), strPath);
         EXPECT_FALSE(Enabled(dlg, IDC_EXECUTE));
 
-        // Nothing found.
+        // Nothing found, while the current folder holds a file named as the
+        // text for none: that text is shown, and taken for no drawn file.
         Click(dlg, IDC_NO_RESEARCH);
         SetText(dlg, IDC_FOLDER, empty.Root());
+        CTempTree here;
+        here.Files({kNotFound});
+        const std::filesystem::path startedIn = std::filesystem::current_path();
+        std::filesystem::current_path(here.Root());
         Draw(dlg);
+        std::filesystem::current_path(startedIn);
         EXPECT_EQ(Text(dlg, IDC_RESULT), kNotFound);
+        EXPECT_FALSE(Enabled(dlg, IDC_EXECUTE));
         EXPECT_TRUE(snapshots.empty()) << "the action ran for " << snapshots[0].strResult;
         EXPECT_EQ(ClipboardText(), "before");
     });

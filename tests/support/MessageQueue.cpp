@@ -1,4 +1,4 @@
-#include "platform/system/MessageQueue.h"
+#include "support/MessageQueue.h"
 
 #include <chrono>
 

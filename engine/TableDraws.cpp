@@ -5,6 +5,33 @@
 
 #include <optional>
 
+namespace {
+
+// The plain pick: the file that dRandom, in [0, 1), draws from the tables,
+// which hold at least one.
+void BuildDrawnPath(double dRandom, std::string& strPath) {
+    // The product in double precision, truncated toward zero; below the count
+    // because dRandom is below 1.
+    BuildFilePath(static_cast<std::size_t>(static_cast<double>(g_fileTable.GetSize()) * dRandom),
+                  strPath);
+}
+
+} // namespace
+
+void DrawFromTables(SearchJob& job) {
+    job.szResult.clear();
+    if (g_fileTable.GetSize() == 0)
+        return;
+    if (!job.bNoRepeat) {
+        BuildDrawnPath(job.dRandom, job.szResult);
+        return;
+    }
+    std::vector<std::string> drawn;
+    DrawSeveralFromTables(
+        job, 1, [&] { return job.dRandom; }, drawn);
+    job.szResult = std::move(drawn[0]);
+}
+
 void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
                            const std::function<double()>& nextFraction,
                            std::vector<std::string>& paths) {

@@ -1,7 +1,7 @@
 #pragma once
-// A receiver of posted messages without a window, for a program that has no
-// event loop (velbrina-draw): it registers a handle of its own, and its owner
-// takes the messages posted to it one at a time, in posting order.
+// A receiver of posted messages without a window, for a test that has no
+// event loop: it registers a handle of its own, and its owner takes the
+// messages posted to it one at a time, in posting order.
 
 #include "platform/system/WindowHandle.h"
 

@@ -1,0 +1,102 @@
+#include "engine/SearchJob.h"
+#include "engine/SearchTables.h"
+#include "platform/system/DotNames.h"
+#include "platform/system/Listing.h"
+#include "platform/system/PathMatch.h"
+
+#include <cstring>
+
+namespace {
+
+// The flag needs no ordering of its own: the thread start and the post order
+// everything else, so a plain atomic load at each poll is enough.
+bool StopRequested(const SearchJob& job) {
+    return job.bStop.load(std::memory_order_relaxed) != 0;
+}
+
+// The name lists of one walk, split into their patterns once.
+struct WalkRules {
+    explicit WalkRules(const SearchJob& job)
+        : wildcards(job.walk.szWildCard.c_str()), excludes(job.walk.szExcludeFolders.c_str()),
+          bExcludes(!job.walk.szExcludeFolders.empty()) {}
+    CWildcardList wildcards;
+    CWildcardList excludes;
+    bool bExcludes;
+};
+
+// The name is measured once, for both the match and the copy into the pool.
+void HandleEntry(SearchJob& job, const WalkRules& rules, std::int32_t nFolder,
+                 const WIN32_FIND_DATAA& entry) {
+    const char* pszName = entry.cFileName;
+    // "." and ".." are hidden names too.
+    if (pszName[0] == '.' && (job.walk.bSkipHidden || IsDotOrDotDot(pszName)))
+        return;
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        // A folder is never matched, whatever its name.
+        if (job.walk.bSubFolder &&
+            !(rules.bExcludes && rules.excludes.Matches(pszName, std::strlen(pszName))))
+            g_folderTable.Append(TableEntry{nFolder, g_namePool.AddName(pszName)});
+        return;
+    }
+    std::size_t nLength = std::strlen(pszName);
+    if (rules.wildcards.Matches(pszName, nLength)) {
+        g_fileTable.Append(TableEntry{nFolder, g_namePool.AddName(pszName, nLength)});
+        job.dwProgress.store(static_cast<DWORD>(g_fileTable.GetSize()), std::memory_order_relaxed);
+    }
+}
+
+// Lists one folder into the tables. False when a stop request cut the listing
+// short; a folder that cannot be listed is skipped and counts as listed.
+bool ListFolder(SearchJob& job, const WalkRules& rules, std::int32_t nFolder,
+                std::string& strPath) {
+    BuildFolderPath(nFolder, strPath);
+    strPath += PATH_SEPARATOR;
+    strPath += '*';
+    WIN32_FIND_DATAA entry;
+    HANDLE hFind = FindFirstFileA(strPath.c_str(), &entry);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return true;
+    bool bStopped = false;
+    for (;;) {
+        HandleEntry(job, rules, nFolder, entry);
+        if (!FindNextFileA(hFind, &entry))
+            break;
+        if (StopRequested(job)) {
+            bStopped = true;
+            break;
+        }
+    }
+    FindClose(hFind);
+    return !bStopped;
+}
+
+// The breadth-first walk: the folder table is the queue, read by index while
+// listing appends to it. False when a stop request ended it early.
+bool Walk(SearchJob& job, std::string& strPath) {
+    // The root is the scope's first folder, so its device is the one kept to.
+    // Only a walk below its root has folders to read ahead.
+    CListingScope listedFolders(job.walk.bSubFolder ? job.nListingThreads : 1,
+                                job.walk.bOneFileSystem != 0);
+    const WalkRules rules(job);
+    for (DWORD i = 0; i < g_folderTable.GetSize(); ++i) {
+        if (StopRequested(job))
+            return false;
+        if (!ListFolder(job, rules, static_cast<std::int32_t>(i), strPath))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void WalkIntoTables(SearchJob& job) {
+    g_folderTable.Clear();
+    g_fileTable.Clear();
+    g_namePool.Reset();
+    job.dwProgress.store(0, std::memory_order_relaxed);
+    g_folderTable.Append(TableEntry{-1, g_namePool.AddName(job.walk.szFolder.c_str())});
+
+    std::string strPath;
+    job.bComplete = Walk(job, strPath) ? 1 : 0;
+    job.dwFound = static_cast<DWORD>(g_fileTable.GetSize());
+}
