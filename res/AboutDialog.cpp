@@ -33,4 +33,5 @@ const DialogTemplate g_aboutDialog = {IDD_ABOUTBOX,
                                       WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME |
                                           DS_SETFONT,
                                       0,
-                                      kItems};
+                                      kItems,
+                                      "AboutDialog"};

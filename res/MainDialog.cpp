@@ -82,6 +82,7 @@ const DialogTemplate g_mainDialog = {IDD_MAIN,
                                      WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU |
                                          WS_MINIMIZEBOX | DS_MODALFRAME | DS_SETFONT,
                                      WS_EX_APPWINDOW,
-                                     kItems};
+                                     kItems,
+                                     "MainDialog"};
 
 const DialogInit g_mainDialogInit = {IDD_MAIN, kInit};

@@ -16,6 +16,8 @@ const DialogItem kItems[] = {
      10, kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
     {IDC_CLEAR_HISTORY, ControlClass::Button, TRANSLATABLE("OptionsDialog", "履歴を消去"), 0, 200,
      7, 53, 14, kChild | WS_TABSTOP},
+    // Says that the history was cleared, until the dialog names another search.
+    {IDC_HISTORY_CLEARED, ControlClass::Static, "", 0, 200, 24, 53, 10, kChild | SS_LEFT},
     {IDC_SKIP_HIDDEN, ControlClass::Button,
      TRANSLATABLE("OptionsDialog", "隠しファイルと隠しフォルダを対象にしない"), 0, 7, 27, 188, 10,
      kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
@@ -46,4 +48,5 @@ const DialogTemplate g_optionsDialog = {IDD_OPTIONS,
                                         WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME |
                                             DS_SETFONT,
                                         0,
-                                        kItems};
+                                        kItems,
+                                        "OptionsDialog"};

@@ -45,6 +45,7 @@ constexpr int IDC_CLEAR_HISTORY = 1019;
 constexpr int IDC_SKIP_HIDDEN = 1020;
 constexpr int IDC_ONE_FILE_SYSTEM = 1021;
 constexpr int IDC_EXCLUDE_FOLDERS = 1022;
+constexpr int IDC_HISTORY_CLEARED = 1023;
 
 // Controls that nothing addresses.
 constexpr int IDC_STATIC = -1;

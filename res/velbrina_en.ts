@@ -29,7 +29,7 @@ Open it anyway?</translation>
     </message>
     <message>
         <source>実行ファイルを開く確認</source>
-        <translation>Open an executable file?</translation>
+        <translation>Open Executable File?</translation>
     </message>
 </context>
 <context>
@@ -47,31 +47,31 @@ Open it anyway?</translation>
     <name>MainDialog</name>
     <message>
         <source>参照</source>
-        <translation>Pick</translation>
+        <translation>…</translation>
     </message>
     <message>
         <source>サブフォルダも対象にする</source>
-        <translation>Include subfolders</translation>
+        <translation>Include &amp;subfolders</translation>
     </message>
     <message>
         <source>再検索を行わない</source>
-        <translation>No new search</translation>
+        <translation>&amp;Reuse last search</translation>
     </message>
     <message>
         <source>ファイルを引く</source>
-        <translation>Draw a file</translation>
+        <translation>&amp;Draw a File</translation>
     </message>
     <message>
         <source>引いたときに自動実行</source>
-        <translation>Run after a draw</translation>
+        <translation>&amp;After each draw</translation>
     </message>
     <message>
         <source>実行</source>
-        <translation>Run</translation>
+        <translation>&amp;Go</translation>
     </message>
     <message>
         <source>ワイルドカード</source>
-        <translation>Wildcards</translation>
+        <translation>&amp;Wildcards:</translation>
     </message>
     <message>
         <source>対象フォルダ</source>
@@ -79,7 +79,7 @@ Open it anyway?</translation>
     </message>
     <message>
         <source>オプション</source>
-        <translation>Options</translation>
+        <translation>Files</translation>
     </message>
     <message>
         <source>引いたファイル</source>
@@ -91,7 +91,7 @@ Open it anyway?</translation>
     </message>
     <message>
         <source>フォルダを開く</source>
-        <translation>Open its folder</translation>
+        <translation>Open the containing folder</translation>
     </message>
     <message>
         <source>エクスプローラでフォルダを開く</source>
@@ -99,11 +99,11 @@ Open it anyway?</translation>
     </message>
     <message>
         <source>プロパティを表示</source>
-        <translation>Show its properties</translation>
+        <translation>Show the properties</translation>
     </message>
     <message>
         <source>パスをクリップボードにコピー</source>
-        <translation>Copy its path</translation>
+        <translation>Copy the path</translation>
     </message>
     <message>
         <source>ファイルをクリップボードにコピー</source>
@@ -115,19 +115,19 @@ Open it anyway?</translation>
     </message>
     <message>
         <source>検索を中止</source>
-        <translation>Stop search</translation>
+        <translation>S&amp;top Search</translation>
     </message>
     <message>
         <source>検索中...</source>
-        <translation>Searching...</translation>
+        <translation>Searching…</translation>
     </message>
     <message>
         <source>対象フォルダを指定してください。</source>
-        <translation>Name a folder to search.</translation>
+        <translation>Choose a folder to search.</translation>
     </message>
     <message>
         <source>フォルダの選択</source>
-        <translation>Choose a folder</translation>
+        <translation>Choose a Folder</translation>
     </message>
     <message>
         <source>引いたファイルに行う操作</source>
@@ -138,27 +138,31 @@ Open it anyway?</translation>
     <name>OptionsDialog</name>
     <message>
         <source>一度引いたファイルは、すべて引くまで引かない</source>
-        <translation>Draw no file again until all are drawn</translation>
+        <translation>&amp;Don&apos;t repeat a file until all have been drawn</translation>
     </message>
     <message>
         <source>履歴を消去</source>
-        <translation>Clear history</translation>
+        <translation>C&amp;lear History</translation>
     </message>
     <message>
         <source>隠しファイルと隠しフォルダを対象にしない</source>
-        <translation>Leave out hidden files and folders</translation>
+        <translation>&amp;Ignore hidden files and folders</translation>
     </message>
     <message>
         <source>別のファイルシステムのフォルダには入らない</source>
-        <translation>Stay on the folder&apos;s file system</translation>
+        <translation>Don&apos;t enter folders on &amp;other file systems</translation>
     </message>
     <message>
         <source>除外するフォルダ</source>
-        <translation>Skip folders</translation>
+        <translation>E&amp;xclude folders:</translation>
     </message>
     <message>
         <source>キャンセル</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>消去しました</source>
+        <translation>Cleared</translation>
     </message>
     <message>
         <source>オプション</source>
@@ -220,7 +224,7 @@ Open it anyway?</translation>
     <name>StatusLine</name>
     <message>
         <source>ファイルが見つかりません。</source>
-        <translation>No file found.</translation>
+        <translation>No matching files found.</translation>
     </message>
     <message>
         <source>%1のファイルを発見、処理時間%2ミリ秒。</source>
@@ -228,34 +232,34 @@ Open it anyway?</translation>
     </message>
     <message>
         <source>全ファイルを検索完了しました。</source>
-        <translation>All files searched.</translation>
+        <translation>Search complete.</translation>
     </message>
     <message>
         <source>指示により中断しました。</source>
-        <translation>Stopped as asked.</translation>
+        <translation>Search stopped.</translation>
     </message>
     <message>
         <source>すべて引き終えたので、最初から引き直しました。</source>
-        <translation> All files drawn; starting over.</translation>
+        <translation> Every file had been drawn, so the draws started over.</translation>
     </message>
     <message>
         <source>まだ引いていないファイルは残り%1。</source>
-        <translation> Not yet drawn: %1.</translation>
+        <translation> Files not yet drawn: %1.</translation>
     </message>
     <message>
         <source>履歴を保存できませんでした。</source>
-        <translation> The history could not be saved.</translation>
+        <translation> The draw history could not be saved.</translation>
     </message>
     <message>
         <source>検索中... %1</source>
-        <translation>Searching... %1</translation>
+        <translation>Searching… %1 found</translation>
     </message>
 </context>
 <context>
     <name>StringTable</name>
     <message>
         <source>ﾊﾞｰｼﾞｮﾝ情報(&amp;A)...</source>
-        <translation>&amp;About Velbrina...</translation>
+        <translation>&amp;About Velbrina</translation>
     </message>
     <message>
         <source>フォルダが見つかりません。</source>
@@ -267,7 +271,7 @@ Open it anyway?</translation>
     </message>
     <message>
         <source>オプション(&amp;O)...</source>
-        <translation>&amp;Options...</translation>
+        <translation>&amp;Options…</translation>
     </message>
     <message>
         <source>履歴を消去できませんでした。</source>

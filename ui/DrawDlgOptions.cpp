@@ -1,6 +1,6 @@
 // The options dialog from the system menu. The options it stores apply from
 // the next search on; its clear button forgets the history of the search that
-// the window's inputs name now, with the options in force.
+// the window's inputs name now, with the options that the dialog shows.
 
 #include "res/Resource.h"
 #include "ui/DrawDlg.h"

@@ -2,12 +2,19 @@
 
 #include "engine/DrawHistory.h"
 #include "engine/SearchJob.h"
+#include "platform/system/Translation.h"
 #include "res/Resource.h"
 #include "ui/PathMessage.h"
 #include "ui/SettingsNotSaved.h"
 
-COptionsDlg::COptionsDlg(DrawOptions& rOptions, const SearchJob& current)
-    : CDialog(IDD_OPTIONS), m_rOptions(rOptions), m_current(current) {}
+namespace {
+
+const char kClearedText[] = TRANSLATABLE("OptionsDialog", "消去しました");
+
+} // namespace
+
+COptionsDlg::COptionsDlg(DrawOptions& rOptions, SearchJob& search)
+    : CDialog(IDD_OPTIONS), m_rOptions(rOptions), m_search(search) {}
 
 BOOL COptionsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -18,25 +25,44 @@ BOOL COptionsDlg::OnInitDialog() {
     return TRUE;
 }
 
-void COptionsDlg::OnOK() {
+DrawOptions COptionsDlg::ShownOptions(const WalkOptions& walk) const {
     DrawOptions options;
     options.bNoRepeat = IsDlgButtonChecked(IDC_NO_REPEAT) ? 1 : 0;
+    options.walk = walk;
     options.walk.bSkipHidden = IsDlgButtonChecked(IDC_SKIP_HIDDEN) ? 1 : 0;
     options.walk.bOneFileSystem = IsDlgButtonChecked(IDC_ONE_FILE_SYSTEM) ? 1 : 0;
     CString strExclude;
     GetDlgItem(IDC_EXCLUDE_FOLDERS)->GetWindowTextA(strExclude);
     options.walk.szExcludeFolders = strExclude.Str();
-    m_rOptions = options;
+    return options;
+}
+
+void COptionsDlg::OnOK() {
+    m_rOptions = ShownOptions(WalkOptions());
     SayIfSettingsNotSaved(WriteDrawOptions(m_rOptions));
     CDialog::OnOK();
 }
 
 void COptionsDlg::OnClearHistory() {
-    if (ForgetSearchHistory(m_current))
+    // The search as the dialog shows it, which its OK would store: the user
+    // may have changed a tick since the dialog opened.
+    m_search.walk = ShownOptions(m_search.walk).walk;
+    if (!ForgetSearchHistory(m_search)) {
+        SayWithPath(IDS_HISTORY_NOT_CLEARED, HistoryPathOf(m_search).c_str());
         return;
-    SayWithPath(IDS_HISTORY_NOT_CLEARED, HistoryPathOf(m_current).c_str());
+    }
+    GetDlgItem(IDC_CLEAR_HISTORY)->EnableWindow(FALSE);
+    GetDlgItem(IDC_HISTORY_CLEARED)->SetWindowTextA(TranslateText(kClearedText));
+}
+
+void COptionsDlg::OnSearchChanged() {
+    GetDlgItem(IDC_CLEAR_HISTORY)->EnableWindow(TRUE);
+    GetDlgItem(IDC_HISTORY_CLEARED)->SetWindowTextA("");
 }
 
 BEGIN_MESSAGE_MAP(COptionsDlg, CDialog)
 ON_BN_CLICKED(IDC_CLEAR_HISTORY, &COptionsDlg::OnClearHistory)
+ON_BN_CLICKED(IDC_SKIP_HIDDEN, &COptionsDlg::OnSearchChanged)
+ON_BN_CLICKED(IDC_ONE_FILE_SYSTEM, &COptionsDlg::OnSearchChanged)
+ON_EN_CHANGE(IDC_EXCLUDE_FOLDERS, &COptionsDlg::OnSearchChanged)
 END_MESSAGE_MAP()

@@ -1,6 +1,7 @@
 #pragma once
-// The options dialog: no-repeat draws with the button that clears the current
-// search's history, hidden names, other file systems and excluded folders.
+// The options dialog: no-repeat draws with the button that clears the history
+// of the search that the dialog shows, hidden names, other file systems and
+// excluded folders.
 
 #include "platform/window/Dialog.h"
 #include "ui/DrawOptions.h"
@@ -10,19 +11,25 @@ struct SearchJob;
 class COptionsDlg : public CDialog {
   public:
     // rOptions: shown when the dialog opens; OK replaces them with what it
-    // shows and stores them, the cancel command leaves them alone. current:
-    // the search whose history the clear button forgets; it must outlive the
-    // dialog's run.
-    COptionsDlg(DrawOptions& rOptions, const SearchJob& current);
+    // shows and stores them, the cancel command leaves them alone. search:
+    // the main window's search (folder, subfolders, wildcards); the clear
+    // button gives it the options that the dialog shows at the click, forgets
+    // its history and says so until the user changes one of them. It must
+    // outlive the dialog's run.
+    COptionsDlg(DrawOptions& rOptions, SearchJob& search);
 
   protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnClearHistory();
+    void OnSearchChanged();
 
     DECLARE_MESSAGE_MAP()
 
   private:
+    // The options that the dialog shows, the walk's other fields from walk.
+    DrawOptions ShownOptions(const WalkOptions& walk) const;
+
     DrawOptions& m_rOptions;
-    const SearchJob& m_current;
+    SearchJob& m_search;
 };

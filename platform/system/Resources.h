@@ -40,6 +40,9 @@ struct DialogTemplate {
     DWORD dwStyle;
     DWORD dwExStyle;
     std::span<const DialogItem> items;
+    // The context of its texts in the catalogues (TRANSLATABLE's first
+    // argument), or null: the source text alone finds each translation.
+    const char* pszContext;
 };
 
 // One step of a dialog's initialisation data: a message with a text, sent to a

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr char kSourceLanguage[] = "ja";
+constexpr char kFallbackLanguage[] = "en";
 constexpr char kCataloguePrefix[] = "velbrina_";
 constexpr char kCatalogueSuffix[] = ".qm";
 
@@ -34,6 +35,16 @@ enum MessageTag : unsigned char {
 constexpr std::uint32_t kNullText = 0xFFFFFFFF;
 
 std::unordered_map<std::string, std::string> g_translations;
+
+// A message is found by its context and source text, and by its source text
+// alone (the first context's translation); the separator is the one lrelease
+// puts between a context and its text, which no text holds.
+std::string ContextKey(std::string_view context, std::string_view source) {
+    std::string strKey(context);
+    strKey += '\x04';
+    strKey += source;
+    return strKey;
+}
 
 std::uint32_t Read32(const unsigned char* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
@@ -81,6 +92,7 @@ bool ReadMessages(const unsigned char* p, const unsigned char* pEnd,
                   std::unordered_map<std::string, std::string>& translations) {
     while (p < pEnd) {
         std::string strSource;
+        std::string strContext;
         std::string strTranslation;
         bool bTranslated = false;
         for (;;) {
@@ -112,11 +124,15 @@ bool ReadMessages(const unsigned char* p, const unsigned char* pEnd,
                 bTranslated = true;
             } else if (nTag == TagSourceText) {
                 strSource.assign(reinterpret_cast<const char*>(p), nLength);
+            } else if (nTag == TagContext) {
+                strContext.assign(reinterpret_cast<const char*>(p), nLength);
             }
             p += nLength;
         }
-        if (bTranslated && !strSource.empty())
+        if (bTranslated && !strSource.empty()) {
+            translations.emplace(ContextKey(strContext, strSource), strTranslation);
             translations.emplace(std::move(strSource), std::move(strTranslation));
+        }
     }
     return true;
 }
@@ -176,7 +192,14 @@ std::string ChooseLanguage(const std::string& strFolder) {
             list = nColon == std::string_view::npos ? std::string_view() : list.substr(nColon + 1);
         }
     }
-    return CatalogueFor(locale, strFolder, bSource);
+    std::string strLanguage = CatalogueFor(locale, strFolder, bSource);
+    if (!strLanguage.empty() || bSource)
+        return strLanguage;
+    // A language we have no texts for: its reader more likely reads English
+    // than Japanese.
+    return IsFile(strFolder + '/' + kCataloguePrefix + kFallbackLanguage + kCatalogueSuffix)
+               ? kFallbackLanguage
+               : "";
 }
 
 std::string TranslationsFolder() {
@@ -232,6 +255,13 @@ const char* TranslateText(const char* pszSource) {
         return pszSource;
     const auto found = g_translations.find(pszSource);
     return found != g_translations.end() ? found->second.c_str() : pszSource;
+}
+
+const char* TranslateText(const char* pszContext, const char* pszSource) {
+    if (pszContext == nullptr || pszSource == nullptr || g_translations.empty())
+        return TranslateText(pszSource);
+    const auto found = g_translations.find(ContextKey(pszContext, pszSource));
+    return found != g_translations.end() ? found->second.c_str() : TranslateText(pszSource);
 }
 
 std::string TranslateFormat(const char* pszSource, std::initializer_list<std::string_view> args) {

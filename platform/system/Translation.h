@@ -11,8 +11,10 @@
 
 // Marks a text for the catalogue; it stays the source text. lupdate reads the
 // marker (as QT_TRANSLATE_NOOP), so that the context groups the texts for the
-// translator. Lookups go by the source text alone: one source text has one
-// translation wherever it is shown.
+// translator. A lookup goes by the source text alone, unless it names the
+// context: a text that two contexts translate differently ("オプション" as a
+// dialog's title and as a group of the main window's) is looked up with its
+// context.
 #define TRANSLATABLE(context, text) text
 
 // The language that the environment asks for, as the name of the catalogue in
@@ -20,7 +22,9 @@
 // texts. LANGUAGE (a list, first choice first) is consulted, unless the locale
 // that LC_ALL, LC_MESSAGES or LANG (the first set) names is C or POSIX: scripts
 // that set LC_ALL=C get the source texts whatever their session's LANGUAGE.
-// Japanese, C, POSIX, an unset locale and a language with no catalogue give "".
+// Japanese, C, POSIX (C.UTF-8 too) and an unset locale give "". When neither
+// LANGUAGE nor the locale names a language that has a catalogue, or is
+// Japanese, the texts are English ("en"), if its catalogue is there.
 std::string ChooseLanguage(const std::string& strFolder);
 
 // Where the catalogues lie, relative to the running executable's folder as the
@@ -43,6 +47,8 @@ std::string LoadProgramTexts();
 // The translation of a source text, or the text itself when the catalogue has
 // none (or no catalogue is loaded). UTF-8; valid until the next load.
 const char* TranslateText(const char* pszSource);
+// The translation that the context gives the source text, else as above.
+const char* TranslateText(const char* pszContext, const char* pszSource);
 
 // The translation of a text that holds %1, %2 and so on, each replaced by its
 // argument in one pass (an argument's own "%2" stays as it is).

@@ -34,6 +34,9 @@ constexpr UINT BM_SETCHECK = 0x00F1; // wParam: the new state; any non-zero valu
 constexpr UINT BST_UNCHECKED = 0;
 constexpr UINT BST_CHECKED = 1;
 
+// Edit field notification: its text changed, by the user or the program.
+constexpr UINT EN_CHANGE = 0x0300;
+
 // Combo box messages.
 constexpr UINT CB_ADDSTRING = 0x0143; // lParam: the item's zero-terminated text
 constexpr UINT CB_GETCURSEL = 0x0147; // the selected index, or CB_ERR

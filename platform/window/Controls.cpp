@@ -103,7 +103,11 @@ class CStaticNative final : public CNativeWindow {
         m_text = text;
         if (m_bIcon)
             return;
-        m_pLabel->setText(StaticDisplayText(text, m_bNoPrefix));
+        // A label that names a field gives it its access key, as Qt's labels
+        // do for their buddies; any other shows its text without the marks.
+        m_pLabel->setText(m_pLabel->buddy() != nullptr && !m_bNoPrefix
+                              ? text
+                              : StaticDisplayText(text, m_bNoPrefix));
         // A status line tells its news this way: a screen reader speaks the
         // new text of a label that changes while it is shown.
         if (bChanged) {
@@ -287,8 +291,8 @@ QWidget* MakeCombo(const DialogItem& item, QWidget* pParent, CWnd* pWnd,
 
 } // namespace
 
-std::unique_ptr<CWnd> CreateControl(const DialogItem& item, CWnd* pDialog, QWidget* pDialogWidget,
-                                    const CDialogUnits& units) {
+std::unique_ptr<CWnd> CreateControl(const DialogItem& item, const char* pszContext, CWnd* pDialog,
+                                    QWidget* pDialogWidget, const CDialogUnits& units) {
     auto pWnd = std::make_unique<CWnd>();
     std::unique_ptr<CNativeWindow> pNative;
     QWidget* pWidget = nullptr;
@@ -327,15 +331,18 @@ std::unique_ptr<CWnd> CreateControl(const DialogItem& item, CWnd* pDialog, QWidg
 
     CNativeWindow* pControl = pNative.get();
     AttachNative(pWnd.get(), std::move(pNative));
-    pControl->SetText(TranslateText(item.pszText != nullptr ? item.pszText : ""));
+    pControl->SetText(TranslateText(pszContext, item.pszText != nullptr ? item.pszText : ""));
 
-    if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) {
-        const int nId = item.nId;
-        const HWND hWndControl = pControl->Handle();
-        QObject::connect(pButton, &QAbstractButton::clicked, pButton, [pDialog, nId, hWndControl] {
-            pDialog->WindowProc(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nId), BN_CLICKED),
-                                reinterpret_cast<LPARAM>(hWndControl));
-        });
-    }
+    const int nId = item.nId;
+    const HWND hWndControl = pControl->Handle();
+    auto notify = [pDialog, nId, hWndControl](WORD wCode) {
+        pDialog->WindowProc(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nId), wCode),
+                            reinterpret_cast<LPARAM>(hWndControl));
+    };
+    if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
+        QObject::connect(pButton, &QAbstractButton::clicked, pButton,
+                         [notify] { notify(BN_CLICKED); });
+    if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
+        QObject::connect(pEdit, &QLineEdit::textChanged, pEdit, [notify] { notify(EN_CHANGE); });
     return pWnd;
 }

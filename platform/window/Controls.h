@@ -10,7 +10,8 @@
 class CDialogUnits;
 class QWidget;
 
-// The control of the item, as a child of pDialogWidget, placed in pixels.
+// The control of the item, as a child of pDialogWidget, placed in pixels,
+// with its text in the catalogue's context pszContext (may be null).
 // Its clicks reach pDialog as WM_COMMAND with BN_CLICKED.
-std::unique_ptr<CWnd> CreateControl(const DialogItem& item, CWnd* pDialog, QWidget* pDialogWidget,
-                                    const CDialogUnits& units);
+std::unique_ptr<CWnd> CreateControl(const DialogItem& item, const char* pszContext, CWnd* pDialog,
+                                    QWidget* pDialogWidget, const CDialogUnits& units);

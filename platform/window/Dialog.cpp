@@ -121,13 +121,16 @@ BOOL CDialog::OnInitDialog() {
     const DialogInit* pInit = FindDialogInit(AfxGetResourceHandle(), m_nIDTemplate);
     if (pInit == nullptr)
         return TRUE;
+    const DialogTemplate* pTemplate = FindDialogTemplate(AfxGetResourceHandle(), m_nIDTemplate);
+    const char* pszContext = pTemplate != nullptr ? pTemplate->pszContext : nullptr;
     for (const DialogInitEntry& entry : pInit->entries) {
         CWnd* pControl = GetDlgItem(entry.nIdc);
         if (pControl == nullptr)
             continue;
         // The initialisation data keep the message numbers of 16-bit windows.
         const UINT message = entry.wMessage == WIN16_CB_ADDSTRING ? CB_ADDSTRING : entry.wMessage;
-        pControl->SendMessageA(message, 0, reinterpret_cast<LPARAM>(TranslateText(entry.pszText)));
+        pControl->SendMessageA(message, 0,
+                               reinterpret_cast<LPARAM>(TranslateText(pszContext, entry.pszText)));
     }
     return TRUE;
 }

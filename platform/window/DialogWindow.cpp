@@ -268,16 +268,20 @@ std::unique_ptr<CNativeWindow> CreateDialogWindow(CWnd* pWnd, const DialogTempla
     pWidget->setSizeGripEnabled(false);
     const CDialogUnits units(pWidget->font());
     pWidget->setFixedSize(units.X(dialog.nWidth), units.Y(dialog.nHeight));
-    pNative->SetText(TranslateText(dialog.pszCaption != nullptr ? dialog.pszCaption : ""));
+    pNative->SetText(
+        TranslateText(dialog.pszContext, dialog.pszCaption != nullptr ? dialog.pszCaption : ""));
     if ((dialog.dwStyle & WS_SYSMENU) != 0)
         pNative->MakeSystemMenu((dialog.dwStyle & WS_MINIMIZEBOX) != 0);
 
     QWidget* pPrevious = nullptr;
     std::vector<QWidget*> controls;
+    std::vector<CWnd*> windows;
     for (const DialogItem& item : dialog.items) {
-        std::unique_ptr<CWnd> pControl = CreateControl(item, pWnd, pWidget, units);
+        std::unique_ptr<CWnd> pControl =
+            CreateControl(item, dialog.pszContext, pWnd, pWidget, units);
         QWidget* pControlWidget = NativeOf(pControl.get())->Widget();
         controls.push_back(pControlWidget);
+        windows.push_back(pControl.get());
         // Template order is tab order.
         if (pControlWidget->focusPolicy() != Qt::NoFocus) {
             if (pPrevious != nullptr)
@@ -290,5 +294,10 @@ std::unique_ptr<CNativeWindow> CreateDialogWindow(CWnd* pWnd, const DialogTempla
         pNative->AddControl(item.nId, std::move(pControl));
     }
     NameFields(dialog.items, controls);
+    // A label shows its access key once it names its field.
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (dialog.items[i].nClass == ControlClass::Static)
+            NativeOf(windows[i])->SetText(NativeOf(windows[i])->Text());
+    }
     return pNative;
 }

@@ -10,6 +10,7 @@
 //   BEGIN_MESSAGE_MAP(CMyDlg, CDialog)
 //       ON_MESSAGE(WM_SEARCH_DONE, &CMyDlg::OnNotice)  // LRESULT OnNotice(WPARAM, LPARAM)
 //       ON_BN_CLICKED(IDC_GO, &CMyDlg::OnGo)       // void OnGo(); click of a button or check box
+//       ON_EN_CHANGE(IDC_NAME, &CMyDlg::OnName)    // void OnName(); an edit field's text changed
 //       ON_COMMAND(IDOK, &CMyDlg::OnOK)            // void OnOK(); a command id
 //       ON_WM_SYSCOMMAND()                         // void OnSysCommand(UINT nID, LPARAM lParam)
 //       ON_WM_PAINT()                              // void OnPaint()
@@ -87,6 +88,13 @@ const MessageMapEntry* FindMessageEntry(const MessageMap* pMap, UINT nMessage, W
 
 #define ON_BN_CLICKED(id, memberFxn)                                                               \
     {WM_COMMAND, BN_CLICKED, id, [](CWnd* pWnd, WPARAM, LPARAM) -> LRESULT {                       \
+         void (ThisClass::*pfn)() = memberFxn;                                                     \
+         (static_cast<ThisClass*>(pWnd)->*pfn)();                                                  \
+         return 0;                                                                                 \
+     }},
+
+#define ON_EN_CHANGE(id, memberFxn)                                                                \
+    {WM_COMMAND, EN_CHANGE, id, [](CWnd* pWnd, WPARAM, LPARAM) -> LRESULT {                        \
          void (ThisClass::*pfn)() = memberFxn;                                                     \
          (static_cast<ThisClass*>(pWnd)->*pfn)();                                                  \
          return 0;                                                                                 \

@@ -303,7 +303,7 @@ TEST_F(DrawCommandTest, bad_arguments_exit_2_with_one_line) {
 // The texts in the locale's language and code set, the path as the name's
 // bytes, and with --quiet no status line.
 TEST_F(DrawCommandTest, texts_follow_the_locale) {
-    const char ENGLISH_1[] = "Files found: 1 in # ms. All files searched.\n";
+    const char ENGLISH_1[] = "Files found: 1 in # ms. Search complete.\n";
     const char SJIS_COMPLETE_1[] =
         "1\x82\xCC\x83t\x83@\x83"
         "C\x83\x8B\x82\xF0\x94\xAD\x8C\xA9\x81"
@@ -331,12 +331,17 @@ TEST_F(DrawCommandTest, texts_follow_the_locale) {
         {"English, no-repeat",
          {"-w", "*.mp3", "--seed", "1", "--no-repeat", "--history", "{T}/history", "{T}/music"},
          {0, "{T}/music/1.mp3\n",
-          "Files found: 1 in # ms. All files searched. Not yet drawn: 0.\n"},
+          "Files found: 1 in # ms. Search complete. Files not yet drawn: 0.\n"},
          InLocale("en_US.UTF-8")},
         {"English, nothing found",
          {"-w", "*.flac", "{T}/music"},
-         {1, "", "No file found.\nFiles found: 0 in # ms. All files searched.\n"},
+         {1, "", "No matching files found.\nFiles found: 0 in # ms. Search complete.\n"},
          InLocale("en_US.UTF-8")},
+        // A language without a catalogue of its own reads English, not Japanese.
+        {"German",
+         {"-w", "*.mp3", "--fraction", "0", "{T}/music"},
+         {0, "{T}/music/1.mp3\n", ENGLISH_1},
+         InLocale("de_DE.UTF-8")},
         {"Japanese",
          {"-w", "*.mp3", "--fraction", "0", "{T}/music"},
          {0, "{T}/music/1.mp3\n", COMPLETE_1},
@@ -357,7 +362,7 @@ TEST_F(DrawCommandTest, texts_follow_the_locale) {
         {"quiet, short", {"{T}/music", "-qw", "*.mp3"}, {0, "{T}/music/1.mp3\n", ""}},
         {"quiet, nothing found: only the not-found text",
          {"-q", "-w", "*.flac", "{T}/music"},
-         {1, "", "No file found.\n"},
+         {1, "", "No matching files found.\n"},
          InLocale("en_US.UTF-8")},
     });
 }

@@ -43,7 +43,7 @@ const DialogItem kItems[] = {
     {-1, ControlClass::Button, "Inner", 0, 7, 34, 80, 30, kChild | BS_GROUPBOX},
 };
 const DialogTemplate kDialogs[] = {{IDD_NAMES, "Names", "ＭＳ Ｐゴシック", 9, 0, 0, 200, 120,
-                                    WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, kItems}};
+                                    WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, kItems, nullptr}};
 const ResourceModule kModule = {kDialogs, {}, {}, {}};
 
 class CNamesDlg : public CDialog {

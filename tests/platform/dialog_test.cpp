@@ -53,8 +53,8 @@ const DialogItem kItems[] = {
     {IDC_NOPREFIX, ControlClass::Static, "A&&B&c", 0, 120, 55, 50, 8, kChild | SS_NOPREFIX},
 };
 const DialogTemplate kDialogs[] = {{IDD_TEST, "Test", "ＭＳ Ｐゴシック", 9, 0, 0, 200, 80,
-                                    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0,
-                                    kItems}};
+                                    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, kItems,
+                                    nullptr}};
 const DialogInitEntry kInit[] = {
     {IDC_LIST, WIN16_CB_ADDSTRING, "one"},
     {IDC_LIST, WIN16_CB_ADDSTRING, "two"},

@@ -88,8 +88,10 @@ TEST(translation_test, the_locale_chooses_the_catalogue) {
         {nullptr, nullptr, nullptr, "en_US.UTF-8", "en"},
         {nullptr, nullptr, nullptr, "en_GB.ISO-8859-1@euro", "en"},
         {nullptr, nullptr, nullptr, "en", "en"},
-        // No catalogue: the source texts, not some other translation.
-        {nullptr, nullptr, nullptr, "de_DE.UTF-8", ""},
+        // No catalogue: English, which such a user reads more likely than Japanese.
+        {nullptr, nullptr, nullptr, "de_DE.UTF-8", "en"},
+        {nullptr, nullptr, nullptr, "fr_FR.UTF-8", "en"},
+        {nullptr, nullptr, nullptr, "ja", ""},
         {nullptr, nullptr, "en_US.UTF-8", "ja_JP.UTF-8", "en"},
         {nullptr, "ja_JP.UTF-8", "en_US.UTF-8", "en_US.UTF-8", ""},
         {nullptr, "en_US.UTF-8", "C", "C", "en"},
@@ -100,6 +102,9 @@ TEST(translation_test, the_locale_chooses_the_catalogue) {
         {"de:en_US:ja", nullptr, nullptr, "de_DE.UTF-8", "en"},
         {"de:ja:en", nullptr, nullptr, "de_DE.UTF-8", ""},
         {"de", nullptr, nullptr, "en_US.UTF-8", "en"},
+        // A list with no language of ours leaves the choice to the locale.
+        {"de:fr", nullptr, nullptr, "ja_JP.UTF-8", ""},
+        {"de:fr", nullptr, nullptr, "fr_FR.UTF-8", "en"},
         // A script's LC_ALL=C holds against the session's LANGUAGE.
         {"en", "C", nullptr, "en_US.UTF-8", ""},
         {"en", nullptr, nullptr, nullptr, ""},
@@ -119,11 +124,15 @@ TEST(translation_test, the_locale_chooses_the_catalogue) {
         }
         EXPECT_EQ(ChooseLanguage(kFolder), row.pszChosen) << strTrace;
     }
+    // Without the English catalogue the fallback is the source texts.
+    ScopedEnvironment clean;
+    ::setenv("LANG", "de_DE.UTF-8", 1);
+    EXPECT_EQ(ChooseLanguage(kFolder + "/none"), "");
 }
 
 // The reader and Qt's QTranslator read the built catalogue alike, and it holds
-// the .ts file's every message. One source text has one translation: the
-// lookup goes by the source text alone.
+// the .ts file's every message, by its context and source text, and by its
+// source text alone where no other context translates that text differently.
 TEST(translation_test, the_reader_gives_what_qt_gives_for_every_message) {
     int argc = 1;
     char name[] = "translation_test";
@@ -140,9 +149,24 @@ TEST(translation_test, the_reader_gives_what_qt_gives_for_every_message) {
         EXPECT_EQ(translator.translate(message.context.toUtf8().constData(),
                                        message.source.toUtf8().constData()),
                   message.translation);
-        EXPECT_EQ(QString::fromUtf8(TranslateText(message.source.toUtf8().constData())),
+        EXPECT_EQ(QString::fromUtf8(TranslateText(message.context.toUtf8().constData(),
+                                                  message.source.toUtf8().constData())),
                   message.translation);
+        const bool bOneTranslation =
+            std::all_of(messages.begin(), messages.end(), [&](const Message& other) {
+                return other.source != message.source || other.translation == message.translation;
+            });
+        if (bOneTranslation) {
+            EXPECT_EQ(QString::fromUtf8(TranslateText(message.source.toUtf8().constData())),
+                      message.translation);
+        }
     }
+    // The one text that two contexts translate apart: a group of the main
+    // window and the title of the options dialog.
+    EXPECT_STREQ(TranslateText("MainDialog", "オプション"), "Files");
+    EXPECT_STREQ(TranslateText("OptionsDialog", "オプション"), "Options");
+    // A context that the catalogue lacks finds the text by its source.
+    EXPECT_STREQ(TranslateText("Elsewhere", "ファイルを引く"), "&Draw a File");
     UnloadTranslation();
 }
 
@@ -177,8 +201,10 @@ TEST(translation_test, every_text_of_the_resources_has_its_english) {
         ++nSource;
         const std::string strEnglish = TranslateText(pszText);
         EXPECT_NE(strEnglish, strText) << "no English for " << strText;
-        EXPECT_TRUE(std::all_of(strEnglish.begin(), strEnglish.end(),
-                                [](char c) { return (c & 0x80) == 0; }))
+        // Latin letters and typographic marks ("…"), no Japanese character.
+        const QString english = QString::fromStdString(strEnglish);
+        EXPECT_TRUE(std::all_of(english.begin(), english.end(),
+                                [](QChar c) { return c.unicode() < 0x3000; }))
             << strText << " -> " << strEnglish;
     }
     EXPECT_GT(nSource, 15);

@@ -5,6 +5,7 @@
 #include "DrawWindow.h"
 #include "TemplateCheck.h"
 #include "engine/DrawHistory.h"
+#include "support/Language.h"
 #include "support/SeenMessageBox.h"
 #include "ui/OptionsDlg.h"
 
@@ -63,6 +64,7 @@ TEST_F(OptionsDlgTest, the_dialog_shows_its_template_over_the_main_window_in_its
         {IDC_NO_REPEAT, "一度引いたファイルは、すべて引くまで引かない", Kind::Check, true, 7, 9,
          188, 10, 0x50010003},
         {IDC_CLEAR_HISTORY, "履歴を消去", Kind::Push, true, 200, 7, 53, 14, 0x50010000},
+        {IDC_HISTORY_CLEARED, "", Kind::Label, true, 200, 24, 53, 10, 0x50000000},
         {IDC_SKIP_HIDDEN, "隠しファイルと隠しフォルダを対象にしない", Kind::Check, true, 7, 27, 188,
          10, 0x50010003},
         {IDC_ONE_FILE_SYSTEM, "別のファイルシステムのフォルダには入らない", Kind::Check, true, 7,
@@ -343,6 +345,68 @@ TEST_F(OptionsDlgTest, the_clear_button_forgets_the_round_of_the_search_on_show_
         EXPECT_EQ(DrawnFor(stored), 0u);
         EXPECT_EQ(DrawnFor(plain), 1u);
     });
+}
+
+// The clear button forgets the search as the dialog shows it at the click, not
+// as the stored options name it, and says that it did until a tick or the
+// excluded folders change the search shown; in either language.
+TEST_F(OptionsDlgTest, the_clear_button_follows_the_ticks_shown_and_says_it_cleared) {
+    Option("SkipHidden", "1");
+    SearchJob withHidden, withoutHidden, excluding;
+    for (SearchJob* pSearch : {&withHidden, &withoutHidden, &excluding}) {
+        pSearch->walk.szFolder = "/music";
+        pSearch->walk.szWildCard = "*";
+        pSearch->walk.bSkipHidden = 1;
+    }
+    withoutHidden.walk.bSkipHidden = 0;
+    excluding.walk.szExcludeFolders = "tmp";
+    for (const auto& [pszLanguage, pszCleared] :
+         {std::pair{"ja", "消去しました"}, {"en", "Cleared"}}) {
+        SCOPED_TRACE(pszLanguage);
+        ShowTextsIn(pszLanguage);
+        WriteHistory({&withHidden, &withoutHidden, &excluding});
+        DrawOptions options = ReadDrawOptions();
+        SearchJob current;
+        current.walk.szFolder = "/music";
+        current.walk.szWildCard = "*";
+        COptionsDlg dlg(options, current);
+        RunModal(dlg, [&](QWidget*) {
+            QWidget* pClear = ControlOf(dlg, IDC_CLEAR_HISTORY);
+            const auto said = [&] { return Text(dlg, IDC_HISTORY_CLEARED); };
+            EXPECT_TRUE(pClear->isEnabled());
+            EXPECT_EQ(said(), "");
+
+            ClickCheck(ControlOf(dlg, IDC_SKIP_HIDDEN));
+            QTest::mouseClick(pClear, Qt::LeftButton);
+            EXPECT_EQ(DrawnFor(withoutHidden), 0u);
+            EXPECT_EQ(DrawnFor(withHidden), 1u);
+            EXPECT_FALSE(pClear->isEnabled());
+            EXPECT_EQ(said(), pszCleared);
+
+            // Ticked again: another search, whose history is still there.
+            ClickCheck(ControlOf(dlg, IDC_SKIP_HIDDEN));
+            EXPECT_TRUE(pClear->isEnabled());
+            EXPECT_EQ(said(), "");
+            QTest::mouseClick(pClear, Qt::LeftButton);
+            EXPECT_EQ(DrawnFor(withHidden), 0u);
+            EXPECT_EQ(DrawnFor(excluding), 1u);
+            EXPECT_EQ(said(), pszCleared);
+
+            QTest::keyClicks(ControlOf(dlg, IDC_EXCLUDE_FOLDERS), "tmp");
+            EXPECT_TRUE(pClear->isEnabled());
+            EXPECT_EQ(said(), "");
+            QTest::mouseClick(pClear, Qt::LeftButton);
+            EXPECT_EQ(DrawnFor(excluding), 0u);
+            // A tick that is no part of the search leaves the word standing.
+            ClickCheck(ControlOf(dlg, IDC_NO_REPEAT));
+            EXPECT_FALSE(pClear->isEnabled());
+            EXPECT_EQ(said(), pszCleared);
+        });
+        // The clicks changed what the dialog shows, not the options.
+        EXPECT_EQ(options.walk.bSkipHidden, 1);
+        EXPECT_EQ(options.walk.szExcludeFolders, "");
+    }
+    ShowTextsIn("ja");
 }
 
 // A history that cannot be read is not cleared, and the user is told so,

@@ -97,8 +97,8 @@ TEST_F(WindowLanguagesTest, every_control_is_named_and_shows_its_text_whole) {
           "ファイルを引く", "引いたファイル", "引いたときに自動実行", "引いたファイルに行う操作",
           "実行"}},
         {"en",
-         {"Folder", "Pick", "Include subfolders", "Wildcards", "No new search", "Draw a file",
-          "Drawn file", "Run after a draw", "Action on the drawn file", "Run"}},
+         {"Folder", "…", "Include subfolders", "Wildcards:", "Reuse last search", "Draw a File",
+          "Drawn file", "After each draw", "Action on the drawn file", "Go"}},
     };
     const int ids[] = {IDC_FOLDER, IDC_BROWSE, IDC_SUBFOLDERS,   IDC_WILDCARD, IDC_NO_RESEARCH,
                        IDC_DRAW,   IDC_RESULT, IDC_AUTO_EXECUTE, IDC_ACTION,   IDC_EXECUTE};
