@@ -3,14 +3,15 @@
 # system's own layout.
 set(CPACK_PACKAGE_NAME velbrina)
 set(CPACK_PACKAGE_VENDOR Velbrina)
-set(CPACK_PACKAGE_CONTACT "Velbrina <maintainers@velbrina.org>")
+set(CPACK_PACKAGE_CONTACT ${VELBRINA_PACKAGER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "draw a file at random from a folder")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Velbrina draws a file at random, like a lot, from a folder you name: music to play, a
-picture to look at, a document to read next. It walks the folder (and, if you like, every
-folder below it), keeps the files whose names match a wildcard list, and picks one. The
-window can then open the file, show its folder or put it on the clipboard; velbrina-draw
-makes the same draw for scripts.")
+  "Velbrina draws a file at random, like a lot, from a folder you name: music
+to play, a picture to look at, a document to read next. It walks the folder
+(and, if you like, every folder below it), keeps the files whose names match
+a wildcard list, and picks one. The window can then open the file, show its
+folder or put it on the clipboard; velbrina-draw makes the same draw for
+scripts.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 # The program looks for its per-user settings only where it was built to be
 # installed, so the package installs it exactly there.

@@ -14,8 +14,9 @@ packages=(
   # The icons are drawn once, as SVG, and rendered to PNG at build time; the
   # package is made by CPack with dpkg-shlibdeps.
   librsvg2-bin dpkg-dev
-  # The installed desktop entry, metadata, man pages and completions are checked.
-  desktop-file-utils appstream man-db bash-completion zsh fish
+  # The installed desktop entry, metadata, man pages and completions are checked,
+  # and the package as a packager checks it (lintian, hardening-check).
+  desktop-file-utils appstream man-db bash-completion zsh fish lintian devscripts
   # The translation tools with their CMake functions, Qt's own catalogues, and
   # the locale sources that tests compile the locales they run in from.
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n locales

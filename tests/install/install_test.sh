@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # An install into a prefix of its own: every file is there, the desktop entry
-# and the metadata validate, both man pages render without a warning, and the
+# and the metadata validate, the metadata lists NEWS.md's releases, both man
+# pages render without a warning and carry the version, and the
 # completions of velbrina-draw load in bash, zsh and fish and offer its options.
 # Every long option that velbrina-draw --help lists is documented in the man
 # page and offered by each completion.
@@ -24,12 +25,13 @@ expected=(
   share/applications/$id.desktop
   share/metainfo/$id.metainfo.xml
   share/icons/hicolor/scalable/apps/$id.svg
-  share/man/man1/velbrina.1
-  share/man/man1/velbrina-draw.1
+  share/man/man1/velbrina.1.gz
+  share/man/man1/velbrina-draw.1.gz
   share/bash-completion/completions/velbrina-draw
   share/zsh/site-functions/_velbrina-draw
   share/fish/vendor_completions.d/velbrina-draw.fish
   share/doc/velbrina/copyright
+  share/doc/velbrina/changelog.gz
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x$size/apps/$id.png")
@@ -47,18 +49,31 @@ done
 
 desktop-file-validate "$prefix/share/applications/$id.desktop" ||
   fail "desktop-file-validate refused the desktop entry"
-appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$work/appstream.log" ||
-  fail "appstreamcli refused the metadata: $(cat "$work/appstream.log")"
+appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$id.metainfo.xml" \
+  >"$work/appstream.log" || fail "appstreamcli refused the metadata: $(cat "$work/appstream.log")"
+# Every release of NEWS.md, newest first, with its date and items.
+news=$here/../../NEWS.md
+sed -n 's/^## \([^ ]*\) (\(.*\))$/\1 \2/p' "$news" >"$work/news.releases"
+sed -n 's/^ *<release version="\([^"]*\)" date="\([^"]*\)">$/\1 \2/p' \
+  "$prefix/share/metainfo/$id.metainfo.xml" >"$work/metainfo.releases"
+[[ -s $work/news.releases ]] && cmp -s "$work/news.releases" "$work/metainfo.releases" ||
+  fail "the metadata's releases are not NEWS.md's: $(diff "$work/news.releases" "$work/metainfo.releases")"
+[[ $(grep -c '^- ' "$news") == $(grep -c '<li>' "$prefix/share/metainfo/$id.metainfo.xml") ]] ||
+  fail "the metadata's release notes do not hold NEWS.md's items"
 # The window's class is what a dock matches with the entry.
 grep -qx "StartupWMClass=$id" "$prefix/share/applications/$id.desktop" ||
   fail "the desktop entry names another window class"
+version=$("$prefix/bin/velbrina-draw" --version | sed 's/^velbrina-draw //')
 
 for page in velbrina velbrina-draw; do
-  MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1" >"$work/$page.txt" 2>"$work/$page.err" ||
-    fail "man cannot render $page.1"
+  MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1.gz" >"$work/$page.txt" \
+    2>"$work/$page.err" || fail "man cannot render $page.1"
   [[ ! -s $work/$page.err ]] || fail "man warns on $page.1: $(cat "$work/$page.err")"
   grep -q "EXIT STATUS" "$work/$page.txt" || fail "$page.1 rendered without its EXIT STATUS"
+  [[ $(zcat "$prefix/share/man/man1/$page.1.gz" | head -n 1) == ".TH "*" \"Velbrina $version\" "* ]] ||
+    fail "$page.1 does not carry the version $version"
 done
+zcat "$prefix/share/man/man1/velbrina-draw.1.gz" >"$work/velbrina-draw.1"
 
 export PATH=$prefix/bin:$PATH
 export XDG_DATA_DIRS=$prefix/share:/usr/share
@@ -91,7 +106,7 @@ mentions() { grep -Eq -- "(^|[^a-z\\-])$2([^a-z-]|\$)" "$1"; }
 options=$(velbrina-draw --help | grep -o -- '--[a-z][a-z0-9-]*' | sort -u)
 [[ -n $options ]] || fail "velbrina-draw --help lists no long option"
 for option in $options; do
-  mentions "$prefix/share/man/man1/velbrina-draw.1" "${option//-/\\\\-}" ||
+  mentions "$work/velbrina-draw.1" "${option//-/\\\\-}" ||
     fail "velbrina-draw.1 does not document $option"
   bash_offers "$option" | grep -qx -- "$option" || fail "bash does not offer $option"
   mentions "$prefix/share/zsh/site-functions/_velbrina-draw" "$option" ||

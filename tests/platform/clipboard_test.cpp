@@ -297,7 +297,7 @@ TEST(clipboard_test, lock_folder_must_be_the_users_own_and_private) {
         {"a link to a folder of ours",
          [&](const std::string& f) {
              mkdir(tmp.Path("real").c_str(), 0700);
-             symlink(tmp.Path("real").c_str(), f.c_str());
+             EXPECT_EQ(symlink(tmp.Path("real").c_str(), f.c_str()), 0);
          },
          false},
         {"a file", [](const std::string& f) { std::ofstream(f) << "x"; }, false},
