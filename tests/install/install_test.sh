@@ -15,8 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/lib/program_run.sh"
 
 prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
-  fail "cmake --install failed: $(cat "$work/install.log")"
+install_build "$build" "$prefix"
 
 id=org.velbrina.Velbrina
 expected=(

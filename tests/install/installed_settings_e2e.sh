@@ -18,8 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 own_x_server
 
 rm -rf "$prefix"
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
-  fail "cmake --install failed: $(cat "$work/install.log")"
+install_build "$build" "$prefix"
 cp "$for_prefix" "$prefix/bin/velbrina"
 installed=$(ls -A "$prefix/bin")
 

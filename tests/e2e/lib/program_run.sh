@@ -14,7 +14,8 @@
 # the program to show its windows on, through X11 even where the session has
 # Wayland; screenshot FILE puts a picture of what the screen shows, trimmed to
 # the windows, in FILE, and shot NAME one in shots/NAME.png when the test was
-# given a folder for them (shots).
+# given a folder for them (shots). install_build BUILD PREFIX installs what the
+# build folder BUILD builds into PREFIX, and fails the test if it cannot.
 
 # shellcheck source=tests/e2e/lib/x_server.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
@@ -66,6 +67,11 @@ own_x_server() {
   xpid=$x_server_pid
   unset WAYLAND_DISPLAY
   export QT_QPA_PLATFORM=xcb
+}
+
+install_build() {
+  cmake --install "$1" --prefix "$2" >"$work/install.log" ||
+    fail "cmake --install failed: $(cat "$work/install.log")"
 }
 
 screenshot() {
