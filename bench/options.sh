@@ -17,7 +17,7 @@ runs=${1:-11}
 ref=${2:-0c01bad}
 # shellcheck source=common.sh
 source "$root/bench/common.sh"
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" bench
 bench_build velbrina_engine
 c++ -O2 -std=c++20 -Wall -Wextra -I"$root" -o "$out/locked_draw" "$root/bench/locked_draw.cpp" \
   "$out/build/engine/libvelbrina_engine.a" "$out/build/platform/system/libvelbrina_platform.a" \

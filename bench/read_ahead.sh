@@ -19,7 +19,7 @@ warm_runs=${1:-7}
 cold_runs=${2:-3}
 # shellcheck source=common.sh
 source "$root/bench/common.sh"
-"$root/scripts/setup.sh" fd-find time
+"$root/scripts/setup.sh" bench fd-find time
 bench_build
 bench_trees deep flat small
 

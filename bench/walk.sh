@@ -14,7 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-11}
 # shellcheck source=common.sh
 source "$root/bench/common.sh"
-"$root/scripts/setup.sh" fd-find time
+"$root/scripts/setup.sh" bench fd-find time
 bench_build
 bench_trees deep flat
 

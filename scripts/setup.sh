@@ -1,31 +1,59 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, once,
-# and the further packages named as arguments (the benchmarks' tools).
-# Quick when everything is there already: apt is touched only for what is missing.
+# scripts/setup.sh STEP [PACKAGE]...
+# Installs the Debian packages that one step needs, and the further packages
+# named as arguments (a benchmark's own tools), no more:
+#   build   building the programs and running the window
+#   test    that, and what the test suite runs and checks with
+#   bench   that, and what the benchmarks are built with
+# Quick when everything is there already: apt is touched only for what is
+# missing, through sudo only for a user who is not root.
 set -euo pipefail
 
-packages=(
-  qt6-base-dev cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xclip xdotool x11-utils imagemagick fonts-ipafont-gothic
-  xdg-utils dbus-daemon dbus-bin file libglib2.0-bin python3-dbus python3-gi clang-format
-  # Most desktops have it (xdg-utils recommends it), and it changes how
-  # xdg-open finds a file's type: the desktop tests run in that common state.
-  libfile-mimeinfo-perl
-  # The icons are drawn once, as SVG, and rendered to PNG at build time; the
-  # package is made by CPack with dpkg-shlibdeps.
-  librsvg2-bin dpkg-dev
-  # The installed desktop entry, metadata, man pages and completions are checked,
-  # and the package as a packager checks it (lintian, hardening-check).
-  desktop-file-utils appstream man-db bash-completion zsh fish lintian devscripts
-  # The translation tools with their CMake functions, Qt's own catalogues, and
-  # the locale sources that tests compile the locales they run in from.
-  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n locales
+# What a packager's build needs (README, "Build dependencies"), then what the
+# window needs at run time.
+build=(
+  cmake g++ make qt6-base-dev libxcb1-dev
+  # The translation tools with their CMake functions.
+  qt6-tools-dev qt6-l10n-tools
+  # The icons are drawn once, as SVG, and rendered to PNG at build time.
+  librsvg2-bin
+  # The dialogs' Japanese face, the actions' xdg-open, Qt's own texts.
+  fonts-ipafont-gothic xdg-utils qt6-translations-l10n
+)
+test=(
+  libgtest-dev libgmock-dev clang-format
+  # The programs under a real X server, driven and read by X clients.
+  xvfb xauth xclip xdotool x11-utils imagemagick
   # A window manager that draws real frames, for the test that centres one.
   openbox
-  # The clipboard answers X11's requests for its targets on Qt's connection.
-  libxcb1-dev
-  "$@"
+  # The session bus and a file manager's stand-in on it.
+  dbus-daemon dbus-bin libglib2.0-bin python3-dbus python3-gi
+  # Most desktops have it (xdg-utils recommends it), and it changes how
+  # xdg-open finds a file's type: the desktop tests run in that common state.
+  file libfile-mimeinfo-perl
+  # The package is made by CPack with dpkg-shlibdeps; the installed desktop
+  # entry, metadata, man pages and completions are checked, and the package as
+  # a packager checks it (lintian, hardening-check).
+  dpkg-dev desktop-file-utils appstream man-db bash-completion zsh fish lintian devscripts
+  # The locale sources that tests compile the locales they run in from.
+  locales
 )
+# The benchmark tree is configured with the tests, beside which the speed
+# tricks' benchmarks are built.
+bench=(libbenchmark-dev libgtest-dev libgmock-dev)
+
+step=${1:-}
+case $step in
+  build) packages=("${build[@]}") ;;
+  test) packages=("${build[@]}" "${test[@]}") ;;
+  bench) packages=("${build[@]}" "${bench[@]}") ;;
+  *)
+    echo "usage: scripts/setup.sh build|test|bench [PACKAGE]..." >&2
+    exit 2
+    ;;
+esac
+shift
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -33,13 +61,18 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+((${#missing[@]})) || exit 0
 
-if ((${#missing[@]})); then
-  echo "setup: installing ${missing[*]}" >&2
-  sudo_cmd=()
-  if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  # Without --no-install-recommends Qt drags in GTK.
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then
+  if ! command -v sudo >/dev/null; then
+    echo "setup: these packages are missing; install them as root: ${missing[*]}" >&2
+    exit 1
+  fi
+  as_root=(sudo)
 fi
+echo "setup: installing ${missing[*]}" >&2
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+# Without --no-install-recommends Qt drags in GTK.
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

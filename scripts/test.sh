@@ -28,7 +28,7 @@ elif [[ ${1:-} == --tsan ]]; then
   "$root/scripts/build.sh" --tsan
   export TSAN_OPTIONS=allocator_may_return_null=1:halt_on_error=1
 else
-  "$root/scripts/build.sh"
+  "$root/scripts/build.sh" --tests
 fi
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" "$@"
