@@ -1,9 +1,11 @@
 #include "app/SettingsPath.h"
 
 #include "platform/system/FileAttributes.h"
+#include "platform/system/SystemCall.h"
 #include "platform/system/WinTypes.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <pwd.h>
 #include <system_error>
@@ -18,6 +20,12 @@ constexpr char kFileName[] = "velbrina.ini";
 bool SameFolder(const std::string& strA, const char* pszB) {
     std::error_code error;
     return std::filesystem::equivalent(strA, pszB, error) && !error;
+}
+
+// Whether this user may make files in the folder: its permissions, the
+// user's groups and a read-only mount all count, as the kernel judges them.
+bool UserMayWrite(const std::string& strFolder) {
+    return sys::faccessat(AT_FDCWD, strFolder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 std::string HomeFolder() {
@@ -42,7 +50,7 @@ std::string SettingsPathFor(const std::string& strExeFolder, const char* pszInst
     const std::string strBeside = strExeFolder + kFileName;
     if (GetFileAttributesA(strBeside.c_str()) != INVALID_FILE_ATTRIBUTES)
         return strBeside;
-    if (!SameFolder(strExeFolder, pszInstalledBinFolder))
+    if (!SameFolder(strExeFolder, pszInstalledBinFolder) && UserMayWrite(strExeFolder))
         return strBeside;
     return ConfigFolder() + PATH_SEPARATOR + "velbrina" + PATH_SEPARATOR + kFileName;
 }

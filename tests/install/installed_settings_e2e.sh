@@ -4,6 +4,9 @@
 # settings go to $XDG_CONFIG_HOME/velbrina/velbrina.ini (its folder made at the
 # close, private to the user) and nothing is written beside the executable; a
 # velbrina.ini put beside the executable then wins over the per-user file.
+# An install moved to another prefix (the program built for the configured
+# one) keeps its settings beside itself while the user may write its folder,
+# and per user once the folder is on a read-only mount.
 #
 # Usage: installed_settings_e2e.sh BUILD_FOLDER PREFIX VELBRINA_FOR_PREFIX
 # Starts an X server of its own.
@@ -19,23 +22,43 @@ own_x_server
 
 rm -rf "$prefix"
 install_build "$build" "$prefix"
-cp "$for_prefix" "$prefix/bin/velbrina"
-installed=$(ls -A "$prefix/bin")
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/config
 mkdir -p "$HOME" "$work/music" "$work/elsewhere"
+ini=$XDG_CONFIG_HOME/velbrina/velbrina.ini
 
-# Starts the installed program from another folder, then closes it with Escape.
+# Starts the installed program from another folder, through the command that
+# the variable launcher names, if any, then closes it with Escape.
+launcher=()
 run_and_close() {
-  (cd "$work/elsewhere" && exec "$prefix/bin/velbrina" "$@") >"$work/out.log" 2>&1 &
+  (cd "$work/elsewhere" && exec "${launcher[@]}" "$prefix/bin/velbrina" "$@") >"$work/out.log" 2>&1 &
   pid=$!
   wait_window Velbrina >/dev/null
   quit
 }
 
+# The moved install in a folder that may be written: a copied folder.
+run_and_close
+[[ -f $prefix/bin/velbrina.ini ]] || fail "the moved install kept no settings beside itself"
+[[ ! -e $ini ]] || fail "the moved install wrote the per-user settings"
+rm "$prefix/bin/velbrina.ini"
+# The same folder read-only, as it is for a user who may not write it (root may
+# write whatever the mode says): a bind mount in a mount namespace of the
+# program's own, which a user gets through a user namespace.
+launcher=(unshare -m)
+[[ $(id -u) -eq 0 ]] || launcher=(unshare -r -m)
+launcher+=(sh -c 'mount --bind -o ro "${1%/*}" "${1%/*}" && exec "$@"' sh)
+run_and_close
+launcher=()
+[[ -f $ini ]] || fail "the moved install on a read-only mount kept no settings in $ini"
+[[ ! -e $prefix/bin/velbrina.ini ]] || fail "the read-only mount was written"
+rm -rf "$XDG_CONFIG_HOME"
+
+cp "$for_prefix" "$prefix/bin/velbrina"
+installed=$(ls -A "$prefix/bin")
+
 # A relative folder, made absolute from the folder the program starts in.
 run_and_close ../music
-ini=$XDG_CONFIG_HOME/velbrina/velbrina.ini
 [[ -f $ini ]] || fail "no settings in $ini"
 grep -qx "ObjectPath=$work/music" "$ini" || fail "the folder argument was not kept: $(cat "$ini")"
 [[ $(stat -c %a "$XDG_CONFIG_HOME/velbrina") == 700 ]] || fail "the settings folder is open to others"
