@@ -1,158 +1,214 @@
 #!/usr/bin/env bash
 # The read-ahead benchmark: velbrina-draw with its default listing threads
-# against itself on one thread (-j 1), the floor (bench/floor_walk.c),
-# `find | shuf` and `fd -j15 | shuf`, warm and cold, on three trees. Prints
-# Markdown tables of medians, ratios, CPU time and peak memory.
+# against itself on one thread (-j 1) and on a fixed number of threads, the
+# floor (bench/floor_walk.c), `find | shuf` and `fd -j15 | shuf`, warm and
+# cold, on three trees of a local disk and on a tree seen through a file
+# system whose every folder opening and listing read waits a millisecond
+# (bench/slow_fs.c, a stand-in for a network share). Prints Markdown tables of
+# medians, ratios, CPU time and peak memory, holds each figure against its
+# limit, writes them into bench/README.md, and fails when a limit is missed.
 #
-#   bench/read_ahead.sh [WARM_RUNS] [COLD_RUNS]   (default 7 and 3; 0 cold runs: warm only)
+#   bench/read_ahead.sh [WARM_RUNS] [COLD_RUNS] [SHARE_RUNS]   (default 7, 3 and 5)
 #
 # Cold runs drop the page cache before every command (as root only: it slows
 # everything else on the machine for a moment, so they are few); without root
-# the cold tables are left out and the script says so. Commands run
-# round-robin, so that a drift of the machine touches all of them alike.
-# The trees (deep, flat and small, bench/common.sh) live under bench/out/trees
-# (git-ignored), shared with bench/walk.sh.
+# or with 0 cold runs the cold tables are left out and the script says so.
+# Commands run round-robin, so that a drift of the machine touches all of them
+# alike. The trees (deep, flat, small and share, bench/common.sh) live under
+# bench/out/trees (git-ignored), shared with bench/walk.sh.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 warm_runs=${1:-7}
 cold_runs=${2:-3}
+share_runs=${3:-5}
 # shellcheck source=common.sh
 source "$root/bench/common.sh"
-"$root/scripts/setup.sh" bench fd-find time
+"$root/scripts/setup.sh" bench
 bench_build
-bench_trees deep flat small
+bench_trees deep flat small share
+slow_fs_mount "$out/trees/share" 1000
+share=$slow_mount
 
 run_floor() { "$floor" "$1" .mp3; }
 run_velbrina() { "$draw" --subfolders --wildcard '*.mp3' "$1"; }
 run_velbrina_j1() { "$draw" --subfolders --wildcard '*.mp3' -j 1 "$1"; }
+run_velbrina_j8() { "$draw" --subfolders --wildcard '*.mp3' -j 8 "$1"; }
 run_find() { find "$1" -type f -name '*.mp3' | shuf -n 1; }
 run_fd() { fdfind -j15 -u -t f -e mp3 . "$1" | shuf -n 1; }
-export -f run_floor run_velbrina run_velbrina_j1 run_find run_fd
+run_j() { "$draw" --subfolders --wildcard '*.mp3' -j "$1" "$2"; }
+export -f run_floor run_velbrina run_velbrina_j1 run_velbrina_j8 run_find run_fd run_j
 export draw floor
-commands=(run_floor run_velbrina run_velbrina_j1 run_find run_fd)
+local_commands=(run_floor run_velbrina run_velbrina_j1 run_find run_fd)
+thread_counts=(1 2 4 8 15 32)
 
 can_drop=0
 if [[ $(id -u) -eq 0 ]] && [[ -w /proc/sys/vm/drop_caches ]]; then can_drop=1; fi
 drop_caches() { sync; echo 3 >/proc/sys/vm/drop_caches; }
 
-# Every command must see the same files, and -j 1 the same draw as the default.
+# Every command must see the same files, and the default draw, in the same
+# order, every file that -j 1 draws.
 check() {
-  local tree=$1 floor_count velbrina_count j1_count fd_count
-  read -r _ _ floor_count _ < <("$floor" "$tree" .mp3)
-  velbrina_count=$("$draw" -s -w '*.mp3' "$tree" 2>&1 >/dev/null | grep -o '^[0-9]*')
-  j1_count=$("$draw" -s -w '*.mp3' -j 1 "$tree" 2>&1 >/dev/null | grep -o '^[0-9]*')
+  local tree=$1 default_count fd_count
+  default_count=$("$draw" -s -w '*.mp3' "$tree" 2>&1 >/dev/null | grep -o '^[0-9]*')
   fd_count=$(fdfind -j15 -u -t f -e mp3 . "$tree" | wc -l)
-  if [[ $floor_count != "$velbrina_count" || $floor_count != "$j1_count" || $floor_count != "$fd_count" ]]; then
-    echo "read_ahead.sh: counts differ on $tree: floor $floor_count, velbrina-draw" \
-      "$velbrina_count, -j 1 $j1_count, fd $fd_count" >&2
+  if [[ $default_count != "$fd_count" ]]; then
+    echo "read_ahead.sh: counts differ on $tree: velbrina-draw $default_count, fd $fd_count" >&2
     exit 1
   fi
-  for fraction in 0 0.3 0.77 0.9999; do
-    if [[ $("$draw" -s -w '*.mp3' --fraction $fraction "$tree" 2>/dev/null) != \
-      $("$draw" -s -w '*.mp3' --fraction $fraction -j 1 "$tree" 2>/dev/null) ]]; then
-      echo "read_ahead.sh: the draw at $fraction differs from -j 1's on $tree" >&2
-      exit 1
-    fi
-  done
+  if [[ $("$draw" -s -w '*.mp3' --seed 7 -n 2000000 "$tree" 2>/dev/null | md5sum) != \
+    $("$draw" -s -w '*.mp3' --seed 7 -n 2000000 -j 1 "$tree" 2>/dev/null | md5sum) ]]; then
+    echo "read_ahead.sh: the default draws other files than -j 1 on $tree" >&2
+    exit 1
+  fi
 }
 
 stats=$(mktemp)
-trap 'rm -f "$stats"' EXIT
+trap 'rm -f "$stats"; fusermount3 -u "$share"' EXIT
 
-# One mode (warm or cold) on one tree: a table row per tree.
-measure() {
-  local mode=$1 name=$2 runs=$3 tree=$out/trees/$2
-  declare -A wall=() cpu=() rss=()
+# time_commands MODE TREE RUNS COMMAND...: each COMMAND TREE, round-robin,
+# after one untimed pass of each when warm and after a drop of the page cache
+# before each when cold. Leaves the medians of the wall and CPU times (user +
+# system) in wall and cpu, and the largest peak resident memory in rss (KiB).
+time_commands() {
+  local mode=$1 tree=$2 runs=$3 cmd r t0 t1 user sys kib
+  shift 3
+  local -A walls=() cpus=()
+  declare -gA wall=() cpu=() rss=()
+  measure_start
   if [[ $mode == warm ]]; then
-    for cmd in "${commands[@]}"; do "$cmd" "$tree" >/dev/null 2>&1; done
+    for cmd in "$@"; do eval "$cmd \"\$tree\"" >/dev/null 2>&1; done
   fi
   for ((r = 0; r < runs; r++)); do
-    for cmd in "${commands[@]}"; do
+    for cmd in "$@"; do
       [[ $mode == cold ]] && drop_caches
       t0=$(now_us)
       /usr/bin/time -f '%U %S %M' -o "$stats" bash -c "$cmd \"\$1\" >/dev/null 2>&1" _ "$tree"
       t1=$(now_us)
       read -r user sys kib <"$stats"
-      wall[$cmd]+="$(((t1 - t0) / 1000)) "
-      cpu[$cmd]+="$(awk -v u="$user" -v s="$sys" 'BEGIN {printf "%d", (u + s) * 1000}') "
+      walls[$cmd]+="$(((t1 - t0) / 1000)) "
+      cpus[$cmd]+="$(awk -v u="$user" -v s="$sys" 'BEGIN {printf "%d", (u + s) * 1000}') "
       ((kib > ${rss[$cmd]:-0})) && rss[$cmd]=$kib
     done
   done
-  declare -A med=() cpu_med=()
-  for cmd in "${commands[@]}"; do
+  for cmd in "$@"; do
     # shellcheck disable=SC2086
-    med[$cmd]=$(median ${wall[$cmd]})
+    wall[$cmd]=$(median ${walls[$cmd]})
     # shellcheck disable=SC2086
-    cpu_med[$cmd]=$(median ${cpu[$cmd]})
-    echo "read_ahead.sh: $mode $name $cmd ms: ${wall[$cmd]}(cpu ${cpu[$cmd]})" >&2
+    cpu[$cmd]=$(median ${cpus[$cmd]})
+    echo "read_ahead.sh: $mode $(basename "$tree") $cmd ms: ${walls[$cmd]}(cpu ${cpus[$cmd]})" >&2
   done
+}
+
+# One mode (warm or cold) on one tree of the local disk: a table row.
+local_row() {
+  local mode=$1 name=$2 tree=$out/trees/$2 folders matching name_bytes bound_kib
+  time_commands "$mode" "$tree" "$3" "${local_commands[@]}"
   # The walk's own bound (bench/README.md) plus the read-ahead window (128
   # blocks of 32 KiB) and the queue's record of every folder: 24 bytes and its
   # name, at most 64 bytes in these trees.
   read -r folders _ matching name_bytes < <("$floor" "$tree" .mp3)
   bound_kib=$(((name_bytes + 40 * (folders + matching) + 88 * folders +
     (8 + 4) * 1024 * 1024) / 1024))
-  printf '| %s | %s | %d | %d | %d | %d | %d | %s | %s | %s | %s | %s | %.1f / %.1f MiB |\n' \
-    "$name" "$mode" "${med[run_floor]}" "${med[run_velbrina]}" "${med[run_velbrina_j1]}" \
-    "${med[run_find]}" "${med[run_fd]}" \
-    "$(ratio "${med[run_velbrina]}" "${med[run_floor]}")" \
-    "$(ratio "${med[run_velbrina]}" "${med[run_fd]}")" \
-    "$(ratio "${med[run_velbrina]}" "${med[run_velbrina_j1]}")" \
-    "$(ratio "${med[run_velbrina_j1]}" "${med[run_floor]}")" \
-    "$(ratio "${cpu_med[run_velbrina]}" "${cpu_med[run_velbrina_j1]}")" \
+  printf '| %s | %s | %d | %d | %d | %d | %d | %s | %s | %s | %s | %s | %.1f / %.1f MiB | %s |\n' \
+    "$name" "$mode" "${wall[run_floor]}" "${wall[run_velbrina]}" "${wall[run_velbrina_j1]}" \
+    "${wall[run_find]}" "${wall[run_fd]}" \
+    "$(ratio "${wall[run_velbrina]}" "${wall[run_floor]}")" \
+    "$(ratio "${wall[run_velbrina]}" "${wall[run_fd]}")" \
+    "$(ratio "${wall[run_velbrina]}" "${wall[run_velbrina_j1]}")" \
+    "$(ratio "${wall[run_velbrina_j1]}" "${wall[run_floor]}")" \
+    "$(ratio "${cpu[run_velbrina]}" "${cpu[run_velbrina_j1]}")" \
     "$(awk -v k="${rss[run_velbrina]}" 'BEGIN {print k / 1024}')" \
-    "$(awk -v k="$bound_kib" 'BEGIN {print k / 1024}')"
+    "$(awk -v k="$bound_kib" 'BEGIN {print k / 1024}')" "$(load_span)" >>"$report"
+  limit "peak RSS / bound, $name $mode" "$(ratio "${rss[run_velbrina]}" "$bound_kib")" '<=' 1
+  case $name-$mode in
+    deep-warm)
+      limit "default / floor, deep warm" "$(ratio "${wall[run_velbrina]}" "${wall[run_floor]}")" '<=' 0.3
+      limit "-j 1 / floor, deep warm" "$(ratio "${wall[run_velbrina_j1]}" "${wall[run_floor]}")" '<=' 1.1
+      limit "CPU default / -j 1, deep warm" "$(ratio "${cpu[run_velbrina]}" "${cpu[run_velbrina_j1]}")" '<=' 1.5
+      ;;
+    flat-warm)
+      limit "default / floor, flat warm" "$(ratio "${wall[run_velbrina]}" "${wall[run_floor]}")" '<=' 1.1
+      ;;
+    small-warm)
+      limit "default / floor, small warm" "$(ratio "${wall[run_velbrina]}" "${wall[run_floor]}")" '<=' 1.2
+      ;;
+    deep-cold)
+      limit "default / fd, deep cold" "$(ratio "${wall[run_velbrina]}" "${wall[run_fd]}")" '<=' 0.6
+      ;;
+  esac
 }
 
-echo "| tree | cache | floor ms | velbrina-draw ms | -j 1 ms | find \\| shuf ms | fd -j15 \\| shuf ms |" \
-  "velbrina / floor | velbrina / fd | velbrina / -j 1 | -j 1 / floor | CPU velbrina / -j 1 | peak RSS / bound |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|"
+# The deep tree on each count of threads, in one mode.
+threads_row() {
+  local mode=$1 j row
+  local -a commands=()
+  for j in "${thread_counts[@]}"; do
+    eval "run_j$j() { run_j $j \"\$1\"; }"
+    export -f "run_j$j"
+    commands+=("run_j$j")
+  done
+  time_commands "$mode" "$out/trees/deep" "$2" "${commands[@]}"
+  row="| deep | $mode |"
+  for j in "${thread_counts[@]}"; do row+=" ${wall[run_j$j]} ms, CPU ${cpu[run_j$j]} ms |"; done
+  echo "$row $(load_span) |" >>"$report"
+  if [[ $mode == warm ]]; then
+    limit "-j 15 / -j 8, deep warm" "$(ratio "${wall[run_j15]}" "${wall[run_j8]}")" '<=' 1.0
+    limit "-j 32 / -j 15, deep warm" "$(ratio "${wall[run_j32]}" "${wall[run_j15]}")" '<=' 1.1
+  fi
+}
+
+share_row() {
+  time_commands warm "$share" "$1" run_velbrina run_velbrina_j8 run_fd
+  printf '| share, 1 ms a call | %d ms, CPU %d ms | %d ms, CPU %d ms | %d ms, CPU %d ms | %s | %s | %s |\n' \
+    "${wall[run_velbrina]}" "${cpu[run_velbrina]}" "${wall[run_velbrina_j8]}" "${cpu[run_velbrina_j8]}" \
+    "${wall[run_fd]}" "${cpu[run_fd]}" "$(ratio "${wall[run_velbrina]}" "${wall[run_fd]}")" \
+    "$(ratio "${cpu[run_velbrina]}" "${cpu[run_fd]}")" "$(load_span)" >>"$report"
+  limit "default / fd, share" "$(ratio "${wall[run_velbrina]}" "${wall[run_fd]}")" '<=' 0.6
+  limit "CPU default / fd, share" "$(ratio "${cpu[run_velbrina]}" "${cpu[run_fd]}")" '<=' 1.0
+}
+
+report=$out/read_ahead.md
+{
+  echo "| tree | cache | floor ms | velbrina-draw ms | -j 1 ms | find \\| shuf ms | fd -j15 \\| shuf ms |" \
+    "velbrina / floor | velbrina / fd | velbrina / -j 1 | -j 1 / floor | CPU velbrina / -j 1 |" \
+    "peak RSS / bound | load average |"
+  echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
+} >"$report"
 for name in deep flat small; do
   check "$out/trees/$name"
-  measure warm "$name" "$warm_runs"
+  local_row warm "$name" "$warm_runs"
 done
 if ((can_drop && cold_runs > 0)); then
-  for name in deep flat small; do measure cold "$name" "$cold_runs"; done
+  for name in deep flat small; do local_row cold "$name" "$cold_runs"; done
 else
-  echo
-  echo "No cold runs: none asked for, or dropping the page cache needs root (/proc/sys/vm/drop_caches)."
+  echo -e "\nNo cold runs: none asked for, or dropping the page cache needs root." >>"$report"
 fi
-# Why the default stops at 8: the deep tree on 1, 2, 4, 8 and 15 threads.
-run_j() { "$draw" --subfolders --wildcard '*.mp3' -j "$1" "$2"; }
-export -f run_j
-jobs_row() {
-  local mode=$1 runs=$2 tree=$out/trees/deep
-  declare -A wall=() cpu=()
-  [[ $mode == warm ]] && run_j 8 "$tree" >/dev/null 2>&1
-  for ((r = 0; r < runs; r++)); do
-    for j in 1 2 4 8 15; do
-      [[ $mode == cold ]] && drop_caches
-      t0=$(now_us)
-      /usr/bin/time -f '%U %S %M' -o "$stats" bash -c 'run_j "$1" "$2" >/dev/null 2>&1' _ "$j" "$tree"
-      t1=$(now_us)
-      read -r user sys _ <"$stats"
-      wall[$j]+="$(((t1 - t0) / 1000)) "
-      cpu[$j]+="$(awk -v u="$user" -v s="$sys" 'BEGIN {printf "%d", (u + s) * 1000}') "
-    done
-  done
-  local row="| deep | $mode |"
-  for j in 1 2 4 8 15; do
-    # shellcheck disable=SC2086
-    row+=" $(median ${wall[$j]}) ms, CPU $(median ${cpu[$j]}) ms |"
-    echo "read_ahead.sh: $mode deep -j $j ms: ${wall[$j]}(cpu ${cpu[$j]})" >&2
-  done
-  echo "$row"
-}
-echo
-echo "| tree | cache | -j 1 | -j 2 | -j 4 | -j 8 | -j 15 |"
-echo "|---|---|---|---|---|---|---|"
-jobs_row warm "$warm_runs"
-if ((can_drop && cold_runs > 0)); then jobs_row cold "$cold_runs"; fi
 
-echo
-echo "velbrina-draw lists on min(8, the cores it may use) threads by default; $(nproc) cores here," \
-  "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end."
-echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')," \
-  "$(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo) RAM," \
-  "$(df -T "$out/trees" | awk 'NR == 2 {print $2 " on " $1}') file system, Linux $(uname -r)"
+{
+  echo
+  echo "| tree | cache |$(printf ' -j %s |' "${thread_counts[@]}") load average |"
+  echo "|---|---|$(printf -- '---|%.0s' "${thread_counts[@]}")---|"
+} >>"$report"
+threads_row warm "$warm_runs"
+if ((can_drop && cold_runs > 0)); then threads_row cold "$cold_runs"; fi
+
+{
+  echo
+  echo "| tree | velbrina-draw | -j 8 | fd -j15 \\| shuf | velbrina / fd | CPU velbrina / fd | load average |"
+  echo "|---|---|---|---|---|---|---|"
+} >>"$report"
+check "$share"
+share_row "$share_runs"
+
+{
+  echo
+  limits_table
+  echo
+  echo "$(date -u '+%F %H:%M UTC'), $(git -C "$root" rev-parse --short HEAD); $(machine)."
+} >>"$report"
+verdict=0
+limits_verdict >>"$report" || verdict=1
+cat "$report"
+readme_results read_ahead.sh "$report"
+exit "$verdict"

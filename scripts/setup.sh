@@ -39,8 +39,13 @@ test=(
   locales
 )
 # The benchmark tree is configured with the tests, beside which the speed
-# tricks' benchmarks are built.
-bench=(libbenchmark-dev libgtest-dev libgmock-dev)
+# tricks' benchmarks are built; the whole-process benchmarks time fd and GNU
+# time's CPU and memory figures beside ours, and mount their slow file system
+# through FUSE; perf and hyperfine are what their figures are taken apart with.
+bench=(
+  libbenchmark-dev libgtest-dev libgmock-dev
+  fd-find time fuse3 libfuse3-dev pkg-config linux-perf hyperfine
+)
 
 step=${1:-}
 case $step in
