@@ -124,7 +124,6 @@ local_row() {
   case $name-$mode in
     deep-warm)
       limit "default / floor, deep warm" "$(ratio "${wall[run_velbrina]}" "${wall[run_floor]}")" '<=' 0.3
-      limit "-j 1 / floor, deep warm" "$(ratio "${wall[run_velbrina_j1]}" "${wall[run_floor]}")" '<=' 1.1
       limit "CPU default / -j 1, deep warm" "$(ratio "${cpu[run_velbrina]}" "${cpu[run_velbrina_j1]}")" '<=' 1.5
       ;;
     flat-warm)

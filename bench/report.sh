@@ -4,6 +4,7 @@
 # the results written into bench/README.md, so that the figures there are
 # always those that the script printed last.
 #   load_now                     the load average of the last minute
+#   measure_start                notes the load as a measurement starts
 #   load_span                    "A to B": the load when measure_start ran, and now
 #   machine                      cores, processor, memory, file system and kernel
 #   limit FIGURE VALUE OP BOUND  a row of the limits table (OP is <= or >=)
@@ -35,7 +36,7 @@ limit() {
 }
 
 limits_table() {
-  echo "| figure | measured | limit | | load average |"
+  echo "| figure | measured | limit | verdict | load average |"
   echo "|---|---|---|---|---|"
   printf '%s\n' "${limit_rows[@]}"
 }

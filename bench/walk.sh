@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The walk benchmark: velbrina-draw against `find | shuf`, `fd | shuf` and the
-# floor (a plain readdir breadth-first walk that only counts), on synthetic
-# trees, warm cache. Prints a Markdown table of medians and ratios, and the peak
-# resident memory of velbrina-draw against its bound.
+# The walk benchmark: velbrina-draw on one thread (-j 1) against `find | shuf`,
+# `fd | shuf` and the floor (a plain readdir breadth-first walk that only
+# counts), on synthetic trees, warm cache. Prints a Markdown table of medians
+# and ratios, and the peak resident memory of velbrina-draw against its bound,
+# holds each figure against its limit, writes them into bench/README.md, and
+# fails when a limit is missed.
 #
 #   bench/walk.sh [RUNS]      RUNS timed runs of each command per tree (default 11)
 #
@@ -14,11 +16,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-11}
 # shellcheck source=common.sh
 source "$root/bench/common.sh"
-"$root/scripts/setup.sh" bench fd-find time
+"$root/scripts/setup.sh" bench
 bench_build
 bench_trees deep flat
 
-run_velbrina() { "$draw" --subfolders --wildcard '*.mp3' "$1"; }
+run_velbrina() { "$draw" --subfolders --wildcard '*.mp3' -j 1 "$1"; }
 run_find() { find "$1" -type f -name '*.mp3' | shuf -n 1; }
 run_fd() { fdfind -u -t f -e mp3 . "$1" | shuf -n 1; }
 run_floor() { "$floor" "$1" .mp3; }
@@ -28,7 +30,7 @@ commands=(run_floor run_velbrina run_find run_fd)
 check_counts() {
   local tree=$1 floor_count velbrina_count find_count fd_count
   read -r _ _ floor_count _ < <("$floor" "$tree" .mp3)
-  velbrina_count=$("$draw" --subfolders --wildcard '*.mp3' "$tree" 2>&1 >/dev/null | grep -o '^[0-9]*')
+  velbrina_count=$("$draw" --subfolders --wildcard '*.mp3' -j 1 "$tree" 2>&1 >/dev/null | grep -o '^[0-9]*')
   find_count=$(find "$tree" -type f -name '*.mp3' | wc -l)
   fd_count=$(fdfind -u -t f -e mp3 . "$tree" | wc -l)
   if [[ $floor_count != "$velbrina_count" || $floor_count != "$find_count" || $floor_count != "$fd_count" ]]; then
@@ -38,41 +40,51 @@ check_counts() {
   fi
 }
 
-report=$out/results.md
+report=$out/walk.md
 {
-  echo "| tree | floor (C readdir) | velbrina-draw | find \\| shuf | fd -j$(nproc) \\| shuf |" \
-    "velbrina / floor | find / velbrina | fd / velbrina | peak RSS | RSS bound |"
-  echo "|---|---|---|---|---|---|---|---|---|---|"
+  echo "| tree | floor (C readdir) | velbrina-draw -j 1 | find \\| shuf | fd -j$(nproc) \\| shuf |" \
+    "velbrina / floor | find / velbrina | fd / velbrina | peak RSS | RSS bound | load average |"
+  echo "|---|---|---|---|---|---|---|---|---|---|---|"
 } >"$report"
 
 for name in deep flat; do
   tree=$out/trees/$name
   check_counts "$tree"
+  measure_start
   time_round_robin "walk.sh: $name" "$runs" "$tree" "${commands[@]}"
 
   # Peak resident memory, the largest of three runs, against the names' bytes
   # plus 40 bytes for every stored entry (folders and matching files) plus 8 MiB.
   rss_kib=0
   for _ in 1 2 3; do
-    k=$(/usr/bin/time -f %M "$draw" --subfolders --wildcard '*.mp3' "$tree" 2>&1 >/dev/null | tail -n 1)
+    k=$(/usr/bin/time -f %M "$draw" --subfolders --wildcard '*.mp3' -j 1 "$tree" 2>&1 >/dev/null | tail -n 1)
     ((k > rss_kib)) && rss_kib=$k
   done
   read -r folders _ matching name_bytes < <("$floor" "$tree" .mp3)
   bound_kib=$(((name_bytes + 40 * (folders + matching) + 8 * 1024 * 1024) / 1024))
 
-  printf '| %s | %d ms | %d ms | %d ms | %d ms | %s | %s | %s | %.1f MiB | %.1f MiB |\n' \
+  printf '| %s | %d ms | %d ms | %d ms | %d ms | %s | %s | %s | %.1f MiB | %.1f MiB | %s |\n' \
     "$name" "${med[run_floor]}" "${med[run_velbrina]}" "${med[run_find]}" "${med[run_fd]}" \
     "$(ratio "${med[run_velbrina]}" "${med[run_floor]}")" \
     "$(ratio "${med[run_find]}" "${med[run_velbrina]}")" \
     "$(ratio "${med[run_fd]}" "${med[run_velbrina]}")" \
     "$(awk -v k="$rss_kib" 'BEGIN {print k / 1024}')" \
-    "$(awk -v k="$bound_kib" 'BEGIN {print k / 1024}')" >>"$report"
+    "$(awk -v k="$bound_kib" 'BEGIN {print k / 1024}')" "$(load_span)" >>"$report"
+  limit "-j 1 / floor, $name" "$(ratio "${med[run_velbrina]}" "${med[run_floor]}")" '<=' 1.1
+  limit "find / -j 1, $name" "$(ratio "${med[run_find]}" "${med[run_velbrina]}")" '>=' 2
+  limit "fd / -j 1, $name" "$(ratio "${med[run_fd]}" "${med[run_velbrina]}")" '>=' 1
+  limit "peak RSS / bound, $name" "$(ratio "$rss_kib" "$bound_kib")" '<=' 1
   unset med
 done
 
+{
+  echo
+  limits_table
+  echo
+  echo "$(date -u '+%F %H:%M UTC'), $(git -C "$root" rev-parse --short HEAD); $(machine)."
+} >>"$report"
+verdict=0
+limits_verdict >>"$report" || verdict=1
 cat "$report"
-echo
-echo "Targets: velbrina / floor <= 1.15, find / velbrina >= 2, fd / velbrina >= 1, peak RSS <= bound."
-echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')," \
-  "$(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo) RAM," \
-  "$(df -T "$out/trees" | awk 'NR == 2 {print $2}') file system, Linux $(uname -r)"
+readme_results walk.sh "$report"
+exit "$verdict"
