@@ -13,19 +13,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/lib/program_run.sh
 . "$here/lib/program_run.sh"
 own_x_server
-# openbox reads its configuration from there, and from nowhere of the user's.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
-mkdir -p "$work/bin" "$HOME" "$XDG_CONFIG_HOME"
+own_window_manager
+mkdir -p "$work/bin"
 cp "$velbrina" "$work/bin/velbrina"
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wmpid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  kill -0 "$wmpid" 2>/dev/null || fail "openbox did not start: $(cat "$work/openbox.log")"
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not come up"
 
 "$work/bin/velbrina" >"$work/out.log" 2>&1 &
 pid=$!

@@ -98,6 +98,16 @@ zsh_comps=$(zsh -f -c "fpath=($prefix/share/zsh/site-functions \$fpath)
 [[ $zsh_comps == _velbrina-draw ]] || fail "zsh loads no completion for velbrina-draw ($zsh_comps)"
 fish_offers() { fish -c "complete -C'velbrina-draw $1'" | cut -f1; }
 [[ $(fish_offers --subf) == --subfolders ]] || fail "fish does not offer --subfolders"
+# A prefix of ~/.local needs nothing in XDG_DATA_DIRS: bash and fish look in
+# the user's data folder, ~/.local/share unless XDG_DATA_HOME says otherwise.
+mkdir "$HOME/.local"
+ln -s "$prefix/share" "$HOME/.local/share"
+mkdir "$work/no-data"
+user_data_only() { env -u XDG_DATA_HOME XDG_DATA_DIRS="$work/no-data" "$@"; }
+user_data_only bash -c '. /usr/share/bash-completion/bash_completion; __load_completion velbrina-draw' ||
+  fail "bash loads no completion from ~/.local"
+[[ $(user_data_only fish -c "complete -C'velbrina-draw --subf'" | cut -f1) == --subfolders ]] ||
+  fail "fish loads no completion from ~/.local"
 
 # The whole option, not the start of a longer one; the man page spells each
 # hyphen as \-.

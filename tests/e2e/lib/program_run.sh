@@ -14,7 +14,9 @@
 # the program to show its windows on, through X11 even where the session has
 # Wayland; screenshot FILE puts a picture of what the screen shows, trimmed to
 # the windows, in FILE, and shot NAME one in shots/NAME.png when the test was
-# given a folder for them (shots). install_build BUILD PREFIX installs what the
+# given a folder for them (shots). own_window_manager starts openbox (wmpid),
+# which draws real frames, on that server, with a home and configuration
+# folder of the test's own, and returns once it manages the screen. install_build BUILD PREFIX installs what the
 # build folder BUILD builds into PREFIX, and fails the test if it cannot.
 
 # shellcheck source=tests/e2e/lib/x_server.sh
@@ -72,6 +74,20 @@ own_x_server() {
 install_build() {
   cmake --install "$1" --prefix "$2" >"$work/install.log" ||
     fail "cmake --install failed: $(cat "$work/install.log")"
+}
+
+own_window_manager() {
+  # openbox reads its configuration from there, and from nowhere of the user's.
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME"
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wmpid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$wmpid" 2>/dev/null || fail "openbox did not start: $(cat "$work/openbox.log")"
+    sleep 0.1
+  done
+  fail "openbox did not come up"
 }
 
 screenshot() {
