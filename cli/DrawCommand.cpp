@@ -113,6 +113,19 @@ DrawExit ForgetSearch(const DrawArguments& args, std::FILE* pErr) {
     return DrawExit::Success;
 }
 
+// A file named as the history that is not one is the user's: it is refused
+// before anything is drawn, and never touched.
+bool CheckHistory(const DrawArguments& args, std::string& strError) {
+    SearchJob job;
+    DescribeSearch(args, job);
+    const std::string strPath = HistoryPathOf(job);
+    if (MayHoldHistory(strPath))
+        return true;
+    strError = TranslateFormat(TRANSLATABLE("velbrina-draw", "%1 は履歴ではありません"),
+                               {Quoted(strPath)});
+    return false;
+}
+
 // Each path, byte for byte, ended as the options ask.
 bool PutPaths(std::FILE* pOut, const std::vector<std::string>& paths, bool bPrint0) {
     for (const std::string& strPath : paths)
@@ -139,6 +152,10 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
         return std::fflush(pOut) == 0 ? DrawExit::Success : DrawExit::OutputFailed;
     }
 
+    if ((args.bForget || args.bNoRepeat) && !CheckHistory(args, strError)) {
+        PutError(pErr, strError);
+        return DrawExit::BadUsage;
+    }
     if (args.bForget)
         return ForgetSearch(args, pErr);
 
@@ -189,8 +206,12 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
     } else {
         PutText(pErr, TranslateText(SEARCH_NOT_FOUND_TEXT));
     }
-    if (!args.bQuiet)
+    if (!args.bQuiet) {
         PutText(pErr, strStatus.Str());
+    } else if (std::string strWarnings = BuildHistoryWarnings(job); !strWarnings.empty()) {
+        // A history not kept means files that repeat: -q hides the count, not that.
+        PutError(pErr, strWarnings.substr(strWarnings.find_first_not_of(' ')));
+    }
     std::fflush(pErr);
     return result;
 }

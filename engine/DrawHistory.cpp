@@ -1,103 +1,57 @@
 #include "engine/DrawHistory.h"
 
+#include "engine/PathHash.h"
+#include "engine/SearchKey.h"
 #include "platform/system/StateFile.h"
 #include "platform/system/WholeFile.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <string_view>
 
 namespace {
 
-constexpr std::string_view HISTORY_FORMAT = "velbrina draw history 1";
+constexpr std::string_view HISTORY_FORMAT = "velbrina draw history 2\n";
+constexpr std::size_t RECORD_SIZE = 24;
 
-// Most names hold nothing to escape; a plain loop finds that out several times
-// faster than find_first_of, which searches the set anew for every byte.
-bool HoldsEscapes(std::string_view field) {
-    for (char c : field)
-        if (c == '\\' || c == '\t' || c == '\n')
-            return true;
-    return false;
+// What a record says of its search's file.
+constexpr std::uint32_t FILE_DRAWN = 1;
+constexpr std::uint32_t ROUND_ENDED = 2;
+constexpr std::uint32_t DRAW_TAKEN_BACK = 3;
+
+// The file is written again, whole, once it holds this many records more than
+// twice those of the rounds that go on: often enough that the records of
+// rounds long ended never outweigh the others, seldom enough that hardly a
+// draw pays for it.
+constexpr std::size_t SPARE_RECORDS = 4096;
+
+void PutWord(std::string& strOut, std::uint64_t nWord, int nBytes) {
+    for (int i = 0; i < nBytes; ++i)
+        strOut += static_cast<char>(nWord >> (8 * i));
 }
 
-void AppendEscaped(std::string& strOut, std::string_view field) {
-    if (!HoldsEscapes(field)) {
-        strOut += field;
-        return;
-    }
-    for (char c : field) {
-        switch (c) {
-        case '\\':
-            strOut += "\\\\";
-            break;
-        case '\t':
-            strOut += "\\t";
-            break;
-        case '\n':
-            strOut += "\\n";
-            break;
-        default:
-            strOut += c;
-        }
-    }
+std::uint64_t WordAt(std::string_view bytes, std::size_t nAt, int nBytes) {
+    std::uint64_t nWord = 0;
+    for (int i = 0; i < nBytes; ++i)
+        nWord |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[nAt + i])) << (8 * i);
+    return nWord;
 }
 
-// False for a raw tab or line break, or a backslash that starts no escape.
-bool Unescape(std::string_view field, std::string& strOut) {
-    if (!HoldsEscapes(field)) {
-        strOut.assign(field);
-        return true;
-    }
-    strOut.clear();
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        char c = field[i];
-        if (c == '\t' || c == '\n')
-            return false;
-        if (c != '\\') {
-            strOut += c;
-            continue;
-        }
-        if (++i == field.size())
-            return false;
-        switch (field[i]) {
-        case '\\':
-            strOut += '\\';
-            break;
-        case 't':
-            strOut += '\t';
-            break;
-        case 'n':
-            strOut += '\n';
-            break;
-        default:
-            return false;
-        }
-    }
-    return true;
+// The check of a record: the low half of the hash of its first 20 bytes, so
+// that zeros, a record cut short or one that another shifted all fail it.
+std::uint32_t CheckOf(std::string_view record) {
+    return static_cast<std::uint32_t>(HashOfBytes(record.substr(0, RECORD_SIZE - 4)));
 }
 
-// A key is three flags and three escaped fields, tab-separated.
-bool IsKey(std::string_view key) {
-    if (key.size() < 3)
-        return false;
-    for (char c : key.substr(0, 3))
-        if (c != '0' && c != '1')
-            return false;
-    std::string strField;
-    std::string_view rest = key.substr(3);
-    for (int nField = 0; nField < 3; ++nField) {
-        if (rest.empty() || rest[0] != '\t')
-            return false;
-        rest.remove_prefix(1);
-        std::size_t nEnd = rest.find('\t');
-        if (nEnd == std::string_view::npos)
-            nEnd = rest.size();
-        if (!Unescape(rest.substr(0, nEnd), strField))
-            return false;
-        rest.remove_prefix(nEnd);
-    }
-    return rest.empty();
+void PutRecord(std::string& strOut, std::uint64_t nKey, std::uint64_t nFile, std::uint32_t nKind) {
+    const std::size_t nAt = strOut.size();
+    PutWord(strOut, nKey, 8);
+    PutWord(strOut, nFile, 8);
+    PutWord(strOut, nKind, 4);
+    PutWord(strOut, CheckOf(std::string_view(strOut).substr(nAt)), 4);
 }
 
-const std::vector<std::string> NO_FILES;
+const std::vector<std::uint64_t> NO_FILES;
 
 } // namespace
 
@@ -110,119 +64,190 @@ std::string HistoryPathOf(const SearchJob& job) {
     return job.szHistoryFile.empty() ? DefaultHistoryPath() : job.szHistoryFile;
 }
 
+bool MayHoldHistory(const std::string& strPath) {
+    std::string strStart;
+    switch (ReadFileStart(strPath.c_str(), HISTORY_FORMAT.size(), strStart)) {
+    case FileRead::Missing:
+        return true;
+    case FileRead::Failed:
+        // A FIFO, a device or a folder; a file that cannot be read may still be
+        // a history, which its draw then says it could not keep.
+        return errno != EINVAL;
+    case FileRead::Read:
+        break;
+    }
+    return strStart.empty() || strStart == HISTORY_FORMAT || strStart == TEXT_HISTORY_FORMAT;
+}
+
 bool ForgetSearchHistory(const SearchJob& job) {
     CDrawHistory history(HistoryPathOf(job));
-    if (!history.Load())
+    if (history.Load() != HistoryLoad::Kept)
         return false;
     history.Forget(SearchHistoryKey(job.walk));
     return history.Save();
 }
 
-std::string SearchHistoryKey(const WalkOptions& walk) {
-    std::string strKey;
-    strKey += walk.bSubFolder ? '1' : '0';
-    strKey += walk.bSkipHidden ? '1' : '0';
-    strKey += walk.bOneFileSystem ? '1' : '0';
-    for (const std::string* pField : {&walk.szFolder, &walk.szWildCard, &walk.szExcludeFolders}) {
-        strKey += '\t';
-        AppendEscaped(strKey, *pField);
-    }
-    return strKey;
-}
-
 CDrawHistory::CDrawHistory(std::string strPath) : m_strPath(std::move(strPath)) {}
 
-bool CDrawHistory::Load() {
+HistoryLoad CDrawHistory::Load(const std::atomic<std::uint8_t>* pStop) {
     m_searches.clear();
-    m_bLoaded = false;
-    m_bSetAside = false;
+    m_searchOf.clear();
+    m_strPending.clear();
+    m_nRecords = 0;
+    m_bWriteWhole = false;
+    m_bExists = false;
+    m_strSetAside.clear();
     m_lock.Release();
     if (m_strPath.empty())
-        return false;
+        return m_load = HistoryLoad::Unreadable;
     // Without the lock the history is still read for the draw; Save refuses.
-    m_lock.Take(m_strPath);
+    const bool bHeld = m_lock.Take(m_strPath, pStop) == CStateFileLock::Taken::Held;
+    const HistoryLoad readable = bHeld ? HistoryLoad::Kept : HistoryLoad::NotLocked;
     std::string strText;
     switch (ReadWholeFile(m_strPath.c_str(), strText)) {
     case FileRead::Missing:
-        break;
+        m_bWriteWhole = true;
+        return m_load = readable;
     case FileRead::Failed:
-        return false;
+        m_lock.Release();
+        return m_load = errno == EINVAL ? HistoryLoad::NotHistory : HistoryLoad::Unreadable;
     case FileRead::Read:
-        if (!Parse(strText)) {
-            m_searches.clear();
-            // A file that cannot be set aside cannot be replaced safely either.
-            if (!SetStateFileAside(m_strPath))
-                return false;
-            m_bSetAside = true;
-        }
+        m_bExists = true;
         break;
     }
-    m_bLoaded = true;
-    return true;
+    const std::string_view text = strText;
+    bool bDamaged = false;
+    if (text.empty()) {
+        m_bWriteWhole = true;
+    } else if (text.starts_with(HISTORY_FORMAT)) {
+        bDamaged = !ReadRecords(text.substr(HISTORY_FORMAT.size()));
+    } else if (text.starts_with(TEXT_HISTORY_FORMAT)) {
+        std::vector<SearchDraws> searches;
+        bDamaged = !ReadTextHistory(text, searches);
+        for (const SearchDraws& search : searches)
+            for (std::uint64_t nFile : search.drawn)
+                Apply(search.nKey, nFile, FILE_DRAWN);
+        m_bWriteWhole = true;
+    } else {
+        m_lock.Release();
+        return m_load = HistoryLoad::NotHistory;
+    }
+    if (bDamaged) {
+        m_searches.clear();
+        m_searchOf.clear();
+        m_bWriteWhole = true;
+        // Only the lock's holder moves the file; a file that cannot be set
+        // aside cannot be replaced safely either.
+        if (bHeld) {
+            m_strSetAside = SetStateFileAside(m_strPath);
+            if (m_strSetAside.empty()) {
+                m_lock.Release();
+                return m_load = HistoryLoad::Unreadable;
+            }
+            m_bExists = false;
+        }
+    }
+    return m_load = readable;
 }
 
-bool CDrawHistory::Parse(const std::string& strText) {
-    std::string_view text = strText;
-    if (text.empty() || text.back() != '\n')
-        return false;
-    Search* pSearch = nullptr;
-    std::string strPath;
-    bool bFirst = true;
-    while (!text.empty()) {
-        std::size_t nEnd = text.find('\n');
-        std::string_view line = text.substr(0, nEnd);
-        text.remove_prefix(nEnd + 1);
-        if (bFirst) {
-            if (line != HISTORY_FORMAT)
+bool CDrawHistory::ReadRecords(std::string_view records) {
+    const std::size_t nWhole = records.size() / RECORD_SIZE;
+    // A write cut short leaves part of a record, or with a power cut a record
+    // of zeros or old bytes, at the end: the file is written whole next time.
+    m_bWriteWhole = records.size() % RECORD_SIZE != 0;
+    for (std::size_t n = 0; n < nWhole; ++n) {
+        const std::string_view record = records.substr(n * RECORD_SIZE, RECORD_SIZE);
+        const std::uint32_t nKind = static_cast<std::uint32_t>(WordAt(record, 16, 4));
+        const bool bGood = nKind >= FILE_DRAWN && nKind <= DRAW_TAKEN_BACK &&
+                           WordAt(record, 20, 4) == CheckOf(record);
+        if (!bGood) {
+            if (n + 1 < nWhole)
                 return false;
-            bFirst = false;
-        } else if (line.starts_with("S\t") && IsKey(line.substr(2))) {
-            pSearch = &SearchOf(std::string(line.substr(2)));
-        } else if (line.starts_with("F\t") && pSearch && Unescape(line.substr(2), strPath)) {
-            pSearch->drawn.push_back(strPath);
-        } else {
-            return false;
+            m_bWriteWhole = true;
+            break;
         }
+        Apply(WordAt(record, 0, 8), WordAt(record, 8, 8), nKind);
+        ++m_nRecords;
     }
     return true;
 }
 
-CDrawHistory::Search& CDrawHistory::SearchOf(const std::string& strKey) {
-    for (Search& search : m_searches)
-        if (search.strKey == strKey)
-            return search;
-    return m_searches.emplace_back(Search{strKey, {}});
-}
-
-const std::vector<std::string>& CDrawHistory::Drawn(const std::string& strKey) const {
-    for (const Search& search : m_searches)
-        if (search.strKey == strKey)
-            return search.drawn;
-    return NO_FILES;
-}
-
-void CDrawHistory::Add(const std::string& strKey, const std::string& strPath) {
-    SearchOf(strKey).drawn.push_back(strPath);
-}
-
-void CDrawHistory::Forget(const std::string& strKey) {
-    std::erase_if(m_searches, [&](const Search& search) { return search.strKey == strKey; });
-}
-
-bool CDrawHistory::Save() const {
-    if (!m_bLoaded || !m_lock.IsHeld())
-        return false;
-    std::string strText(HISTORY_FORMAT);
-    strText += '\n';
-    for (const Search& search : m_searches) {
-        strText += "S\t";
-        strText += search.strKey;
-        strText += '\n';
-        for (const std::string& strPath : search.drawn) {
-            strText += "F\t";
-            AppendEscaped(strText, strPath);
-            strText += '\n';
-        }
+void CDrawHistory::Apply(std::uint64_t nKey, std::uint64_t nFile, std::uint32_t nKind) {
+    auto [it, bNew] = m_searchOf.try_emplace(nKey, m_searches.size());
+    if (bNew)
+        m_searches.push_back(SearchDraws{nKey, {}});
+    std::vector<std::uint64_t>& drawn = m_searches[it->second].drawn;
+    switch (nKind) {
+    case FILE_DRAWN:
+        drawn.push_back(nFile);
+        break;
+    case ROUND_ENDED:
+        drawn.clear();
+        break;
+    case DRAW_TAKEN_BACK:
+        if (auto at = std::find(drawn.rbegin(), drawn.rend(), nFile); at != drawn.rend())
+            drawn.erase(std::next(at).base());
+        break;
     }
-    return ReplaceStateFile(m_strPath, strText);
+}
+
+const std::vector<std::uint64_t>& CDrawHistory::Drawn(std::uint64_t nKey) const {
+    auto it = m_searchOf.find(nKey);
+    return it == m_searchOf.end() ? NO_FILES : m_searches[it->second].drawn;
+}
+
+void CDrawHistory::Add(std::uint64_t nKey, std::uint64_t nFile) {
+    Apply(nKey, nFile, FILE_DRAWN);
+    PutRecord(m_strPending, nKey, nFile, FILE_DRAWN);
+}
+
+void CDrawHistory::Forget(std::uint64_t nKey) {
+    if (Drawn(nKey).empty())
+        return;
+    Apply(nKey, 0, ROUND_ENDED);
+    PutRecord(m_strPending, nKey, 0, ROUND_ENDED);
+}
+
+void CDrawHistory::TakeBack(std::uint64_t nKey, std::uint64_t nFile) {
+    const std::vector<std::uint64_t>& drawn = Drawn(nKey);
+    if (std::find(drawn.begin(), drawn.end(), nFile) == drawn.end())
+        return;
+    Apply(nKey, nFile, DRAW_TAKEN_BACK);
+    PutRecord(m_strPending, nKey, nFile, DRAW_TAKEN_BACK);
+}
+
+std::string CDrawHistory::WholeFile() const {
+    std::string strText(HISTORY_FORMAT);
+    for (const SearchDraws& search : m_searches)
+        for (std::uint64_t nFile : search.drawn)
+            PutRecord(strText, search.nKey, nFile, FILE_DRAWN);
+    return strText;
+}
+
+bool CDrawHistory::Save() {
+    if (m_load != HistoryLoad::Kept)
+        return false;
+    std::size_t nLive = 0;
+    for (const SearchDraws& search : m_searches)
+        nLive += search.drawn.size();
+    const std::size_t nRecords = m_nRecords + m_strPending.size() / RECORD_SIZE;
+    bool bDone = true;
+    if (m_bWriteWhole || nRecords > 2 * nLive + SPARE_RECORDS) {
+        // Nothing to keep and nothing there: no file is begun for it.
+        if (m_bExists || nLive > 0)
+            bDone = ReplaceStateFile(m_strPath, WholeFile());
+        if (bDone) {
+            m_nRecords = nLive;
+            m_bWriteWhole = false;
+            m_bExists = m_bExists || nLive > 0;
+        }
+    } else if (!m_strPending.empty()) {
+        bDone = AppendToStateFile(m_strPath, m_strPending);
+        if (bDone)
+            m_nRecords = nRecords;
+        else
+            m_bWriteWhole = true;
+    }
+    m_strPending.clear();
+    return bDone;
 }

@@ -1,20 +1,26 @@
 #pragma once
-// The history of no-repeat draws: for each search, the full paths of the files
-// drawn in its current round, in the order drawn. One file holds the histories
-// of every search; the window and velbrina-draw share it.
+// The history of no-repeat draws: for each search, the files drawn in its
+// current round. One file holds the histories of every search; the window and
+// velbrina-draw share it.
 //
-// The search is its folder text, subfolder flag, wildcard list and the walk's
-// options: two searches that differ in any of them keep separate histories.
-//
-// The file is text: a first line naming the format, then for each search a
-// line "S", tab, its key, and a line "F", tab, path for each drawn file. A
-// backslash, tab or line break inside a field is written as \\, \t or \n, so
-// that any name, whatever bytes it holds, takes exactly one line.
+// A search is known by its key (engine/SearchKey.h), a file by the hash of its
+// path below the search's folder (engine/PathHash.h). The file is a first line
+// naming the format, then records of 24 bytes, each added at the end of the
+// file as it happens: a file drawn, a round ended, a draw taken back. A draw
+// reads its records and appends its own; it never rewrites what others wrote,
+// so that its cost does not grow with the history. Now and then the file is
+// written again, whole, with the draws of the rounds that go on alone. Each
+// record carries a check of its own: a last record that a kill or a full disk
+// cut short is passed over, never read as a draw.
 
+#include "engine/DrawHistoryText.h"
 #include "engine/SearchJob.h"
 #include "platform/system/StateFile.h"
 
+#include <atomic>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The history file in the state folder (platform/system/StateFile.h); empty
@@ -24,12 +30,28 @@ std::string DefaultHistoryPath();
 // The history file the job's draws use: szHistoryFile, or else the default.
 std::string HistoryPathOf(const SearchJob& job);
 
-// The key of the search that the walk's options name.
-std::string SearchHistoryKey(const WalkOptions& walk);
+// False when a file is at strPath that is not a history: one that does not
+// begin as a history of this program does, or no regular file. Such a file is
+// never read as a history, moved or written. True for a history, a missing
+// file and an empty one.
+bool MayHoldHistory(const std::string& strPath);
 
-// Ends the round of the search that the job's inputs and options name, in the
-// job's history file; the other searches' histories stay. False when the file
-// could not be read or replaced; it is then as it was.
+enum class HistoryLoad {
+    // The file read (or missing), the lock held: changes can be saved.
+    Kept,
+    // The lock was not had in time (another holder kept it, stopped or hung)
+    // or could not be had: read for the draw to leave its files out, not saved.
+    NotLocked,
+    // A file that is not a history (MayHoldHistory): left as it is, not read.
+    NotHistory,
+    // The file exists but cannot be read, or no path was given.
+    Unreadable,
+};
+
+// Ends the round of the search that the job's walk names, in the job's history
+// file; the other searches' histories stay. False when the file could not be
+// read, is not a history, or could not be written; it is then as it was. A
+// search with no draws writes nothing.
 bool ForgetSearchHistory(const SearchJob& job);
 
 class CDrawHistory {
@@ -39,41 +61,49 @@ class CDrawHistory {
 
     // Takes the file's lock, held until the history is destroyed, and reads
     // the file: the window and velbrina-draw drawing at the same moment take
-    // turns, and each one's Save keeps the other's files. A missing file is an
-    // empty history. A damaged one (not in the format above, cut short
-    // included) is set aside under the name PATH.damaged and the history
-    // begins empty. False when the file exists but cannot be read, or the path
-    // is empty: the history is then empty and Save refuses, so that the other
-    // searches' histories are never lost. A lock that cannot be taken (a
-    // folder that takes no new file) still lets the history be read, for the
-    // draw to leave its files out, and Save refuses.
-    bool Load();
-    // True when Load found the file damaged and set it aside.
-    bool WasSetAside() const { return m_bSetAside; }
+    // turns, and each one's Save keeps the other's files. The lock is waited
+    // for at most about two seconds, less once *pStop is raised. A missing or
+    // empty file is an empty history. A damaged one (the first line of a
+    // history, then records that do not check) is set aside under a name that
+    // overwrites nothing (SetAsidePath), and the history begins empty. A
+    // history in the text form of old is read, each search whose folder was
+    // absolute under its key of today, and written again in today's form.
+    HistoryLoad Load(const std::atomic<std::uint8_t>* pStop = nullptr);
+    // Where Load set a damaged file aside; empty when it did not.
+    const std::string& SetAsidePath() const { return m_strSetAside; }
 
-    // The files drawn for the search in its current round, in the order drawn.
-    const std::vector<std::string>& Drawn(const std::string& strKey) const;
-    void Add(const std::string& strKey, const std::string& strPath);
+    // The hashes of the files drawn for the search in its current round, in
+    // the order drawn.
+    const std::vector<std::uint64_t>& Drawn(std::uint64_t nKey) const;
+    void Add(std::uint64_t nKey, std::uint64_t nFile);
     // Ends the search's round: its history is empty afterwards.
-    void Forget(const std::string& strKey);
+    void Forget(std::uint64_t nKey);
+    // Takes back the search's latest draw of the file, as if it had not been.
+    void TakeBack(std::uint64_t nKey, std::uint64_t nFile);
 
-    // Replaces the file, atomically, with every search's history. False when
-    // that failed, or Load had failed or could not take the lock; the file is
-    // then as it was.
-    bool Save() const;
+    // Writes the changes made since Load (or the last Save) to the file. False
+    // when that failed, or Load did not give Kept; the file then holds no part
+    // of them that reads as a change.
+    bool Save();
 
   private:
-    struct Search {
-        std::string strKey;
-        std::vector<std::string> drawn;
-    };
-    // The search's entry, added empty when it has none.
-    Search& SearchOf(const std::string& strKey);
-    bool Parse(const std::string& strText);
+    void Apply(std::uint64_t nKey, std::uint64_t nFile, std::uint32_t nKind);
+    // False when a record in the file does not check, short of its last.
+    bool ReadRecords(std::string_view records);
+    std::string WholeFile() const;
 
     std::string m_strPath;
-    std::vector<Search> m_searches;
-    bool m_bLoaded = false;
-    bool m_bSetAside = false;
+    std::vector<SearchDraws> m_searches;
+    std::unordered_map<std::uint64_t, std::size_t> m_searchOf;
+    // The records written since Load, to be appended.
+    std::string m_strPending;
+    // How many records the file holds, and whether it must be written whole:
+    // it was missing or empty, in the old form, or had a record cut short.
+    std::size_t m_nRecords = 0;
+    bool m_bWriteWhole = false;
+    // Whether a file is there, of the history's own.
+    bool m_bExists = false;
+    HistoryLoad m_load = HistoryLoad::Unreadable;
+    std::string m_strSetAside;
     CStateFileLock m_lock;
 };

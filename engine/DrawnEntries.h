@@ -7,16 +7,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 class CDrawnEntries {
   public:
-    // Leaves out every entry whose full path, as BuildFilePath gives it, is one
-    // of paths. Paths that no entry has are passed over. Each path is looked up
-    // in the tables' index of paths (CPathIndex), made at the first call after
-    // a walk.
-    void MarkPaths(const std::vector<std::string>& paths);
+    // Leaves out every entry whose path's hash below the search's folder
+    // (engine/PathHash.h) is one of hashes; hashes that no entry has are passed
+    // over. One pass over the tables, whatever the number of hashes: every
+    // folder's hash from its parent's, every file's from its folder's, each
+    // asked of a table of the hashes.
+    void MarkHashes(const std::vector<std::uint64_t>& hashes);
+    // The hash of the entry at nIndex, as MarkHashes knows it.
+    static std::uint64_t HashOf(std::size_t nIndex);
     // Leaves out the entry at nIndex.
     void Mark(std::size_t nIndex);
     // Leaves out nothing.
@@ -28,6 +30,9 @@ class CDrawnEntries {
     std::size_t Pick(double dRandom) const;
 
   private:
+    // Counts the entries kept in every span of the tree, from m_marked.
+    void BuildTree();
+
     // Which entries are left out, and over them a Fenwick tree of the entries
     // kept, so that leaving one out and finding the k-th one kept each take
     // log(count) steps: a run that draws every file of a large tree (-n) would

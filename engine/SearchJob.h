@@ -51,10 +51,11 @@ struct SearchJob {
     // Results with bNoRepeat and a file drawn: the files of the search not yet
     // drawn after this draw; 1 when every file had been drawn, so that this
     // draw began a new round; 0 when the history could not be read or saved
-    // (the draw itself stands).
+    // (the draw itself stands); where a damaged history was set aside, or empty.
     DWORD dwRemaining = 0;
     std::uint8_t bNewRound = 0;
     std::uint8_t bHistorySaved = 1;
+    std::string szHistorySetAside;
 
     // The matching files found so far: 0 when the worker starts, then stored by
     // it at each match, with no ordering (a count to show, nothing to read by).

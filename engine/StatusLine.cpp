@@ -13,6 +13,8 @@ const char kNewRoundText[] =
     TRANSLATABLE("StatusLine", "すべて引き終えたので、最初から引き直しました。");
 const char kRemainingText[] = TRANSLATABLE("StatusLine", "まだ引いていないファイルは残り%1。");
 const char kHistoryNotSavedText[] = TRANSLATABLE("StatusLine", "履歴を保存できませんでした。");
+const char kHistorySetAsideText[] =
+    TRANSLATABLE("StatusLine", "壊れていた履歴を %1 に移しました。");
 
 } // namespace
 
@@ -30,8 +32,18 @@ void AppendNoRepeatStatus(CString& strStatus, const SearchJob& job) {
     if (job.bNewRound)
         strStatus += TranslateText(kNewRoundText);
     strStatus += TranslateFormat(kRemainingText, {std::to_string(job.dwRemaining)}).c_str();
+    strStatus += BuildHistoryWarnings(job).c_str();
+}
+
+std::string BuildHistoryWarnings(const SearchJob& job) {
+    std::string strWarnings;
+    if (!job.bNoRepeat)
+        return strWarnings;
+    if (!job.szHistorySetAside.empty())
+        strWarnings += TranslateFormat(kHistorySetAsideText, {job.szHistorySetAside});
     if (!job.bHistorySaved)
-        strStatus += TranslateText(kHistoryNotSavedText);
+        strWarnings += TranslateText(kHistoryNotSavedText);
+    return strWarnings;
 }
 
 CString BuildProgressLine(DWORD dwFound) {

@@ -6,14 +6,21 @@
 #include "platform/system/CString.h"
 #include "platform/system/WinTypes.h"
 
+#include <string>
+
 // dwNow and dwStartTime are readings of the wrapping millisecond clock; the
 // elapsed time is their difference modulo 2^32.
 CString BuildStatusLine(DWORD dwFound, DWORD dwStartTime, DWORD dwNow, bool bComplete);
 
 // With bNoRepeat and at least one file found, appends what the no-repeat draw
 // adds: that it began a new round, how many files are not yet drawn
-// (dwRemaining), and that the history could not be kept.
+// (dwRemaining), and the history's warnings (below).
 void AppendNoRepeatStatus(CString& strStatus, const SearchJob& job);
+
+// With bNoRepeat, what the user must hear of the history even when nothing
+// else is said: that a damaged one was set aside, and where, and that it could
+// not be kept; empty when neither happened.
+std::string BuildHistoryWarnings(const SearchJob& job);
 
 // What shows while a long walk runs: 検索中... and the matching files found so far.
 CString BuildProgressLine(DWORD dwFound);

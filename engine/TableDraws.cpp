@@ -1,6 +1,7 @@
 #include "engine/DrawHistory.h"
 #include "engine/DrawnEntries.h"
 #include "engine/SearchJob.h"
+#include "engine/SearchKey.h"
 #include "engine/SearchTables.h"
 
 #include <optional>
@@ -39,10 +40,11 @@ void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
     job.dwRemaining = 0;
     job.bNewRound = 0;
     job.bHistorySaved = 1;
+    job.szHistorySetAside.clear();
     if (g_fileTable.GetSize() == 0)
         return;
     std::optional<CDrawHistory> history;
-    const std::string strKey = job.bNoRepeat ? SearchHistoryKey(job.walk) : std::string();
+    const std::uint64_t nKey = job.bNoRepeat ? SearchHistoryKey(job.walk) : 0;
     // Left out: the history's files and this call's, the latter also by index.
     CDrawnEntries drawn;
     std::vector<std::size_t> thisCall;
@@ -53,14 +55,16 @@ void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
         history.emplace(HistoryPathOf(job));
         // A history that cannot be read is empty and its Save refuses: the
         // draw stands, and bHistorySaved tells that the history was not kept.
-        history->Load();
-        drawn.MarkPaths(history->Drawn(strKey));
+        // The wait for the lock ends with a stop, as the walk does.
+        history->Load(&job.bStop);
+        job.szHistorySetAside = history->SetAsidePath();
+        drawn.MarkHashes(history->Drawn(nKey));
     }
     while (paths.size() < nCount) {
         if (drawn.GetRemaining() == 0) {
             if (!history || thisCall.size() >= g_fileTable.GetSize())
                 break;
-            history->Forget(strKey);
+            history->Forget(nKey);
             drawn.Clear();
             for (std::size_t nIndex : thisCall)
                 drawn.Mark(nIndex);
@@ -72,7 +76,7 @@ void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
         drawn.Mark(nIndex);
         thisCall.push_back(nIndex);
         if (history)
-            history->Add(strKey, paths.back());
+            history->Add(nKey, CDrawnEntries::HashOf(nIndex));
     }
     if (history) {
         job.dwRemaining = static_cast<DWORD>(drawn.GetRemaining() + nBeforeRound);

@@ -251,6 +251,10 @@ Open it anyway?</translation>
         <translation> The draw history could not be saved.</translation>
     </message>
     <message>
+        <source>壊れていた履歴を %1 に移しました。</source>
+        <translation> The damaged history was moved to %1.</translation>
+    </message>
+    <message>
         <source>検索中... %1</source>
         <translation>Searching… %1 found</translation>
     </message>
@@ -358,6 +362,10 @@ Open it anyway?</translation>
     <message>
         <source>履歴 %1 を消せません</source>
         <translation>cannot clear the history in %1</translation>
+    </message>
+    <message>
+        <source>%1 は履歴ではありません</source>
+        <translation>%1 is not a history</translation>
     </message>
     <message>
         <source>%1 には %2 から %3 までの整数を指定します (%4 は使えません)</source>

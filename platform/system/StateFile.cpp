@@ -1,5 +1,6 @@
 #include "platform/system/StateFile.h"
 
+#include "platform/system/Sleep.h"
 #include "platform/system/SystemCall.h"
 #include "platform/system/WholeFile.h"
 
@@ -49,11 +50,56 @@ bool ReplaceStateFile(const std::string& strPath, const std::string& strText) {
     return RenameTemporaryOver(fd, strTemp, strPath, strText, false);
 }
 
-bool SetStateFileAside(const std::string& strPath) {
-    return sys::rename(strPath.c_str(), (strPath + ".damaged").c_str()) == 0;
+bool AppendToStateFile(const std::string& strPath, const std::string& strText) {
+    int fd = RetryOnInterrupt(
+        [&] { return sys::open(strPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK); });
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    bool bDone = sys::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                 WriteAll(fd, strText.data(), strText.size());
+    int nErrno = errno;
+    // Checked: some file systems report a failed write only at close.
+    if (sys::close(fd) != 0 && bDone) {
+        bDone = false;
+        nErrno = errno;
+    }
+    errno = nErrno;
+    return bDone;
 }
 
-bool CStateFileLock::Take(const std::string& strPath) {
+std::string SetStateFileAside(const std::string& strPath) {
+    for (int nTry = 1; nTry <= 1000; ++nTry) {
+        std::string strAside = strPath + ".damaged";
+        if (nTry > 1)
+            strAside += "." + std::to_string(nTry);
+        // A rename that never replaces: a link under the new name first, which
+        // fails when the name is taken, then the old name goes.
+        if (sys::link(strPath.c_str(), strAside.c_str()) == 0) {
+            if (sys::unlink(strPath.c_str()) == 0)
+                return strAside;
+            sys::unlink(strAside.c_str());
+            return {};
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+CStateFileLock::Taken CStateFileLock::Take(const std::string& strPath,
+                                           const std::atomic<std::uint8_t>* pStop) {
     Release();
-    return MakeFoldersOf(strPath) && Lock(strPath + ".lock", true);
+    if (!MakeFoldersOf(strPath))
+        return Taken::Failed;
+    constexpr unsigned POLL_MS = 10;
+    for (unsigned nWaited = 0;; nWaited += POLL_MS) {
+        if (Lock(strPath + ".lock", false))
+            return Taken::Held;
+        if (errno != EWOULDBLOCK)
+            return Taken::Failed;
+        if (nWaited >= LOCK_WAIT_MS || (pStop && pStop->load(std::memory_order_relaxed)))
+            return Taken::Busy;
+        Sleep(POLL_MS);
+    }
 }

@@ -44,6 +44,9 @@ SYS_CALL int rename(const char* pszFrom, const char* pszTo) {
 SYS_CALL int unlink(const char* pszPath) {
     return ::unlink(pszPath);
 }
+SYS_CALL int link(const char* pszFrom, const char* pszTo) {
+    return ::link(pszFrom, pszTo);
+}
 SYS_CALL int lstat(const char* pszPath, struct stat* pStatus) {
     return ::lstat(pszPath, pStatus);
 }

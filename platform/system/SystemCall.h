@@ -38,6 +38,7 @@ int fchmod(int fd, mode_t mode);
 int fsync(int fd);
 int rename(const char* pszFrom, const char* pszTo);
 int unlink(const char* pszPath);
+int link(const char* pszFrom, const char* pszTo);
 int lstat(const char* pszPath, struct stat* pStatus);
 ssize_t readlink(const char* pszPath, char* pBuffer, std::size_t nSize);
 int faccessat(int dirFd, const char* pszPath, int nMode, int nFlags);

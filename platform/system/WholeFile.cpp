@@ -2,7 +2,9 @@
 
 #include "platform/system/SystemCall.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -23,14 +25,8 @@ bool MakeFolders(const std::string& strFolder) {
     return stat(strFolder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-} // namespace
-
-bool MakeFoldersOf(const std::string& strPath) {
-    std::size_t nSlash = strPath.rfind('/');
-    return nSlash == std::string::npos || nSlash == 0 || MakeFolders(strPath.substr(0, nSlash));
-}
-
-FileRead ReadWholeFile(const char* pszPath, std::string& text, mode_t* pMode) {
+// At most nMax bytes from the start of the file.
+FileRead ReadFile(const char* pszPath, std::size_t nMax, std::string& text, mode_t* pMode) {
     text.clear();
     // Without O_NONBLOCK a FIFO in the file's place would hold the open until a
     // writer came; the status read then turns it away with every other kind of
@@ -47,9 +43,12 @@ FileRead ReadWholeFile(const char* pszPath, std::string& text, mode_t* pMode) {
     }
     if (pMode)
         *pMode = status.st_mode & 07777;
+    if (bRead)
+        text.reserve(std::min<std::size_t>(nMax, static_cast<std::size_t>(status.st_size)));
     char buffer[65536];
-    while (bRead) {
-        ssize_t nRead = RetryOnInterrupt([&] { return sys::read(fd, buffer, sizeof buffer); });
+    while (bRead && text.size() < nMax) {
+        const std::size_t nWant = std::min(sizeof buffer, nMax - text.size());
+        ssize_t nRead = RetryOnInterrupt([&] { return sys::read(fd, buffer, nWant); });
         if (nRead < 0)
             bRead = false;
         else if (nRead == 0)
@@ -63,6 +62,21 @@ FileRead ReadWholeFile(const char* pszPath, std::string& text, mode_t* pMode) {
     sys::close(fd);
     errno = nErrno;
     return bRead ? FileRead::Read : FileRead::Failed;
+}
+
+} // namespace
+
+bool MakeFoldersOf(const std::string& strPath) {
+    std::size_t nSlash = strPath.rfind('/');
+    return nSlash == std::string::npos || nSlash == 0 || MakeFolders(strPath.substr(0, nSlash));
+}
+
+FileRead ReadWholeFile(const char* pszPath, std::string& text, mode_t* pMode) {
+    return ReadFile(pszPath, SIZE_MAX, text, pMode);
+}
+
+FileRead ReadFileStart(const char* pszPath, std::size_t nBytes, std::string& text) {
+    return ReadFile(pszPath, nBytes, text, nullptr);
 }
 
 bool RenameTemporaryOver(int fd, const std::string& tempPath, const std::string& path,

@@ -18,6 +18,8 @@ enum class FileRead { Read, Missing, Failed };
 // exists but could not be read (errno says why), or it is no regular file
 // (a FIFO, a device, a folder: EINVAL), and text is to be ignored.
 FileRead ReadWholeFile(const char* pszPath, std::string& text, mode_t* pMode = nullptr);
+// As ReadWholeFile, but no more than the first nBytes of the file.
+FileRead ReadFileStart(const char* pszPath, std::size_t nBytes, std::string& text);
 
 // Writes data into the temporary file tempPath, open for writing at fd, closes
 // fd and renames the temporary over path, so that a reader or a crash finds

@@ -1,7 +1,9 @@
 // velbrina-draw's additions: several files, NUL endings, the walk's options and
 // no-repeat draws with their history, each against a model on a real tree.
 #include "draw_run.h"
+#include "engine/DrawHistory.h"
 #include "engine/MersenneTwister.h"
+#include "engine/SearchKey.h"
 #include "support/OtherFileSystem.h"
 #include "support/TempTree.h"
 #include "support/WalkModel.h"
@@ -14,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -179,8 +182,15 @@ TEST_F(DrawOptionsTest, no_repeat_draws_each_file_once_a_round_and_shares_the_hi
             firstRound.insert(expected.begin(), expected.end());
     }
     EXPECT_EQ(firstRound.size(), 6u) << "six draws of six files give six different files";
-    EXPECT_NE(ReadAll(m_strState + "/velbrina/draw-history").find(m_order[0]), std::string::npos)
-        << "the history lives in the state folder the window uses";
+    // The history lives in the state folder the window uses, under the key the
+    // window gives the search.
+    CDrawHistory history(m_strState + "/velbrina/draw-history");
+    ASSERT_EQ(history.Load(), HistoryLoad::Kept);
+    WalkOptions walk;
+    walk.szFolder = m_tree.Path("music");
+    walk.bSubFolder = 1;
+    walk.szWildCard = "*.mp3";
+    EXPECT_EQ(history.Drawn(SearchHistoryKey(walk)).size(), 6 - model.Undrawn());
 }
 
 TEST_F(DrawOptionsTest, the_walks_options_reach_the_walk) {
@@ -243,6 +253,94 @@ TEST_F(DrawOptionsTest, a_history_that_cannot_be_written) {
         << outcome.strErr;
     EXPECT_TRUE(DrawGives(Args(1, {"--forget", "--history", strHistory}),
                           {3, "", "velbrina-draw: 履歴 '" + strHistory + "' を消せません\n"}));
+}
+
+// A file named as the history that is not one used to be moved aside as
+// damaged, without a word, over whatever held the name PATH.damaged. It is
+// refused before anything is drawn, and left as it is; so is a FIFO, which
+// used to hold the draw for ever.
+TEST_F(DrawOptionsTest, a_file_that_is_no_history_is_refused_and_left_as_it_is) {
+    m_tree.File("notes.txt", "notes\n");
+    m_tree.File("notes.txt.damaged", "older\n");
+    ASSERT_EQ(::mkfifo(m_tree.Path("fifo").c_str(), 0600), 0);
+    const std::set<std::string> names = m_tree.Names();
+    for (const char* pszName : {"notes.txt", "fifo"}) {
+        const std::string strHistory = m_tree.Path(pszName);
+        for (const char* pszWhat : {"--no-repeat", "--forget"}) {
+            SCOPED_TRACE(std::string(pszName) + " " + pszWhat);
+            EXPECT_TRUE(
+                DrawGives(Args(1, {pszWhat, "--history", strHistory}),
+                          {2, "", "velbrina-draw: '" + strHistory + "' は履歴ではありません\n"}));
+        }
+    }
+    EXPECT_EQ(m_tree.Names(), names);
+    EXPECT_EQ(ReadAll(m_tree.Path("notes.txt")), "notes\n");
+    EXPECT_EQ(ReadAll(m_tree.Path("notes.txt.damaged")), "older\n");
+}
+
+// With -q the status line is not printed; that the history was not kept, or a
+// damaged one set aside, used to go unsaid with it, and files repeated.
+TEST_F(DrawOptionsTest, the_history_s_warnings_are_printed_under_quiet) {
+    m_tree.File("blocked", "a file, not a folder\n");
+    m_tree.File("damaged", "velbrina draw history 2\n" + std::string(48, 'x'));
+    m_tree.File("damaged.damaged", "older\n");
+    struct Row {
+        const char* pszName;
+        std::string strHistory;
+        std::string strErr;
+    } rows[] = {
+        {"not kept", m_tree.Path("blocked/history"),
+         "velbrina-draw: 履歴を保存できませんでした。\n"},
+        {"set aside", m_tree.Path("damaged"),
+         "velbrina-draw: 壊れていた履歴を " + m_tree.Path("damaged.damaged.2") +
+             " に移しました。\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        DrawOutcome outcome = RunDraw(Args(1, {"-q", "--no-repeat", "--history", row.strHistory}));
+        EXPECT_EQ(outcome.nStatus, 0) << "the draw itself stands";
+        EXPECT_EQ(Split(outcome.strOut, '\n').size(), 1u);
+        EXPECT_EQ(outcome.strErr, row.strErr);
+    }
+    EXPECT_EQ(ReadAll(m_tree.Path("damaged.damaged")), "older\n");
+}
+
+// The history used to key a search by its folder text as typed: x, x/ and ./x
+// were three searches, and x typed in two current folders one.
+TEST_F(DrawOptionsTest, a_search_is_its_folder_however_spelled_and_wherever_typed) {
+    m_tree.Files({"A/r/1.mp3", "A/r/2.mp3", "B/r/3.mp3", "B/r/4.mp3", "B/r/5.mp3"});
+    char szWas[4096];
+    ASSERT_NE(::getcwd(szWas, sizeof szWas), nullptr);
+    auto drawIn = [&](const std::string& strFolder, const std::string& strTyped) {
+        EXPECT_EQ(::chdir(m_tree.Path(strFolder).c_str()), 0);
+        DrawOutcome outcome = RunDraw({"--no-repeat", "-s", "-w", "*.mp3", strTyped});
+        EXPECT_EQ(::chdir(szWas), 0);
+        EXPECT_EQ(outcome.nStatus, 0) << outcome.strErr;
+        return outcome;
+    };
+    // Six spellings of music, in three current folders: one round of six files.
+    const std::vector<std::pair<std::string, std::string>> spellings = {
+        {"", "music"},
+        {"", "music/"},
+        {"", "./music//"},
+        {"A", "../music"},
+        {"B/r", "../../music/sub/.."},
+        {"A/r", m_tree.Path("music")}};
+    std::set<std::string> names;
+    std::size_t nUndrawn = 6;
+    for (const auto& [strFolder, strTyped] : spellings) {
+        SCOPED_TRACE(strTyped);
+        DrawOutcome outcome = drawIn(strFolder, strTyped);
+        EXPECT_NE(outcome.strErr.find("残り" + std::to_string(--nUndrawn) + "。"),
+                  std::string::npos)
+            << outcome.strErr;
+        names.insert(outcome.strOut.substr(outcome.strOut.rfind('/')));
+    }
+    EXPECT_EQ(names.size(), 6u) << "each file once";
+    // The same text in two current folders: two searches.
+    EXPECT_NE(drawIn("A", "r").strErr.find("残り1。"), std::string::npos);
+    EXPECT_NE(drawIn("B", "r").strErr.find("残り2。"), std::string::npos);
+    EXPECT_NE(drawIn("B", "./r/").strErr.find("残り1。"), std::string::npos);
 }
 
 TEST_F(DrawOptionsTest, bad_option_values_exit_2) {

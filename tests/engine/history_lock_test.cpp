@@ -1,18 +1,34 @@
 // The window and velbrina-draw making no-repeat draws of one search at the same
 // moment: the second starts right after the first has read the history, or
-// right before the first renames its new one over it.
+// right before the first adds its draw to it.
 #include "engine/DrawHistory.h"
+#include "engine/PathHash.h"
 #include "engine/SearchJob.h"
+#include "engine/SearchKey.h"
 #include "support/SecondWriter.h"
 #include "support/SystemCallFaults.h"
 #include "support/TempTree.h"
 
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
+
+// Another search's key, of no folder of the tree.
+constexpr std::uint64_t ELSEWHERE = 7;
+
+std::uint64_t HashBelow(const SearchJob& job, const std::string& strPath) {
+    std::uint64_t nHash = 0;
+    EXPECT_TRUE(HashOfPathBelow(job.walk.szFolder, strPath, nHash)) << strPath;
+    return nHash;
+}
 
 void NameSearch(SearchJob& job, const CTempTree& tree) {
     job.walk.szFolder = tree.Path("music");
@@ -28,7 +44,7 @@ TEST(history_lock_test, two_draws_at_once_draw_different_files_and_both_are_kept
     };
     const Row rows[] = {
         {"after the first has read the history", "close"},
-        {"before the first renames", "rename"},
+        {"before the first adds its draw", "write"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszName);
@@ -40,8 +56,8 @@ TEST(history_lock_test, two_draws_at_once_draw_different_files_and_both_are_kept
         // Another search's round, which neither draw may lose.
         {
             CDrawHistory history(first.szHistoryFile);
-            ASSERT_TRUE(history.Load());
-            history.Add("000\t/elsewhere\t*\t", "/elsewhere/kept.mp3");
+            ASSERT_EQ(history.Load(), HistoryLoad::Kept);
+            history.Add(ELSEWHERE, 42);
             ASSERT_TRUE(history.Save());
         }
         first.bNoRepeat = 0;
@@ -65,12 +81,77 @@ TEST(history_lock_test, two_draws_at_once_draw_different_files_and_both_are_kept
         EXPECT_EQ(first.dwRemaining, 1u);
         EXPECT_EQ(second.dwRemaining, 0u) << "the second draw saw the first one's file";
         CDrawHistory history(first.szHistoryFile);
-        ASSERT_TRUE(history.Load());
+        ASSERT_EQ(history.Load(), HistoryLoad::Kept);
         EXPECT_EQ(history.Drawn(SearchHistoryKey(first.walk)),
-                  (std::vector<std::string>{first.szResult, second.szResult}));
-        EXPECT_EQ(history.Drawn("000\t/elsewhere\t*\t"),
-                  std::vector<std::string>{"/elsewhere/kept.mp3"});
+                  (std::vector<std::uint64_t>{HashBelow(first, first.szResult),
+                                              HashBelow(first, second.szResult)}));
+        EXPECT_EQ(history.Drawn(ELSEWHERE), std::vector<std::uint64_t>{42});
     }
+}
+
+// A holder of the lock that was stopped (Ctrl-Z) or hangs used to hold every
+// other draw for ever, with no word. The draw waits about two seconds (the
+// sleeps between its tries are made instant here, and counted), then draws
+// without the history: its files are still left out, but nothing is kept.
+TEST(history_lock_test, a_stopped_holder_holds_a_draw_up_two_seconds_at_most) {
+    faults::Reset();
+    CTempTree tree;
+    tree.Files({"music/1.mp3", "music/2.mp3", "music/3.mp3"});
+    SearchJob job;
+    NameSearch(job, tree);
+    job.dRandom = 0.0;
+    SearchWorker(&job);
+    ASSERT_EQ(job.bHistorySaved, 1);
+    const std::string strFirst = job.szResult;
+    const std::string strBefore = tree.Contents("state/velbrina/draw-history");
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        int fd = ::open((job.szHistoryFile + ".lock").c_str(), O_RDWR);
+        char c = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    faults::Inject({"nanosleep", 1, EINVAL, 1000});
+    job.dRandom = 0.0;
+    DrawFromTables(job);
+    const int nSleeps = faults::Calls("nanosleep");
+    faults::Reset();
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    EXPECT_EQ(nSleeps * 10, static_cast<int>(CStateFileLock::LOCK_WAIT_MS));
+    EXPECT_NE(job.szResult, strFirst) << "the history was still read";
+    EXPECT_EQ(job.bHistorySaved, 0);
+    EXPECT_EQ(job.dwRemaining, 1u);
+    EXPECT_EQ(tree.Contents("state/velbrina/draw-history"), strBefore);
+}
+
+// A stop (検索を中止, or the window's close) ends the wait for the lock at once.
+TEST(history_lock_test, a_stop_ends_the_wait_for_the_lock) {
+    faults::Reset();
+    CTempTree tree;
+    tree.Files({"music/1.mp3", "music/2.mp3"});
+    SearchJob job;
+    NameSearch(job, tree);
+    CDrawHistory holder(job.szHistoryFile);
+    ASSERT_EQ(holder.Load(), HistoryLoad::Kept);
+    faults::Before("nanosleep", 3, [&] { job.bStop = 1; });
+    SearchWorker(&job);
+    EXPECT_EQ(faults::Calls("nanosleep"), 3);
+    EXPECT_EQ(job.dwFound, 2u) << "the stop came after the walk";
+    EXPECT_NE(job.szResult, "");
+    EXPECT_EQ(job.bHistorySaved, 0);
+    faults::Reset();
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // Each draw runs the real worker (or the locked draw) with the real history file.
 #include "engine/DrawHistory.h"
 #include "engine/MersenneTwister.h"
+#include "engine/PathHash.h"
 #include "engine/SearchJob.h"
+#include "engine/SearchKey.h"
 #include "engine/StatusLine.h"
 #include "support/TempTree.h"
 #include "support/WalkModel.h"
@@ -25,6 +27,21 @@ std::string ReadAll(const std::string& strPath) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The hashes by which the history knows the files at these paths.
+std::uint64_t HashBelow(const std::string& strFolder, const std::string& strPath) {
+    std::uint64_t nHash = 0;
+    EXPECT_TRUE(HashOfPathBelow(strFolder, strPath, nHash)) << strPath;
+    return nHash;
+}
+
+std::set<std::uint64_t> HashesBelow(const std::string& strFolder,
+                                    const std::set<std::string>& paths) {
+    std::set<std::uint64_t> hashes;
+    for (const std::string& strPath : paths)
+        hashes.insert(HashBelow(strFolder, strPath));
+    return hashes;
 }
 
 class no_repeat_test : public ::testing::Test {
@@ -76,6 +93,8 @@ TEST_F(no_repeat_test, every_file_once_per_round_then_a_new_round) {
     // A folder text that ends in the separator doubles it in every path.
     for (const std::string& strFolder : {m_tree.Path("music"), m_tree.Path("music") + "/"}) {
         SCOPED_TRACE(strFolder);
+        // Both spellings are one search: each begins with no history.
+        std::remove(m_job.szHistoryFile.c_str());
         m_job.walk.szFolder = strFolder;
         m_random.Seed(20261222);
         std::vector<std::string> order =
@@ -136,17 +155,21 @@ TEST_F(no_repeat_test, status_line_tells_the_round) {
         DWORD dwRemaining;
         std::uint8_t bSaved;
         const char* pszAdded;
+        const char* pszSetAside = "";
     } rows[] = {
         {0, 3, 1, "まだ引いていないファイルは残り3。"},
         {1, 4, 1,
          "すべて引き終えたので、最初から引き直しました。まだ引いていないファイルは残り4。"},
         {0, 0, 0, "まだ引いていないファイルは残り0。履歴を保存できませんでした。"},
+        {0, 4, 1, "まだ引いていないファイルは残り4。壊れていた履歴を /s/h.damaged.2 に移しました。",
+         "/s/h.damaged.2"},
     };
     for (const Row& row : rows) {
         m_job.dwFound = 5;
         m_job.bNewRound = row.bNewRound;
         m_job.dwRemaining = row.dwRemaining;
         m_job.bHistorySaved = row.bSaved;
+        m_job.szHistorySetAside = row.pszSetAside;
         CString strStatus = BuildStatusLine(5, 0, 12, true);
         const std::string strPlain = strStatus.Str();
         AppendNoRepeatStatus(strStatus, m_job);
@@ -175,7 +198,7 @@ TEST_F(no_repeat_test, each_search_keeps_its_own_history) {
         const char* pszName;
         void (*change)(SearchJob&);
     } rows[] = {
-        {"folder text", [](SearchJob& job) { job.walk.szFolder += "/"; }},
+        {"folder", [](SearchJob& job) { job.walk.szFolder += "/sub"; }},
         {"subfolder flag", [](SearchJob& job) { job.walk.bSubFolder = 0; }},
         {"wildcard list", [](SearchJob& job) { job.walk.szWildCard = "*.MP3"; }},
         {"skip hidden", [](SearchJob& job) { job.walk.bSkipHidden = 1; }},
@@ -249,45 +272,111 @@ TEST_F(no_repeat_test, any_name_survives_the_history_file) {
     }
     EXPECT_EQ(m_job.dwRemaining, 0u);
     CDrawHistory history(m_job.szHistoryFile);
-    ASSERT_TRUE(history.Load());
-    const std::vector<std::string>& stored = history.Drawn(SearchHistoryKey(m_job.walk));
-    EXPECT_EQ(std::set<std::string>(stored.begin(), stored.end()), drawn);
+    ASSERT_EQ(history.Load(), HistoryLoad::Kept);
+    const std::vector<std::uint64_t>& stored = history.Drawn(SearchHistoryKey(m_job.walk));
+    EXPECT_EQ(std::set<std::uint64_t>(stored.begin(), stored.end()),
+              HashesBelow(m_job.walk.szFolder, drawn));
 }
 
-TEST_F(no_repeat_test, a_damaged_history_is_set_aside_and_a_new_one_begun) {
+// A damaged history (its first line ours, what follows not) is set aside under
+// a name that overwrites nothing, and the draw says where it went; it used to
+// go to PATH.damaged over whatever that held.
+TEST_F(no_repeat_test, a_damaged_history_is_set_aside_under_a_free_name_and_a_new_one_begun) {
     const std::string strHistory = m_job.szHistoryFile;
     m_tree.Folder("state/velbrina");
-    const std::string strKeyLine = "S\t" + SearchHistoryKey(m_job.walk) + "\n";
+    const std::string strKeyLine = "S\t011\t" + m_job.walk.szFolder + "\t*.mp3\t\n";
     // A fraction of 0 draws the first file of the walk.
     const std::string strFirst =
         ModelWalk(m_job.walk.szFolder, WalkModelOptions{"*.mp3", true, false, false, ""}).at(0);
+    m_job.dRandom = 0.5;
+    SearchWorker(&m_job);
+    const std::string strGood = ReadAll(strHistory);
+    std::remove(strHistory.c_str());
+    ASSERT_EQ(strGood.size(), 48u) << "its first line and one record";
+    std::string strFlipped = strGood + strGood.substr(24);
+    strFlipped[30] ^= 1;
     struct Row {
         const char* pszName;
         std::string strText;
     } rows[] = {
-        {"empty file", ""},
-        {"another format", "velbrina draw history 2\n"},
-        {"cut short in its last line",
+        {"a record that does not check, before the last", strFlipped},
+        {"a record of an unknown kind, before the last",
+         strGood.substr(0, 40) + std::string(8, '\x07') + strGood.substr(24)},
+        {"old text cut short in its last line",
          "velbrina draw history 1\n" + strKeyLine + "F\t" + m_tree.Path("music/1.mp3")},
-        {"a file before any search", "velbrina draw history 1\nF\t/x\n"},
-        {"an unknown escape", "velbrina draw history 1\n" + strKeyLine + "F\t/a\\q\n"},
-        {"a key with a missing field", "velbrina draw history 1\nS\t110\t/a\t*\n"},
-        {"binary garbage", std::string("\0\x01\x02velbrina\n", 12)},
+        {"old text with a file before any search", "velbrina draw history 1\nF\t/x\n"},
+        {"old text with an unknown escape",
+         "velbrina draw history 1\n" + strKeyLine + "F\t/a\\q\n"},
+        {"old text with a key with a missing field", "velbrina draw history 1\nS\t110\t/a\t*\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszName);
-        std::ofstream(strHistory, std::ios::binary | std::ios::trunc) << row.strText;
+        m_tree.File("state/velbrina/draw-history.damaged", "older\n");
+        m_tree.File("state/velbrina/draw-history", row.strText);
         m_job.dRandom = 0.0;
         SearchWorker(&m_job);
         EXPECT_EQ(m_job.szResult, strFirst);
         EXPECT_EQ(m_job.dwRemaining, 4u) << "a new history holds this draw alone";
         EXPECT_EQ(m_job.bHistorySaved, 1);
-        EXPECT_EQ(ReadAll(strHistory + ".damaged"), row.strText) << "kept whole, set aside";
+        EXPECT_EQ(m_job.szHistorySetAside, strHistory + ".damaged.2");
+        EXPECT_EQ(ReadAll(strHistory + ".damaged.2"), row.strText) << "kept whole, set aside";
+        EXPECT_EQ(ReadAll(strHistory + ".damaged"), "older\n") << "nothing overwritten";
         CDrawHistory history(strHistory);
-        ASSERT_TRUE(history.Load());
-        EXPECT_FALSE(history.WasSetAside());
-        EXPECT_EQ(history.Drawn(SearchHistoryKey(m_job.walk)), std::vector<std::string>{strFirst});
-        std::remove(strHistory.c_str());
+        ASSERT_EQ(history.Load(), HistoryLoad::Kept);
+        EXPECT_EQ(history.SetAsidePath(), "");
+        EXPECT_EQ(history.Drawn(SearchHistoryKey(m_job.walk)),
+                  (std::vector<std::uint64_t>{HashBelow(m_job.walk.szFolder, strFirst)}));
+        for (const char* pszName : {"", ".damaged", ".damaged.2"})
+            std::remove((strHistory + pszName).c_str());
+    }
+}
+
+// A file that does not begin as a history used to be moved aside as damaged,
+// and whatever held that name lost. It is never read, moved or written: the
+// draw stands, leaves nothing out and says the history was not kept.
+TEST_F(no_repeat_test, a_file_that_is_no_history_is_never_moved_or_written) {
+    const std::string strHistory = m_tree.Path("notes.txt");
+    m_job.szHistoryFile = strHistory;
+    struct Row {
+        const char* pszName;
+        std::string strText;
+    } rows[] = {
+        {"a text of the user's", "notes\n"},
+        {"another program's format", "velbrina draw history 9\n"},
+        {"the first line cut short", "velbrina draw hist"},
+        {"binary garbage", std::string("\0\x01\x02velbrina\n", 12)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        m_tree.File("notes.txt", row.strText);
+        for (int i = 0; i < 2; ++i) {
+            m_job.dRandom = 0.0;
+            SearchWorker(&m_job);
+            EXPECT_NE(m_job.szResult, "");
+            EXPECT_EQ(m_job.bHistorySaved, 0);
+            EXPECT_EQ(m_job.dwRemaining, 4u) << "nothing left out, nothing kept";
+        }
+        EXPECT_EQ(ReadAll(strHistory), row.strText);
+        EXPECT_FALSE(MayHoldHistory(strHistory));
+        EXPECT_EQ(m_tree.Names().count("notes.txt.damaged"), 0u);
+    }
+}
+
+// A FIFO named as the history used to hold the draw at its open, with the lock
+// taken, for as long as no writer came.
+TEST_F(no_repeat_test, a_fifo_or_a_folder_as_the_history_is_neither_waited_on_nor_touched) {
+    ASSERT_EQ(::mkfifo(m_tree.Path("fifo").c_str(), 0600), 0);
+    m_tree.Folder("folder");
+    for (const char* pszName : {"fifo", "folder"}) {
+        SCOPED_TRACE(pszName);
+        m_job.szHistoryFile = m_tree.Path(pszName);
+        Draw();
+        EXPECT_NE(m_job.szResult, "");
+        EXPECT_EQ(m_job.bHistorySaved, 0);
+        EXPECT_FALSE(MayHoldHistory(m_job.szHistoryFile));
+        struct stat status {};
+        ASSERT_EQ(::lstat(m_job.szHistoryFile.c_str(), &status), 0);
+        EXPECT_EQ(std::string(pszName) == "fifo", S_ISFIFO(status.st_mode));
     }
 }
 

@@ -165,6 +165,10 @@ int unlink(const char* pszPath) {
     int nErrno = FaultOf("unlink");
     return nErrno ? Fail(nErrno) : ::unlink(pszPath);
 }
+int link(const char* pszFrom, const char* pszTo) {
+    int nErrno = FaultOf("link");
+    return nErrno ? Fail(nErrno) : ::link(pszFrom, pszTo);
+}
 int lstat(const char* pszPath, struct stat* pStatus) {
     int nErrno = FaultOf("lstat");
     return nErrno ? Fail(nErrno) : ::lstat(pszPath, pStatus);

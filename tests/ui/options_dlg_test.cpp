@@ -5,6 +5,7 @@
 #include "DrawWindow.h"
 #include "TemplateCheck.h"
 #include "engine/DrawHistory.h"
+#include "engine/SearchKey.h"
 #include "support/Language.h"
 #include "support/SeenMessageBox.h"
 #include "ui/OptionsDlg.h"
@@ -297,15 +298,15 @@ TEST_F(OptionsDlgTest, stored_options_reach_the_dialog_the_next_search_and_the_n
 // The history file with one drawn path for each of the searches.
 void WriteHistory(const std::vector<const SearchJob*>& searches) {
     CDrawHistory history(DefaultHistoryPath());
-    ASSERT_TRUE(history.Load());
+    ASSERT_EQ(history.Load(), HistoryLoad::Kept);
     for (const SearchJob* pSearch : searches)
-        history.Add(SearchHistoryKey(pSearch->walk), pSearch->walk.szFolder + "/drawn.mp3");
+        history.Add(SearchHistoryKey(pSearch->walk), 1);
     ASSERT_TRUE(history.Save());
 }
 
 std::size_t DrawnFor(const SearchJob& search) {
     CDrawHistory history(DefaultHistoryPath());
-    EXPECT_TRUE(history.Load());
+    EXPECT_EQ(history.Load(), HistoryLoad::Kept);
     return history.Drawn(SearchHistoryKey(search.walk)).size();
 }
 

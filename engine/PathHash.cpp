@@ -1,0 +1,48 @@
+#include "engine/PathHash.h"
+
+#include "platform/system/WinTypes.h"
+
+namespace {
+
+std::uint64_t Mix(std::uint64_t nValue) {
+    nValue *= 0xBF58476D1CE4E5B9ull;
+    return nValue ^ (nValue >> 31);
+}
+
+// Eight bytes at a time, taken as a little-endian word on every machine: a
+// byte at a time took most of the time of hashing a whole table.
+std::uint64_t WordAt(const unsigned char* pBytes, std::size_t nLength) {
+    std::uint64_t nWord = 0;
+    for (std::size_t i = 0; i < nLength; ++i)
+        nWord |= static_cast<std::uint64_t>(pBytes[i]) << (8 * i);
+    return nWord;
+}
+
+} // namespace
+
+std::uint64_t HashOfBytes(std::string_view bytes) {
+    const auto* pBytes = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t nLength = bytes.size();
+    std::uint64_t nHash = 0x9E3779B97F4A7C15ull ^ nLength;
+    for (; nLength >= 8; pBytes += 8, nLength -= 8)
+        nHash = Mix(nHash ^ WordAt(pBytes, 8));
+    return Mix(nHash ^ WordAt(pBytes, nLength));
+}
+
+std::uint64_t HashBelow(std::uint64_t nFolder, std::string_view name) {
+    return Mix((nFolder ^ HashOfBytes(name)) * 0x9E3779B97F4A7C15ull);
+}
+
+bool HashOfPathBelow(std::string_view folder, std::string_view path, std::uint64_t& nHash) {
+    if (path.size() <= folder.size() + 1 || !path.starts_with(folder) ||
+        path[folder.size()] != PATH_SEPARATOR)
+        return false;
+    std::string_view rest = path.substr(folder.size() + 1);
+    nHash = 0;
+    for (std::size_t nSlash; (nSlash = rest.find(PATH_SEPARATOR)) != std::string_view::npos;) {
+        nHash = HashBelow(nHash, rest.substr(0, nSlash));
+        rest.remove_prefix(nSlash + 1);
+    }
+    nHash = HashBelow(nHash, rest);
+    return true;
+}

@@ -1,0 +1,208 @@
+// The history's file on its own: records added at its end, a last record cut
+// short passed over, the text form of old read under today's keys, the file
+// written again when records of ended rounds outweigh the others, draws taken
+// back; and the folder spellings that make one search.
+#include "engine/DrawHistory.h"
+#include "engine/PathHash.h"
+#include "engine/SearchKey.h"
+#include "support/TempTree.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t KEY = 11;
+constexpr std::uint64_t OTHER = 12;
+
+class draw_history_test : public ::testing::Test {
+  protected:
+    std::string Path() const { return m_tree.Path("draw-history"); }
+    std::size_t Size() const { return std::filesystem::file_size(Path()); }
+
+    // The history as a new Load finds it.
+    std::vector<std::uint64_t> Drawn(std::uint64_t nKey, HistoryLoad expected = HistoryLoad::Kept) {
+        CDrawHistory history(Path());
+        EXPECT_EQ(history.Load(), expected);
+        return history.Drawn(nKey);
+    }
+    void Add(std::uint64_t nKey, const std::vector<std::uint64_t>& files) {
+        CDrawHistory history(Path());
+        ASSERT_EQ(history.Load(), HistoryLoad::Kept);
+        for (std::uint64_t nFile : files)
+            history.Add(nKey, nFile);
+        ASSERT_TRUE(history.Save());
+    }
+
+    CTempTree m_tree;
+};
+
+TEST_F(draw_history_test, each_draw_adds_one_record_at_the_end) {
+    Add(KEY, {1});
+    const std::size_t nFirst = Size();
+    const std::string strFirst = m_tree.Contents("draw-history");
+    Add(OTHER, {2, 3});
+    Add(KEY, {4});
+    EXPECT_EQ(Size(), nFirst + 3 * 24);
+    EXPECT_EQ(m_tree.Contents("draw-history").substr(0, nFirst), strFirst)
+        << "what was there stays, byte for byte";
+    EXPECT_EQ(Drawn(KEY), (std::vector<std::uint64_t>{1, 4}));
+    EXPECT_EQ(Drawn(OTHER), (std::vector<std::uint64_t>{2, 3}));
+}
+
+// A kill or a full disk in the middle of an append leaves part of a record, or
+// a power cut a record of zeros: passed over, never read as a draw, and gone
+// once the file is next written.
+TEST_F(draw_history_test, a_last_record_cut_short_is_passed_over) {
+    Add(KEY, {1, 2});
+    const std::string strWhole = m_tree.Contents("draw-history");
+    std::string strThird;
+    {
+        Add(KEY, {3});
+        strThird = m_tree.Contents("draw-history").substr(strWhole.size());
+    }
+    ASSERT_EQ(strThird.size(), 24u);
+    struct Row {
+        const char* pszName;
+        std::string strTail;
+    } rows[] = {
+        {"a byte of it", strThird.substr(0, 1)},
+        {"all but its last byte", strThird.substr(0, 23)},
+        {"zeros", std::string(24, '\0')},
+        {"its check wrong", strThird.substr(0, 20) + "\x01\x02\x03\x04"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        m_tree.File("draw-history", strWhole + row.strTail);
+        EXPECT_EQ(Drawn(KEY), (std::vector<std::uint64_t>{1, 2}));
+        Add(KEY, {5});
+        EXPECT_EQ(Drawn(KEY), (std::vector<std::uint64_t>{1, 2, 5}));
+        EXPECT_EQ(Size(), strWhole.size() + 24) << "written whole, without the torn record";
+        EXPECT_EQ(m_tree.Names().count("draw-history.damaged"), 0u);
+    }
+}
+
+TEST_F(draw_history_test, a_round_ended_and_a_draw_taken_back_are_kept) {
+    Add(KEY, {1, 2, 3});
+    {
+        CDrawHistory history(Path());
+        ASSERT_EQ(history.Load(), HistoryLoad::Kept);
+        history.TakeBack(KEY, 2);
+        history.TakeBack(KEY, 9); // never drawn: nothing to take back
+        ASSERT_TRUE(history.Save());
+    }
+    EXPECT_EQ(Drawn(KEY), (std::vector<std::uint64_t>{1, 3}));
+    {
+        CDrawHistory history(Path());
+        ASSERT_EQ(history.Load(), HistoryLoad::Kept);
+        history.Forget(KEY);
+        history.Add(KEY, 7);
+        ASSERT_TRUE(history.Save());
+    }
+    EXPECT_EQ(Drawn(KEY), std::vector<std::uint64_t>{7});
+}
+
+// Rounds that end leave their records behind: the file is written again, with
+// the draws of the rounds that go on, before those outweigh the others.
+TEST_F(draw_history_test, records_of_ended_rounds_are_dropped_now_and_then) {
+    std::vector<std::uint64_t> files(1000);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        files[i] = 100 + i;
+    Add(OTHER, {1, 2});
+    std::size_t nLargest = 0;
+    for (int nRound = 0; nRound < 30; ++nRound) {
+        CDrawHistory history(Path());
+        ASSERT_EQ(history.Load(), HistoryLoad::Kept);
+        history.Forget(KEY);
+        for (std::uint64_t nFile : files)
+            history.Add(KEY, nFile);
+        ASSERT_TRUE(history.Save());
+        nLargest = std::max(nLargest, Size());
+    }
+    EXPECT_LT(nLargest, 24 * (3 * 1002 + 4096 + 1000 + 10)) << "the file stays bounded";
+    EXPECT_EQ(Drawn(KEY), files);
+    EXPECT_EQ(Drawn(OTHER), (std::vector<std::uint64_t>{1, 2}));
+}
+
+// A history in the old text form is read once under today's keys and written
+// again in today's form. A search whose folder was typed relative is left out:
+// the folder it was typed in is not known.
+TEST_F(draw_history_test, an_old_text_history_is_read_under_the_keys_of_today) {
+    WalkOptions walk;
+    walk.szFolder = "/data/music/";
+    walk.bSubFolder = 1;
+    walk.szWildCard = "*.mp3";
+    WalkOptions relative = walk;
+    relative.szFolder = "music";
+    m_tree.File("draw-history", "velbrina draw history 1\n"
+                                "S\t100\t/data/music/\t*.mp3\t\n"
+                                "F\t/data/music//a.mp3\n"
+                                "F\t/data/music//sub/tab\\there.mp3\n"
+                                "F\t/elsewhere/x.mp3\n"
+                                "S\t100\tmusic\t*.mp3\t\n"
+                                "F\tmusic/b.mp3\n");
+    std::uint64_t nA = 0, nTab = 0;
+    ASSERT_TRUE(HashOfPathBelow("/data/music", "/data/music/a.mp3", nA));
+    ASSERT_TRUE(HashOfPathBelow("/data/music", "/data/music/sub/tab\there.mp3", nTab));
+    WalkOptions spelled = walk;
+    spelled.szFolder = "/data//music";
+    EXPECT_EQ(Drawn(SearchHistoryKey(spelled)), (std::vector<std::uint64_t>{nA, nTab}));
+    EXPECT_TRUE(Drawn(SearchHistoryKey(relative)).empty());
+    {
+        // Any save writes it again, a draw's or one with nothing new.
+        CDrawHistory history(Path());
+        ASSERT_EQ(history.Load(), HistoryLoad::Kept);
+        ASSERT_TRUE(history.Save());
+    }
+    EXPECT_EQ(m_tree.Contents("draw-history").substr(0, 24), "velbrina draw history 2\n");
+    EXPECT_EQ(Size(), 24u + 2 * 24);
+    EXPECT_EQ(Drawn(SearchHistoryKey(walk)), (std::vector<std::uint64_t>{nA, nTab}));
+}
+
+TEST_F(draw_history_test, nothing_to_keep_begins_no_file) {
+    {
+        CDrawHistory history(Path());
+        ASSERT_EQ(history.Load(), HistoryLoad::Kept);
+        history.Forget(KEY);
+        EXPECT_TRUE(history.Save());
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path()));
+}
+
+TEST(search_key_test, a_folder_is_made_absolute_and_lexically_normal) {
+    CTempTree tree;
+    tree.Folder("cwd/sub");
+    char szWas[4096];
+    ASSERT_NE(::getcwd(szWas, sizeof szWas), nullptr);
+    ASSERT_EQ(::chdir(tree.Path("cwd").c_str()), 0);
+    const std::string strCwd = std::filesystem::current_path().native();
+    struct Row {
+        const char* pszFolder;
+        std::string strNormal;
+    } rows[] = {
+        {"/a/b", "/a/b"},
+        {"/a/b/", "/a/b"},
+        {"//a///b//", "/a/b"},
+        {"/a/./b/.", "/a/b"},
+        {"/a/x/../b", "/a/b"},
+        {"/../a/b", "/a/b"},
+        {"/", "/"},
+        {"///", "/"},
+        {"/a/..", "/"},
+        {"x", strCwd + "/x"},
+        {"./x/", strCwd + "/x"},
+        {".", strCwd},
+        {"sub/../x", strCwd + "/x"},
+        {"../cwd/x", strCwd + "/x"},
+        {"/a/.b/..c", "/a/.b/..c"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(NormalFolderPath(row.pszFolder), row.strNormal) << row.pszFolder;
+    ASSERT_EQ(::chdir(szWas), 0);
+}
+
+} // namespace
