@@ -57,8 +57,15 @@ class CFolderColumns : public QIdentityProxyModel {
     }
 };
 
-// Widens the columns whose titles or texts would be cut, and the chooser with
-// them, so that the name column keeps its room.
+// The room the name column keeps at least, in average characters of the view's font.
+constexpr int kNameColumnCharacters = 32;
+
+// Sizes the columns from the view's own font, whatever state Qt's chooser saved
+// from an earlier run (of this program or any other): the size, type and time
+// columns as wide as their titles and widest texts, and the name column the
+// rest of the view. The view is kept wide enough for all of them with the name
+// column's room, its frame and the scroll bar of a long folder, so that no
+// column is cut and none needs scrolling to; the chooser grows to hold it.
 void FitColumns(QFileDialog& dialog) {
     auto* view = dialog.findChild<QTreeView*>();
     if (view == nullptr)
@@ -80,19 +87,21 @@ void FitColumns(QFileDialog& dialog) {
             .replace(QRegularExpression(QStringLiteral("[yMdHm]")), QString(widestDigit));
     const std::pair<int, QString> widest[] = {{kTypeColumn, TranslatedText(kFolderType)},
                                               {kModifiedColumn, strWidestTime}};
-    int nGrowth = 0;
+    int nColumns = 0;
     for (int nSection = 1; nSection < header->count(); ++nSection) {
         int nNeeded = header->sectionSizeHint(nSection);
         for (const auto& [nColumn, strText] : widest)
             if (nColumn == nSection)
                 nNeeded = std::max(nNeeded, metrics.horizontalAdvance(strText) + nMargins);
-        if (nNeeded > header->sectionSize(nSection)) {
-            nGrowth += nNeeded - header->sectionSize(nSection);
-            header->resizeSection(nSection, nNeeded);
-        }
+        header->resizeSection(nSection, nNeeded);
+        nColumns += nNeeded;
     }
-    if (nGrowth > 0)
-        dialog.resize(dialog.width() + nGrowth, dialog.height());
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    nColumns +=
+        std::max(header->sectionSizeHint(0), metrics.averageCharWidth() * kNameColumnCharacters);
+    view->setMinimumWidth(nColumns + 2 * view->frameWidth() +
+                          view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view));
 }
 
 // Selects the folder that the text names, with its parent in view, so that

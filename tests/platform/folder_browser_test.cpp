@@ -7,8 +7,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,10 +104,24 @@ TEST(folder_browser_test, cancel_returns_nothing_from_a_folders_only_chooser_own
     CoTaskMemFree(nullptr);
 }
 
+// Leaves every column of the chooser and its side bar at one width. Qt saves
+// them when the chooser closes (in its QtProject.conf, which every Qt program
+// of the user shares) and restores them when a chooser opens.
+void SizeColumnsAndSideBar(QFileDialog& dialog, int nWidth) {
+    QHeaderView* header = dialog.findChild<QTreeView*>()->header();
+    for (int nColumn = 0; nColumn < header->count(); ++nColumn) {
+        header->setSectionResizeMode(nColumn, QHeaderView::Interactive);
+        header->resizeSection(nColumn, nWidth);
+    }
+    auto* splitter = dialog.findChild<QSplitter*>();
+    splitter->setSizes({nWidth, splitter->sizes().value(1)});
+}
+
 // The chooser speaks the language of the program's texts: its labels, buttons
 // and column titles are Qt's, the folder type and the type list ours. At its
 // first size every column shows its title and a folder's texts whole, with no
-// scrolling, in either language.
+// scrolling, in either language, with no saved state and with whatever state
+// an earlier chooser left.
 TEST(folder_browser_test, texts_follow_the_language_and_no_column_is_cut) {
     TestApplication();
     QTemporaryDir tmp;
@@ -128,62 +145,84 @@ TEST(folder_browser_test, texts_follow_the_language_and_no_column_is_cut) {
          {"Name", "Size", "Type", "Date Modified"},
          "Folder"},
     };
-    for (const Language& language : languages) {
-        SCOPED_TRACE(language.pszLanguage);
-        ShowTextsIn(language.pszLanguage);
-        Owner owner;
-        CallbackLog log;
-        log.strSelect = QFile::encodeName(tmp.path() + "/sub").toStdString();
-        BROWSEINFOA bi = Record(owner.handle.Handle(), log);
-        bool bChecked = false;
-        AnswerChooser([&](QFileDialog& dialog) {
-            const QFileDialog::DialogLabel labels[] = {QFileDialog::LookIn, QFileDialog::FileName,
-                                                       QFileDialog::FileType, QFileDialog::Accept,
-                                                       QFileDialog::Reject};
-            for (std::size_t i = 0; i < std::size(labels); ++i)
-                EXPECT_EQ(dialog.labelText(labels[i]).toStdString(), language.pszLabels[i]);
-            QStringList shown;
-            for (QComboBox* combo : dialog.findChildren<QComboBox*>())
-                shown << combo->currentText();
-            EXPECT_TRUE(shown.contains(QString::fromUtf8(language.pszFilter)))
-                << shown.join('|').toStdString();
+    // What each chooser leaves for the next, as a user's resizing does.
+    const struct Leaving {
+        const char* pszName;
+        int nWidth; // of every column and the side bar; 0 leaves them as they are
+    } leavings[] = {{"as it opened", 0},
+                    {"every column and the side bar 1 pixel wide", 1},
+                    {"every column and the side bar 2000 pixels wide", 2000}};
+    std::string strLeft = "nothing saved";
+    for (const Leaving& leaving : leavings) {
+        for (const Language& language : languages) {
+            SCOPED_TRACE(std::string(language.pszLanguage) + ", after a chooser left " + strLeft);
+            ShowTextsIn(language.pszLanguage);
+            Owner owner;
+            CallbackLog log;
+            log.strSelect = QFile::encodeName(tmp.path() + "/sub").toStdString();
+            BROWSEINFOA bi = Record(owner.handle.Handle(), log);
+            bool bChecked = false;
+            AnswerChooser([&](QFileDialog& dialog) {
+                const QFileDialog::DialogLabel labels[] = {
+                    QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType,
+                    QFileDialog::Accept, QFileDialog::Reject};
+                for (std::size_t i = 0; i < std::size(labels); ++i)
+                    EXPECT_EQ(dialog.labelText(labels[i]).toStdString(), language.pszLabels[i]);
+                QStringList shown;
+                for (QComboBox* combo : dialog.findChildren<QComboBox*>())
+                    shown << combo->currentText();
+                EXPECT_TRUE(shown.contains(QString::fromUtf8(language.pszFilter)))
+                    << shown.join('|').toStdString();
 
-            auto* view = dialog.findChild<QTreeView*>();
-            ASSERT_NE(view, nullptr);
-            QAbstractItemModel* model = view->model();
-            // The folder's entries are read on a thread of the model's own.
-            ASSERT_TRUE(
-                QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) > 0; }, 5000));
-            const QModelIndex first = model->index(0, 0, view->rootIndex());
-            const std::string strFolderType = std::string("^") + language.pszFolderType + "$";
-            const char* pszPatterns[] = {"^sub$", "^$", strFolderType.c_str(),
-                                         "^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d$"};
-            QHeaderView* header = view->header();
-            ASSERT_EQ(header->count(), static_cast<int>(std::size(pszPatterns)));
-            int nTotal = 0;
-            for (int nColumn = 0; nColumn < header->count(); ++nColumn) {
-                SCOPED_TRACE(language.pszTitles[nColumn]);
-                EXPECT_EQ(model->headerData(nColumn, Qt::Horizontal).toString().toStdString(),
-                          language.pszTitles[nColumn]);
-                const QModelIndex index = first.siblingAtColumn(nColumn);
-                EXPECT_TRUE(QRegularExpression(QString::fromUtf8(pszPatterns[nColumn]))
-                                .match(index.data().toString())
-                                .hasMatch())
-                    << index.data().toString().toStdString();
-                QStyleOptionViewItem option;
-                option.initFrom(view);
-                const int nSize = header->sectionSize(nColumn);
-                EXPECT_LE(header->sectionSizeHint(nColumn), nSize) << "title cut";
-                EXPECT_LE(view->itemDelegate()->sizeHint(option, index).width(), nSize)
-                    << "text cut";
-                nTotal += nSize;
-            }
-            EXPECT_LE(nTotal, view->viewport()->width()) << "the columns do not fit the view";
-            bChecked = true;
-            dialog.reject();
-        });
-        EXPECT_EQ(SHBrowseForFolderA(&bi), nullptr);
-        EXPECT_TRUE(bChecked);
+                auto* view = dialog.findChild<QTreeView*>();
+                ASSERT_NE(view, nullptr);
+                QAbstractItemModel* model = view->model();
+                // The folder's entries are read on a thread of the model's own.
+                ASSERT_TRUE(
+                    QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) > 0; }, 5000));
+                const QModelIndex first = model->index(0, 0, view->rootIndex());
+                const std::string strFolderType = std::string("^") + language.pszFolderType + "$";
+                const char* pszPatterns[] = {"^sub$", "^$", strFolderType.c_str(),
+                                             "^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d$"};
+                QHeaderView* header = view->header();
+                ASSERT_EQ(header->count(), static_cast<int>(std::size(pszPatterns)));
+                // Each column is wider than its title and its text as the
+                // header's and the view's own fonts measure them, and no
+                // narrower than the header's and the view's own size hints.
+                const QFontMetrics titleMetrics(header->font());
+                const QFontMetrics textMetrics(view->font());
+                int nTotal = 0;
+                for (int nColumn = 0; nColumn < header->count(); ++nColumn) {
+                    SCOPED_TRACE(language.pszTitles[nColumn]);
+                    const QString title = model->headerData(nColumn, Qt::Horizontal).toString();
+                    EXPECT_EQ(title.toStdString(), language.pszTitles[nColumn]);
+                    const QModelIndex index = first.siblingAtColumn(nColumn);
+                    const QString text = index.data().toString();
+                    EXPECT_TRUE(QRegularExpression(QString::fromUtf8(pszPatterns[nColumn]))
+                                    .match(text)
+                                    .hasMatch())
+                        << text.toStdString();
+                    const int nSize = header->sectionSize(nColumn);
+                    EXPECT_LT(titleMetrics.horizontalAdvance(title), nSize) << "title cut";
+                    EXPECT_LT(textMetrics.horizontalAdvance(text), nSize) << "text cut";
+                    EXPECT_LE(header->sectionSizeHint(nColumn), nSize) << "title cut";
+                    QStyleOptionViewItem option;
+                    option.initFrom(view);
+                    EXPECT_LE(view->itemDelegate()->sizeHint(option, index).width(), nSize)
+                        << "text cut";
+                    nTotal += nSize;
+                }
+                EXPECT_LE(nTotal, view->viewport()->width()) << "the columns do not fit the view";
+                EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "the view scrolls";
+                if (leaving.nWidth > 0)
+                    SizeColumnsAndSideBar(dialog, leaving.nWidth);
+                bChecked = true;
+                dialog.reject();
+            });
+            EXPECT_EQ(SHBrowseForFolderA(&bi), nullptr);
+            EXPECT_TRUE(bChecked);
+            strLeft = leaving.pszName;
+        }
     }
     ShowTextsIn("ja");
 }
