@@ -3,6 +3,7 @@
 #include "cli/Quoted.h"
 #include "platform/system/Translation.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <getopt.h>
@@ -136,6 +137,14 @@ std::string OptionName(const char* pszLast, int nShort) {
     return std::string("-") + static_cast<char>(nShort);
 }
 
+// The option that getopt_long has just read with its value, as the user wrote
+// it: the value is the argument after it (-n 0, --count 0) or part of it
+// (-n0, --count=0).
+std::string OptionWithValue(const char* const* argv, int nShort) {
+    const bool bValueApart = optind >= 2 && optarg == argv[optind - 1];
+    return OptionName(argv[optind - (bValueApart ? 2 : 1)], nShort);
+}
+
 } // namespace
 
 bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
@@ -146,11 +155,16 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
     std::vector<std::string> folders;
     optind = 0;
     opterr = 0;
-    while (optind < argc) {
+    for (;;) {
+        const int nBefore = std::max(optind, 1);
         int nOption = getopt_long(argc, ppArgv, SHORT_OPTIONS, LONG_OPTIONS, nullptr);
         if (nOption == -1) {
-            // "--" ends the options: everything after it is an operand.
-            if (std::string_view(argv[optind - 1]) == "--") {
+            if (optind >= argc)
+                break;
+            // getopt stepped over a "--", which ends the options: everything
+            // after it is an operand. (A "--" that was an option's value is no
+            // end of the options.)
+            if (optind > nBefore) {
                 for (int i = optind; i < argc; ++i)
                     folders.emplace_back(argv[i]);
                 break;
@@ -187,7 +201,8 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
                 strError = GivenTwice("--jobs");
                 return false;
             }
-            if (!ParseWholeNumberOption("--jobs", optarg, 1, MAX_JOBS, dwJobs, strError))
+            if (!ParseWholeNumberOption(OptionWithValue(argv, nOption).c_str(), optarg, 1, MAX_JOBS,
+                                        dwJobs, strError))
                 return false;
             args.nJobs = dwJobs;
             break;
@@ -201,8 +216,8 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
             }
             if (nOption == OPT_SEED) {
                 args.bSeed = true;
-                if (!ParseWholeNumberOption("--seed", optarg, 0, 0xFFFFFFFFu, args.dwSeed,
-                                            strError))
+                if (!ParseWholeNumberOption(OptionWithValue(argv, nOption).c_str(), optarg, 0,
+                                            0xFFFFFFFFu, args.dwSeed, strError))
                     return false;
             } else {
                 args.bFraction = true;
@@ -217,7 +232,8 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
             }
             break;
         case 'n':
-            if (!ParseWholeNumberOption("--count", optarg, 1, 0xFFFFFFFFu, args.dwCount, strError))
+            if (!ParseWholeNumberOption(OptionWithValue(argv, nOption).c_str(), optarg, 1,
+                                        0xFFFFFFFFu, args.dwCount, strError))
                 return false;
             break;
         case '0':

@@ -190,6 +190,8 @@ TEST_F(DrawCommandTest, no_matching_file_exits_1_with_the_not_found_text) {
          {"--wildcard", "", "{T}/music"},
          {1, "", NOTHING_FOUND}},
         {"a folder with no files", {"{T}/music/sub/deeper/album.mp3"}, {1, "", NOTHING_FOUND}},
+        // A -- that is an option's value ends no options: -s is no second FOLDER.
+        {"-- as the wildcard", {"-w", "--", "{T}/music", "-s"}, {1, "", NOTHING_FOUND}},
     });
 }
 
@@ -228,6 +230,10 @@ TEST_F(DrawCommandTest, a_folder_that_cannot_be_walked_exits_2_naming_it) {
 
 TEST_F(DrawCommandTest, bad_arguments_exit_2_with_one_line) {
     const std::string see = " (see --help)\n";
+    const auto NO_DRAWS = [&](const std::string& strOption) {
+        return "velbrina-draw: " + strOption +
+               " takes a whole number from 1 to 4294967295, not '0'" + see;
+    };
     Check(
         {
             {"negative seed",
@@ -290,28 +296,62 @@ TEST_F(DrawCommandTest, bad_arguments_exit_2_with_one_line) {
              {2, "", "velbrina-draw: --jobs takes a whole number from 1 to 256, not '0'" + see}},
             {"more listing threads than taken",
              {"-j", "257", "{T}/music"},
-             {2, "", "velbrina-draw: --jobs takes a whole number from 1 to 256, not '257'" + see}},
+             {2, "", "velbrina-draw: -j takes a whole number from 1 to 256, not '257'" + see}},
             {"jobs given twice",
              {"-j", "2", "--jobs", "3", "{T}/music"},
              {2, "", "velbrina-draw: --jobs given more than once" + see}},
             // Joined with "/*" the empty text would list the file system's root.
             {"empty folder text", {""}, {2, "", "velbrina-draw: FOLDER must not be empty" + see}},
+            {"empty folder text after --",
+             {"--", ""},
+             {2, "", "velbrina-draw: FOLDER must not be empty" + see}},
+            // The program used to read past the end of argv and abort.
+            {"no arguments at all", {}, {2, "", "velbrina-draw: no FOLDER given" + see}},
+            {"only --", {"--"}, {2, "", "velbrina-draw: no FOLDER given" + see}},
+            // "-" names a folder (there is none of that name here), never stdin.
+            {"a bare -",
+             {"-"},
+             {2, "", "velbrina-draw: no folder '-' (it does not exist or cannot be reached)\n"}},
+            {"one folder given twice",
+             {"{T}/music", "{T}/music"},
+             {2, "",
+              "velbrina-draw: only one FOLDER may be given, '{T}/music' is a second one" + see}},
+            {"options after -- are folders",
+             {"--", "--subfolders"},
+             {2, "",
+              "velbrina-draw: no folder '--subfolders' (it does not exist or cannot be "
+              "reached)\n"}},
+            // The option is named as it was written.
+            {"no draws, short", {"-n", "0", "{T}/music"}, {2, "", NO_DRAWS("-n")}},
+            {"no draws, short and joined", {"-n0", "{T}/music"}, {2, "", NO_DRAWS("-n")}},
+            {"no draws, among other switches", {"-sn", "0", "{T}/music"}, {2, "", NO_DRAWS("-n")}},
+            {"no draws, long", {"--count", "0", "{T}/music"}, {2, "", NO_DRAWS("--count")}},
+            {"no draws, long and joined", {"--count=0", "{T}/music"}, {2, "", NO_DRAWS("--count")}},
+            {"no listing threads, short",
+             {"-j0", "{T}/music"},
+             {2, "", "velbrina-draw: -j takes a whole number from 1 to 256, not '0'" + see}},
         },
         "en_US.UTF-8");
+    // The C locale's Japanese, as scripts get it by default.
+    Check({
+        {"no arguments at all",
+         {},
+         {2, "", "velbrina-draw: FOLDER が指定されていません (--help を参照)\n"}},
+    });
 }
 
 // The texts in the locale's language and code set, the path as the name's
 // bytes, and with --quiet no status line.
 TEST_F(DrawCommandTest, texts_follow_the_locale) {
     const char ENGLISH_1[] = "Files found: 1 in # ms. Search complete.\n";
-    const char SJIS_COMPLETE_1[] =
-        "1\x82\xCC\x83t\x83@\x83"
-        "C\x83\x8B\x82\xF0\x94\xAD\x8C\xA9\x81"
-        "A\x8F\x88\x97\x9D\x8E\x9E\x8A\xD4#\x83~\x83\x8A\x95"
-        "b\x81"
-        "B\x91S\x83t\x83@\x83"
-        "C\x83\x8B\x82\xF0\x8C\x9F\x8D\xF5\x8A\xAE\x97\xB9\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81"
-        "B\n";
+    const char SJIS_COMPLETE_1[] = "1\x82\xCC\x83t\x83@\x83"
+                                   "C\x83\x8B\x82\xF0\x94\xAD\x8C\xA9\x81"
+                                   "A\x8F\x88\x97\x9D\x8E\x9E\x8A\xD4#\x83~\x83\x8A\x95"
+                                   "b\x81"
+                                   "B\x91S\x83t\x83@\x83"
+                                   "C\x83\x8B\x82\xF0\x8C\x9F\x8D\xF5\x8A\xAE\x97\xB9\x82"
+                                   "\xB5\x82\xDC\x82\xB5\x82\xBD\x81"
+                                   "B\n";
     const char SJIS_NOTHING_FOUND[] =
         "\x83t\x83@\x83"
         "C\x83\x8B\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81"
@@ -320,7 +360,8 @@ TEST_F(DrawCommandTest, texts_follow_the_locale) {
         "A\x8F\x88\x97\x9D\x8E\x9E\x8A\xD4#\x83~\x83\x8A\x95"
         "b\x81"
         "B\x91S\x83t\x83@\x83"
-        "C\x83\x8B\x82\xF0\x8C\x9F\x8D\xF5\x8A\xAE\x97\xB9\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81"
+        "C\x83\x8B\x82\xF0\x8C\x9F\x8D\xF5\x8A\xAE\x97\xB9\x82\xB5\x82\xDC\x82\xB5\x82\xBD"
+        "\x81"
         "B\n";
     Check({
         {"English",

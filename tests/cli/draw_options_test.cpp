@@ -351,7 +351,7 @@ TEST_F(DrawOptionsTest, bad_option_values_exit_2) {
         std::vector<std::string> args;
         std::string strError;
     } rows[] = {
-        {{"-n", "0"}, "--count takes a whole number from 1 to 4294967295, not '0'"},
+        {{"-n", "0"}, "-n takes a whole number from 1 to 4294967295, not '0'"},
         {{"--count", "two"}, "--count takes a whole number from 1 to 4294967295, not 'two'"},
         {{"-n", "2", "--fraction", "0.5"},
          "--fraction draws one file, so it cannot be given with --count above 1"},
