@@ -17,9 +17,10 @@
 
 CDrawApp g_app;
 
-CDrawApp::CDrawApp() {
+CDrawApp::CDrawApp() : CWinApp("Velbrina") {
     // Docks and the desktop's "open with" find the window by this name.
     SetAppID("org.velbrina.Velbrina");
+    SetAppIcon(IDR_MAINFRAME);
 }
 
 BOOL CDrawApp::InitInstance() {

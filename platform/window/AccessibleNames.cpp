@@ -2,18 +2,98 @@
 
 #include "platform/system/WindowStyles.h"
 
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace {
+
+// Marks a label as a status line for the accessibility factory below.
+constexpr char kStatusLineProperty[] = "velbrinaStatusLine";
+
+// Qt names a combo box by its value on this desktop (the value stays its
+// Value too), so that a screen reader says "star, combo box"; this one is
+// named by its label, as the other fields are, and by its value only when
+// nothing labels it. Its children are Qt's: the list and the edit field.
+class CNamedComboAccessible final : public QAccessibleWidget {
+  public:
+    explicit CNamedComboAccessible(QComboBox* pCombo)
+        : QAccessibleWidget(pCombo, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value)
+            return Value();
+        const QString text = QAccessibleWidget::text(kind);
+        return kind == QAccessible::Name && text.isEmpty() ? Value() : text;
+    }
+    int childCount() const override { return Combo()->isEditable() ? 2 : 1; }
+    QAccessibleInterface* child(int nIndex) const override {
+        QWidget* pChild = nullptr;
+        if (nIndex == 0)
+            pChild = Combo()->view();
+        else if (nIndex == 1 && Combo()->isEditable())
+            pChild = Combo()->lineEdit();
+        return pChild != nullptr ? QAccessible::queryAccessibleInterface(pChild) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* pChild) const override {
+        for (int i = 0; i < childCount(); ++i) {
+            if (child(i) == pChild)
+                return i;
+        }
+        return -1;
+    }
+    QStringList actionNames() const override {
+        return QAccessibleWidget::actionNames() << showMenuAction();
+    }
+    void doAction(const QString& action) override {
+        if (action == showMenuAction())
+            Combo()->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+  private:
+    QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
+    QString Value() const {
+        return Combo()->isEditable() ? Combo()->lineEdit()->text() : Combo()->currentText();
+    }
+};
+
+// A status line: the text it shows is its name, and its role tells a screen
+// reader that a change of that name is news to be read out.
+class CStatusLineAccessible final : public QAccessibleWidget {
+  public:
+    explicit CStatusLineAccessible(QLabel* pLabel)
+        : QAccessibleWidget(pLabel, QAccessible::StatusBar) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name)
+            return static_cast<QLabel*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* FieldAccessible(const QString& className, QObject* pObject) {
+    if (className == QLatin1String("QComboBox"))
+        return new CNamedComboAccessible(static_cast<QComboBox*>(pObject));
+    if (className == QLatin1String("QLabel") && pObject->property(kStatusLineProperty).toBool())
+        return new CStatusLineAccessible(static_cast<QLabel*>(pObject));
+    return nullptr;
+}
 
 bool IsField(const DialogItem& item) {
     return item.nClass == ControlClass::Edit || item.nClass == ControlClass::ComboBox;
 }
 
+// A static text that can label a field: one that the template gives a text (an
+// empty one is filled as the program goes, a status line).
 bool IsStaticText(const DialogItem& item) {
-    return item.nClass == ControlClass::Static && (item.dwStyle & SS_TYPEMASK) != SS_ICON;
+    return item.nClass == ControlClass::Static && (item.dwStyle & SS_TYPEMASK) != SS_ICON &&
+           item.pszText != nullptr && *item.pszText != '\0';
 }
 
 // The label names the field by its text and by the relation that the desktop's
@@ -58,4 +138,14 @@ void NameFields(std::span<const DialogItem> items, std::span<QWidget* const> wid
         if (IsField(items[i]))
             widgets[i]->setAccessibleName(NameOf(items, widgets, i));
     }
+}
+
+void InstallFieldAccessibility() {
+    // Installed after Qt's own widgets' factory, so asked before it.
+    static const bool s_bInstalled = (QAccessible::installFactory(FieldAccessible), true);
+    (void)s_bInstalled;
+}
+
+void MarkStatusLine(QLabel* pLabel) {
+    pLabel->setProperty(kStatusLineProperty, true);
 }

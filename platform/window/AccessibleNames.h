@@ -9,6 +9,7 @@
 
 #include <span>
 
+class QLabel;
 class QWidget;
 
 // widgets[i] is the control made from items[i]. A field takes the text of the
@@ -17,4 +18,16 @@ class QWidget;
 // its left, else the caption of the innermost group box around it. A label that
 // names a field is also its buddy, as the desktop's accessibility bus reports
 // a combo box's label.
+// A combo box is named so too, whatever it shows: its value is its value
+// alone, not its name as Qt's own combo boxes have it on this desktop.
 void NameFields(std::span<const DialogItem> items, std::span<QWidget* const> widgets);
+
+// Makes Qt take the combo boxes' and the status lines' accessible interfaces
+// from this layer; before a dialog's first control is made, since Qt keeps an
+// interface once it has made one.
+void InstallFieldAccessibility();
+
+// A static text that the template leaves empty is one that the program fills
+// as it goes (the status line): a screen reader finds it as a status line,
+// named by the text it shows, and reads each new text out.
+void MarkStatusLine(QLabel* pLabel);

@@ -3,6 +3,7 @@
 #include "platform/system/Translation.h"
 #include "platform/system/WindowMessages.h"
 #include "platform/system/WindowStyles.h"
+#include "platform/window/AccessibleNames.h"
 #include "platform/window/DialogUnits.h"
 #include "platform/window/DisplayText.h"
 #include "platform/window/GdiObjects.h"
@@ -254,6 +255,8 @@ QWidget* MakeStatic(const DialogItem& item, QWidget* pParent, CWnd* pWnd,
         pLabel->setTextFormat(Qt::PlainText);
         pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         pLabel->setWordWrap((item.dwStyle & SS_TYPEMASK) == SS_LEFT);
+        if ((item.pszText == nullptr || *item.pszText == '\0') && (item.dwStyle & WS_VISIBLE) != 0)
+            MarkStatusLine(pLabel);
     }
     pNative =
         std::make_unique<CStaticNative>(pWnd, pLabel, (item.dwStyle & SS_NOPREFIX) != 0, bIcon);

@@ -261,6 +261,7 @@ Qt::WindowFlags FlagsOf(const DialogTemplate& dialog) {
 
 std::unique_ptr<CNativeWindow> CreateDialogWindow(CWnd* pWnd, const DialogTemplate& dialog,
                                                   QWidget* pOwner) {
+    InstallFieldAccessibility();
     auto* pWidget = new CDialogWidget(pOwner, FlagsOf(dialog));
     auto pNative = std::make_unique<CDialogNative>(pWnd, pWidget);
     pWidget->SetNative(pNative.get());

@@ -2,9 +2,8 @@
 
 #include "platform/window/DisplayText.h"
 #include "platform/window/WidgetHandle.h"
+#include "platform/window/WinApp.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -56,9 +55,5 @@ int MessageBoxA(HWND hWnd, const char* lpText, const char* lpCaption, UINT uType
 int AfxMessageBox(const char* lpszText, UINT nType, UINT) {
     if ((nType & kIconMask) == 0 && (nType & kButtonsMask) == MB_OK)
         nType |= MB_ICONWARNING;
-    QString strName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    qsizetype nDot = strName.lastIndexOf(QLatin1Char('.'));
-    if (nDot > 0)
-        strName.truncate(nDot);
-    return MessageBoxA(nullptr, lpszText, BytesFromDisplay(strName).c_str(), nType);
+    return MessageBoxA(nullptr, lpszText, AfxGetAppName(), nType);
 }

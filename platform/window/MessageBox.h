@@ -22,7 +22,7 @@ constexpr int IDNO = 7;
 // nothing, for a type with other buttons than OK or Yes/No.
 int MessageBoxA(HWND hWnd, const char* lpText, const char* lpCaption, UINT uType);
 
-// A box without an owner, captioned with the executable's file name without its
-// extension. A box with an OK button and no icon asked for gets the warning icon.
-// The help context id is accepted and not used: there is no help file.
+// A box without an owner, captioned with the program's name (AfxGetAppName). A box with an OK
+// button and no icon asked for gets the warning icon. The help context id is accepted and not used:
+// there is no help file.
 int AfxMessageBox(const char* lpszText, UINT nType = MB_OK, UINT = 0);

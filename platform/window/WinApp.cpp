@@ -6,7 +6,9 @@
 #include "platform/system/Resources.h"
 #include "platform/system/Translation.h"
 #include "platform/system/WholeFile.h"
+#include "platform/window/DialogUnits.h"
 #include "platform/window/DisplayText.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/QtTexts.h"
 
 #include <QApplication>
@@ -18,23 +20,28 @@ namespace {
 
 CWinApp* g_pApp = nullptr;
 
-// The executable's file name with ".ini" in place of its extension, in the
-// current folder: where the settings go unless the application says otherwise.
-char* DefaultProfileName() {
+// The executable's file name without its extension; empty when it is unknown.
+std::string ExecutableName() {
     std::string strPath;
     if (GetModuleFileNameA(nullptr, strPath) == 0)
-        return nullptr;
+        return "";
     std::string strName = strPath.substr(strPath.rfind(PATH_SEPARATOR) + 1);
     const std::size_t nDot = strName.rfind('.');
     if (nDot != std::string::npos && nDot != 0)
         strName.resize(nDot);
-    strName += ".ini";
-    return strdup(strName.c_str());
+    return strName;
+}
+
+// The executable's file name with ".ini" in place of its extension, in the
+// current folder: where the settings go unless the application says otherwise.
+char* DefaultProfileName() {
+    const std::string strName = ExecutableName();
+    return strName.empty() ? nullptr : strdup((strName + ".ini").c_str());
 }
 
 } // namespace
 
-CWinApp::CWinApp() {
+CWinApp::CWinApp(const char* pszAppName) : m_pszAppName(pszAppName) {
     if (g_pApp == nullptr)
         g_pApp = this;
 }
@@ -105,6 +112,12 @@ CWinApp* AfxGetApp() {
     return g_pApp;
 }
 
+CString AfxGetAppName() {
+    if (g_pApp != nullptr && g_pApp->m_pszAppName != nullptr)
+        return CString(g_pApp->m_pszAppName);
+    return CString(ExecutableName());
+}
+
 CWinApp* AfxGetThread() {
     return g_pApp;
 }
@@ -127,6 +140,15 @@ int AfxWinMain(int argc, char** argv) {
     // The program's texts and Qt's own speak the user's language from the
     // first window on.
     LoadQtTexts(LoadProgramTexts());
+    // Templates give their dialogs a font; the other windows, which no
+    // template describes, take it too, so that no window mixes two faces.
+    if (HINSTANCE hResources = AfxGetResourceHandle();
+        hResources != nullptr && !hResources->dialogs.empty()) {
+        const DialogTemplate& dialog = hResources->dialogs.front();
+        QApplication::setFont(DialogFont(dialog.pszFont, dialog.wPointSize));
+    }
+    if (HICON hIcon = pApp->GetAppIcon() != 0 ? pApp->LoadIcon(pApp->GetAppIcon()) : nullptr)
+        QApplication::setWindowIcon(hIcon->every);
     std::free(pApp->m_pszProfileName);
     pApp->m_pszProfileName = DefaultProfileName();
     pApp->InitInstance();

@@ -15,7 +15,9 @@ class CWnd;
 class CWinApp {
   public:
     // The first application object constructed is the one AfxGetApp gives.
-    CWinApp();
+    // pszAppName: the program's name, which captions its message boxes; null
+    // for the executable's file name.
+    explicit CWinApp(const char* pszAppName = nullptr);
     virtual ~CWinApp();
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
@@ -27,6 +29,9 @@ class CWinApp {
     // AfxWinMain sets it to the executable's name with ".ini" before
     // InitInstance runs.
     char* m_pszProfileName = nullptr;
+
+    // The program's name as given when constructed, or null.
+    const char* const m_pszAppName;
 
     // The application's main window, or null. Cleared when that window's
     // object is destroyed.
@@ -60,6 +65,12 @@ class CWinApp {
     void SetAppID(const char* pszAppID) { m_strAppID = pszAppID; }
     const CString& GetAppID() const { return m_strAppID; }
 
+    // The id of the program's icon in its resources, set before AfxWinMain
+    // runs (0: none): every window that sets no icon of its own (message
+    // boxes, the folder chooser, the properties window) shows it.
+    void SetAppIcon(UINT nIDIcon) { m_nIDAppIcon = nIDIcon; }
+    UINT GetAppIcon() const { return m_nIDAppIcon; }
+
     // The icon with that id from the program's resources.
     HICON LoadIcon(UINT nIDResource) const;
 
@@ -72,16 +83,22 @@ class CWinApp {
     BOOL WriteProfileEntries(const std::vector<ProfileEntry>& entries);
 
     CString m_strAppID;
+    UINT m_nIDAppIcon = 0;
     bool m_bCollectingWrites = false;
     std::vector<ProfileEntry> m_collectedWrites;
 };
 
 CWinApp* AfxGetApp();
+// The program's name: the application object's, else the executable's file
+// name without its extension.
+CString AfxGetAppName();
 // The object of the user-interface thread, the only thread with windows.
 CWinApp* AfxGetThread();
 inline void AfxEnableControlContainer() {}
 
 // Brings up the window system (reading no arguments), gives the application
 // object its default profile name, runs its InitInstance and returns the exit
-// status: 0, as InitInstance ends the application in every case.
+// status: 0, as InitInstance ends the application in every case. Every window
+// that is no dialog of a template (message boxes, menus, the folder chooser)
+// takes the font of the resources' dialogs.
 int AfxWinMain(int argc, char** argv);

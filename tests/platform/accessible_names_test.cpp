@@ -7,9 +7,14 @@
 #include "support/DialogDriver.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,6 +27,7 @@ constexpr int IDC_CHECK = 14;
 constexpr int IDC_PUSH = 15;
 constexpr int IDC_LIVE = 16;
 constexpr int IDC_ALONE = 17;
+constexpr int IDC_PATTERN = 18;
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 const DialogItem kItems[] = {
@@ -39,6 +45,10 @@ const DialogItem kItems[] = {
     {IDC_PUSH, ControlClass::Button, "Pu&sh", 0, 80, 78, 50, 14, kChild | WS_TABSTOP},
     {IDC_LIVE, ControlClass::Static, "", 0, 10, 100, 180, 8, kChild | SS_LEFT},
     {IDC_ALONE, ControlClass::Edit, "", 0, 140, 100, 50, 12, kChild | WS_BORDER | WS_TABSTOP},
+    // A label with an access key, before an editable combo box.
+    {-1, ControlClass::Static, "&Pattern", 0, 100, 62, 40, 8, kChild | SS_LEFT},
+    {IDC_PATTERN, ControlClass::ComboBox, "", 0, 145, 60, 50, 60,
+     kChild | WS_TABSTOP | CBS_DROPDOWN},
     {-1, ControlClass::Button, "Outer", 0, 5, 5, 90, 65, kChild | BS_GROUPBOX},
     {-1, ControlClass::Button, "Inner", 0, 7, 34, 80, 30, kChild | BS_GROUPBOX},
 };
@@ -77,6 +87,80 @@ TEST(accessible_names_test, fields_are_named_by_their_labels_and_groups) {
         // platform has none of.)
         dlg.GetDlgItem(IDC_LIVE)->SetWindowTextA("12 files & more");
         EXPECT_EQ(AccessibleName(ControlOf(dlg, IDC_LIVE)), "12 files  more");
+    });
+}
+
+// A combo box is named by its label, whatever it shows, and its value is what
+// it shows: a screen reader says "Hidden name, combo box, star", not "star".
+// A status line is one by its role, and named by the text it shows now.
+TEST(accessible_names_test, combo_boxes_keep_their_names_and_status_lines_tell_their_news) {
+    TestApplication();
+    AfxSetResourceHandle(&kModule);
+    CNamesDlg dlg;
+    RunModal(dlg, [&](QWidget*) {
+        CWnd* pList = dlg.GetDlgItem(IDC_HIDDEN);
+        pList->SendMessageA(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("star"));
+        pList->SendMessageA(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("moon"));
+        dlg.GetDlgItem(IDC_PATTERN)->SetWindowTextA("*.mp3");
+        const struct {
+            int nId;
+            int nSelected; // -1: the edit text as set
+            const char* pszName;
+            const char* pszValue;
+        } rows[] = {
+            {IDC_HIDDEN, 0, "Hidden name", "star"},
+            {IDC_HIDDEN, 1, "Hidden name", "moon"},
+            {IDC_PATTERN, -1, "Pattern", "*.mp3"},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.pszValue);
+            if (row.nSelected >= 0)
+                dlg.GetDlgItem(row.nId)->SendMessageA(CB_SETCURSEL, row.nSelected);
+            QAccessibleInterface* pCombo =
+                QAccessible::queryAccessibleInterface(ControlOf(dlg, row.nId));
+            EXPECT_EQ(pCombo->role(), QAccessible::ComboBox);
+            EXPECT_EQ(pCombo->text(QAccessible::Name).toStdString(), row.pszName);
+            EXPECT_EQ(pCombo->text(QAccessible::Value).toStdString(), row.pszValue);
+        }
+        // The list drops down from the screen reader too.
+        QAccessibleInterface* pList2 =
+            QAccessible::queryAccessibleInterface(ControlOf(dlg, IDC_HIDDEN));
+        ASSERT_NE(pList2->actionInterface(), nullptr);
+        EXPECT_TRUE(pList2->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::showMenuAction()));
+
+        QWidget* pLive = ControlOf(dlg, IDC_LIVE);
+        QAccessibleInterface* pStatus = QAccessible::queryAccessibleInterface(pLive);
+        EXPECT_EQ(pStatus->role(), QAccessible::StatusBar);
+        // (The change's event needs an accessibility bridge, which the
+        // offscreen platform has none of.)
+        dlg.GetDlgItem(IDC_LIVE)->SetWindowTextA("3 files found.");
+        EXPECT_EQ(pStatus->text(QAccessible::Name).toStdString(), "3 files found.");
+        // A label that names no field is no status line.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(ControlOf(dlg, IDC_CHECK))->role(),
+                  QAccessible::CheckBox);
+    });
+}
+
+// A label's access key goes to the field it names, and it shows underlined
+// rather than as "&".
+TEST(accessible_names_test, a_label_gives_its_access_key_to_its_field) {
+    TestApplication();
+    AfxSetResourceHandle(&kModule);
+    CNamesDlg dlg;
+    RunModal(dlg, [&](QWidget* pWindow) {
+        QWidget* pPattern = ControlOf(dlg, IDC_PATTERN);
+        QLabel* pLabel = nullptr;
+        for (auto* pCandidate : pWindow->findChildren<QLabel*>())
+            if (pCandidate->buddy() == pPattern)
+                pLabel = pCandidate;
+        ASSERT_NE(pLabel, nullptr);
+        EXPECT_EQ(pLabel->text(), "&Pattern");
+        QWidget* pAlone = ControlOf(dlg, IDC_ALONE);
+        pAlone->setFocus();
+        QApplication::setActiveWindow(pWindow);
+        QTest::keyClick(pAlone, Qt::Key_P, Qt::AltModifier);
+        QTRY_VERIFY(pPattern->hasFocus() || pPattern->isAncestorOf(QApplication::focusWidget()));
     });
 }
 

@@ -1,5 +1,6 @@
 #include "platform/window/MessageBox.h"
 #include "platform/window/WidgetHandle.h"
+#include "platform/window/WinApp.h"
 #include "support/Language.h"
 #include "support/SeenMessageBox.h"
 #include "support/TestApplication.h"
@@ -117,6 +118,15 @@ TEST(message_box_test, app_box_has_no_owner_and_the_program_name_as_caption) {
     EXPECT_EQ(seen.buttons, QMessageBox::Ok);
     EXPECT_EQ(seen.buttonTexts[QMessageBox::Ok], QStringLiteral("OK"));
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
+}
+
+TEST(message_box_test, app_box_is_captioned_with_the_name_the_application_gives) {
+    TestApplication();
+    CWinApp app("Velbrina");
+    SeenBox seen;
+    AnswerNextBox(seen, [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+    EXPECT_EQ(AfxMessageBox("t"), IDOK);
+    EXPECT_EQ(seen.strTitle, QStringLiteral("Velbrina"));
 }
 
 TEST(message_box_test, unsupported_buttons_show_nothing) {

@@ -74,16 +74,19 @@ std::string CutText(QWidget* pWidget) {
     return bFits ? std::string() : text.toStdString();
 }
 
-// What a screen reader says a control is: its name, or for a combo box (whose
-// name on this desktop is its value) the label it is labelled by.
+// What a screen reader says a control is: its name. A combo box is named by
+// the label it is labelled by, and its value stays what it shows.
 std::string SpokenName(QWidget* pWidget) {
     QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pWidget);
-    if (qobject_cast<QComboBox*>(pWidget) != nullptr) {
+    const std::string strName = pInterface->text(QAccessible::Name).toStdString();
+    if (auto* pCombo = qobject_cast<QComboBox*>(pWidget)) {
         const auto labels = pInterface->relations(QAccessible::Label);
-        return labels.isEmpty() ? std::string()
-                                : labels.first().first->text(QAccessible::Name).toStdString();
+        EXPECT_FALSE(labels.isEmpty()) << strName;
+        if (!labels.isEmpty())
+            EXPECT_EQ(labels.first().first->text(QAccessible::Name).toStdString(), strName);
+        EXPECT_EQ(pInterface->text(QAccessible::Value), pCombo->currentText());
     }
-    return pInterface->text(QAccessible::Name).toStdString();
+    return strName;
 }
 
 TEST_F(WindowLanguagesTest, every_control_is_named_and_shows_its_text_whole) {
