@@ -105,14 +105,20 @@ void FitColumns(QFileDialog& dialog) {
 }
 
 // Selects the folder that the text names, with its parent in view, so that
-// confirming at once gives back that very folder.
+// confirming at once gives back that very folder. A text that names no folder
+// (one since removed, a mistyped one, a file) opens the chooser in the nearest
+// folder above it that is there, rather than wherever the chooser was last.
 void SelectFolder(QFileDialog& dialog, const char* pszPath) {
     if (pszPath == nullptr || *pszPath == '\0')
         return;
-    const QFileInfo info(QFile::decodeName(pszPath));
-    if (!info.isDir())
+    QString path = QDir::cleanPath(QFileInfo(QFile::decodeName(pszPath)).absoluteFilePath());
+    if (QFileInfo(path).isDir()) {
+        dialog.selectFile(path);
         return;
-    dialog.selectFile(QDir::cleanPath(info.absoluteFilePath()));
+    }
+    while (!QFileInfo(path).isDir() && !QDir(path).isRoot())
+        path = QFileInfo(path).path();
+    dialog.setDirectory(path);
 }
 
 } // namespace

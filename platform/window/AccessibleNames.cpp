@@ -96,13 +96,34 @@ bool IsStaticText(const DialogItem& item) {
            item.pszText != nullptr && *item.pszText != '\0';
 }
 
+// A label is greyed while the field it names is disabled, as the desktop's
+// toolkits show a form.
+class CLabelFollowsField final : public QObject {
+  public:
+    CLabelFollowsField(QLabel* pLabel, QWidget* pField) : QObject(pLabel), m_pLabel(pLabel) {
+        pLabel->setEnabled(pField->isEnabled());
+        pField->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* pField, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::EnabledChange)
+            m_pLabel->setEnabled(static_cast<QWidget*>(pField)->isEnabled());
+        return false;
+    }
+
+  private:
+    QLabel* m_pLabel;
+};
+
 // The label names the field by its text and by the relation that the desktop's
-// accessibility bus reports (a combo box's own name there is its value).
+// accessibility bus reports.
 QString LabelledBy(QWidget* pLabelWidget, QWidget* pField) {
     auto* pLabel = qobject_cast<QLabel*>(pLabelWidget);
     if (pLabel == nullptr)
         return QString();
     pLabel->setBuddy(pField);
+    new CLabelFollowsField(pLabel, pField);
     return pLabel->text();
 }
 

@@ -17,7 +17,7 @@ class QWidget;
 // a field that shows no label), else of the nearest static text on its row to
 // its left, else the caption of the innermost group box around it. A label that
 // names a field is also its buddy, as the desktop's accessibility bus reports
-// a combo box's label.
+// a combo box's label, and it is greyed while its field is disabled.
 // A combo box is named so too, whatever it shows: its value is its value
 // alone, not its name as Qt's own combo boxes have it on this desktop.
 void NameFields(std::span<const DialogItem> items, std::span<QWidget* const> widgets);

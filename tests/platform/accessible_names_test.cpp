@@ -143,7 +143,7 @@ TEST(accessible_names_test, combo_boxes_keep_their_names_and_status_lines_tell_t
 }
 
 // A label's access key goes to the field it names, and it shows underlined
-// rather than as "&".
+// rather than as "&"; the label is greyed while its field is disabled.
 TEST(accessible_names_test, a_label_gives_its_access_key_to_its_field) {
     TestApplication();
     AfxSetResourceHandle(&kModule);
@@ -161,6 +161,11 @@ TEST(accessible_names_test, a_label_gives_its_access_key_to_its_field) {
         QApplication::setActiveWindow(pWindow);
         QTest::keyClick(pAlone, Qt::Key_P, Qt::AltModifier);
         QTRY_VERIFY(pPattern->hasFocus() || pPattern->isAncestorOf(QApplication::focusWidget()));
+        // It is greyed with its field.
+        dlg.GetDlgItem(IDC_PATTERN)->EnableWindow(FALSE);
+        EXPECT_FALSE(pLabel->isEnabled());
+        dlg.GetDlgItem(IDC_PATTERN)->EnableWindow(TRUE);
+        EXPECT_TRUE(pLabel->isEnabled());
     });
 }
 

@@ -255,9 +255,10 @@ std::string BrowseAndConfirm(const std::string& strSelect) {
 }
 
 // What the chooser gives back when confirmed at once, for each folder text that
-// the callback asks it to select. A text that names no folder leaves the
-// chooser at its own default: the folder that it last showed, which is the
-// parent of the one last confirmed (`start` here, confirmed just before).
+// the callback asks it to select. A text that names no folder opens it in the
+// nearest folder above that is there; an empty text leaves the chooser at its
+// own default: the folder that it last showed, which is the parent of the one
+// last confirmed (`start` here, confirmed just before).
 TEST(folder_browser_test, confirming_at_once_gives_the_selected_folder_or_the_default) {
     TestApplication();
     QTemporaryDir tmp;
@@ -281,8 +282,11 @@ TEST(folder_browser_test, confirming_at_once_gives_the_selected_folder_or_the_de
         {"folder with a Japanese name", root + "/music/日本語", root + "/music/日本語"},
         {"relative folder", "../music", root + "/music"},
         {"root folder", "/", "/"},
-        {"a file, not a folder", root + "/music/song.mid", strDefault},
-        {"missing folder", root + "/nothing", strDefault},
+        {"a file, not a folder", root + "/music/song.mid", root + "/music"},
+        {"missing folder", root + "/music/gone", root + "/music"},
+        {"missing folders below a folder", root + "/music/日本語/gone/deeper",
+         root + "/music/日本語"},
+        {"relative missing folder", "../music/gone", root + "/music"},
         {"empty text", "", strDefault},
     };
     for (const Row& row : rows) {
