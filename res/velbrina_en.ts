@@ -294,6 +294,13 @@ Open it anyway?</translation>
     </message>
 </context>
 <context>
+    <name>WinApp</name>
+    <message>
+        <source>ウィンドウを開けません: グラフィカルなセッション (X11 か Wayland) の中で起動してください</source>
+        <translation>cannot open its window: start it in a graphical session (X11 or Wayland)</translation>
+    </message>
+</context>
+<context>
     <name>velbrina-draw</name>
     <message>
         <source>--seed と --fraction はどちらか一方を一度だけ指定できます</source>

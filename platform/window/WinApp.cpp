@@ -10,10 +10,12 @@
 #include "platform/window/DisplayText.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/QtTexts.h"
+#include "platform/window/WindowSystemStart.h"
 
 #include <QApplication>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -136,10 +138,11 @@ int AfxWinMain(int argc, char** argv) {
         QCoreApplication::setApplicationName(appId);
         QGuiApplication::setDesktopFileName(appId);
     }
-    QApplication application(qtArgc, qtArgv);
     // The program's texts and Qt's own speak the user's language from the
-    // first window on.
-    LoadQtTexts(LoadProgramTexts());
+    // first window on, and the program's already where no display is found.
+    const std::string strLanguage = LoadProgramTexts();
+    const std::unique_ptr<QApplication> application = StartWindowSystem(qtArgc, qtArgv);
+    LoadQtTexts(strLanguage);
     // Templates give their dialogs a font; the other windows, which no
     // template describes, take it too, so that no window mixes two faces.
     if (HINSTANCE hResources = AfxGetResourceHandle();
