@@ -4,6 +4,7 @@
 #include "platform/system/WindowMessages.h"
 #include "platform/system/WindowStyles.h"
 #include "platform/window/AccessibleNames.h"
+#include "platform/window/ControlMenus.h"
 #include "platform/window/Controls.h"
 #include "platform/window/DialogUnits.h"
 #include "platform/window/DropData.h"
@@ -180,9 +181,18 @@ bool CDialogWidget::OpensSystemMenu(const QKeyEvent* pEvent) const {
 }
 
 bool CDialogWidget::eventFilter(QObject* pWatched, QEvent* pEvent) {
-    if (pEvent->type() == QEvent::KeyPress && OpensSystemMenu(static_cast<QKeyEvent*>(pEvent))) {
-        m_pNative->OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
+    if (PassComboBoxMenuOn(pWatched, pEvent))
         return true;
+    if (pEvent->type() == QEvent::KeyPress) {
+        const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        if (OpensSystemMenu(pKey)) {
+            m_pNative->OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
+            return true;
+        }
+        if (AsksForMenu(pKey) && pWatched->isWidgetType()) {
+            OpenMenuOf(static_cast<QWidget*>(pWatched));
+            return true;
+        }
     }
     return QDialog::eventFilter(pWatched, pEvent);
 }
@@ -190,6 +200,10 @@ bool CDialogWidget::eventFilter(QObject* pWatched, QEvent* pEvent) {
 void CDialogWidget::keyPressEvent(QKeyEvent* pEvent) {
     if (OpensSystemMenu(pEvent)) {
         m_pNative->OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
+        return;
+    }
+    if (AsksForMenu(pEvent)) {
+        OpenMenuOf(this);
         return;
     }
     QDialog::keyPressEvent(pEvent);

@@ -49,8 +49,10 @@ class CWnd {
     // included, reach its WM_DROPFILES handler.
     void DragAcceptFiles(BOOL bAccept = TRUE);
 
-    // The window's own system menu, which the user opens with Alt+Space or a
-    // right click on the window's background; its commands arrive as
+    // The window's own system menu, which the user opens with Alt+Space, a
+    // right click on the window's background, or Shift+F10 or the Menu key
+    // where the focus is on the background or on a control without a menu of
+    // its own (a text field keeps its edit menu); its commands arrive as
     // WM_SYSCOMMAND. Null for a window without WS_SYSMENU. Only the changeable
     // copy exists, so the revert flag is not used.
     CMenu* GetSystemMenu(BOOL) const;

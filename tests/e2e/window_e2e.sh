@@ -25,15 +25,12 @@ main=$(wait_window Velbrina)
 shot window
 
 xdotool key --window "$main" alt+space
-sleep 0.5 # the menu opens asynchronously; nothing to wait on but time
+wait_menu "$main"
 xdotool key a
 wait_window 'ﾊﾞｰｼﾞｮﾝ情報' >/dev/null
 shot about
 xdotool key Escape
-for _ in $(seq 100); do
-  [[ -z $(xdotool search --onlyvisible --name '^ﾊﾞｰｼﾞｮﾝ情報$' 2>/dev/null) ]] && break
-  sleep 0.1
-done
+wait_gone 'ﾊﾞｰｼﾞｮﾝ情報'
 kill -0 "$pid" 2>/dev/null || fail "Escape in the about box ended the program"
 
 quit

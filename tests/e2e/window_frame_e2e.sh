@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # velbrina under a window manager (openbox, which draws real frames): the
 # window's frame, title bar included, is centred on the screen, not its
-# client area.
+# client area; and with Alt+Space taken by the window manager, Shift+F10 and
+# the Menu key on a check box open the program's own system menu, whose
+# about entry opens the about box.
 #
 # Usage: window_frame_e2e.sh VELBRINA [SCREENSHOT.png]
 # Starts an X server of its own.
@@ -62,6 +64,18 @@ centred || fail "the frame is not centred on the 1280x1024 screen: $seen"
 if [[ -n $shot ]]; then
   /usr/bin/import -window root "$shot"
 fi
+
+# The folder field has the focus at first; two tabs on, past the browse
+# button, the subfolder check box.
+xdotool key --window "$window" Tab Tab
+for key in shift+F10 Menu; do
+  xdotool key --window "$window" "$key"
+  wait_menu "$window"
+  xdotool key a
+  wait_window 'ﾊﾞｰｼﾞｮﾝ情報' >/dev/null
+  xdotool key Escape
+  wait_gone 'ﾊﾞｰｼﾞｮﾝ情報'
+done
 xdotool key --window "$window" Escape
 timeout 20 tail --pid="$pid" -f /dev/null || fail "Escape did not end the program"
 pid=

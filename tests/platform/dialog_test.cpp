@@ -384,6 +384,51 @@ TEST_F(DialogTest, the_system_menu_opens_from_alt_space_and_a_right_click_on_the
     }
 }
 
+// Window managers take Alt+Space for their own menu: the keyboard's other
+// ways to a menu must reach the system menu from every control that has no
+// menu of its own, and leave a text field its edit menu.
+TEST_F(DialogTest, shift_f10_and_the_menu_key_open_the_system_menu_unless_a_text_field_has_one) {
+    struct Row {
+        const char* pszWay;
+        int nFocus;       // 0: the window's background
+        bool bMenuKey;    // else Shift+F10
+        bool bSystemMenu; // else the field's edit menu
+    };
+    const Row rows[] = {
+        {"Shift+F10 on the background", 0, false, true},
+        {"Shift+F10 on a check box", IDC_CHECK, false, true},
+        {"Shift+F10 on a push button", IDC_PUSH, false, true},
+        {"Shift+F10 on a list", IDC_LIST, false, true},
+        {"Shift+F10 in the edit field", IDC_EDIT, false, false},
+        {"Shift+F10 in an editable list", IDC_EDITABLE, false, false},
+        // Qt turns the Menu key into a keyboard menu event for the focus.
+        {"the Menu key on a check box", IDC_CHECK, true, true},
+        {"the Menu key on a list", IDC_LIST, true, true},
+        {"the Menu key in the edit field", IDC_EDIT, true, false},
+        {"the Menu key in an editable list", IDC_EDITABLE, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszWay);
+        CTestDlg dlg;
+        RunModal(dlg, [&](QWidget* pWindow) {
+            // An editable list has the focus itself, not its text field.
+            QWidget* pFocus = row.nFocus != 0 ? ControlOf(dlg, row.nFocus) : pWindow;
+            if (row.bMenuKey) {
+                QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                        pFocus->mapToGlobal(QPoint(0, 0)));
+                QApplication::sendEvent(pFocus, &event);
+            } else {
+                QTest::keyClick(pFocus, Qt::Key_F10, Qt::ShiftModifier);
+            }
+            QWidget* pPopup = QApplication::activePopupWidget();
+            ASSERT_NE(pPopup, nullptr);
+            EXPECT_EQ(pPopup == SystemMenuOf(pWindow), row.bSystemMenu);
+            EXPECT_EQ(dlg.m_events.size(), 1u) << "the key clicked the control";
+            pPopup->close();
+        });
+    }
+}
+
 TEST_F(DialogTest, system_menu_entries_reach_the_sys_command_handler) {
     RunModal(m_dlg, [&](QWidget* pWindow) {
         QStringList texts;

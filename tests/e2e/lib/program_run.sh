@@ -10,7 +10,9 @@
 # the user does, with Escape, and fails unless it exits with 0 (its output is
 # work/out.log). wait_window TITLE prints the id of a visible window with
 # exactly that title once one shows (at most 20 s), and fails the test
-# otherwise. own_x_server starts an X server of the test's own (xpid) for
+# otherwise; wait_gone TITLE waits as long for it to go, and wait_menu WINDOW
+# for the program to show a window besides WINDOW (a menu that opens
+# asynchronously). own_x_server starts an X server of the test's own (xpid) for
 # the program to show its windows on, through X11 even where the session has
 # Wayland; screenshot FILE puts a picture of what the screen shows, trimmed to
 # the windows, in FILE, and shot NAME one in shots/NAME.png when the test was
@@ -62,6 +64,22 @@ wait_window() {
   id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) || true
   [[ -n $id ]] || fail "the window \"$1\" did not appear: $(cat "$work/out.log" 2>/dev/null)"
   echo "$id"
+}
+
+wait_gone() {
+  for _ in $(seq 200); do
+    [[ -z $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null) ]] && return 0
+    sleep 0.1
+  done
+  fail "the window \"$1\" did not go"
+}
+
+wait_menu() {
+  for _ in $(seq 200); do
+    xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qvx "$1" && return 0
+    sleep 0.1
+  done
+  fail "no menu opened"
 }
 
 own_x_server() {
