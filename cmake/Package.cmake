@@ -23,7 +23,10 @@ set(CPACK_STRIP_FILES ON)
 if(VELBRINA_GUI)
   # The actions open files through xdg-open; the window's Japanese texts need a
   # Japanese face; Qt's own texts (message box buttons, the folder chooser)
-  # speak the user's language from Qt's catalogues.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-ipafont-gothic, qt6-translations-l10n")
+  # speak the user's language from Qt's catalogues; on a Wayland desktop Qt
+  # talks Wayland only with its Wayland plugin (else it falls back to X11
+  # through Xwayland, where there is one).
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "xdg-utils, fonts-ipafont-gothic, qt6-translations-l10n, qt6-wayland")
 endif()
 include(CPack)

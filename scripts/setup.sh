@@ -37,6 +37,10 @@ test=(
   dpkg-dev desktop-file-utils appstream man-db bash-completion zsh fish lintian devscripts
   # The locale sources that tests compile the locales they run in from.
   locales
+  # Wayland: a compositor with a seat (weston on its own X server), Qt's
+  # Wayland plugin, a clipboard reader, and the accessibility bus through
+  # which the tests press the window's buttons there.
+  weston qt6-wayland wl-clipboard at-spi2-core gir1.2-atspi-2.0
 )
 # The benchmark tree is configured with the tests, beside which the speed
 # tricks' benchmarks are built; the whole-process benchmarks time fd and GNU

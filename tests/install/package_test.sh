@@ -27,6 +27,8 @@ for library in libc6 libqt6widgets6 libqt6dbus6; do
   [[ $depends == *"$library "* ]] || fail "the package does not depend on $library: $depends"
 done
 [[ $(dpkg-deb -f "$deb" Package) == velbrina ]] || fail "the package has another name"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[[ $recommends == *qt6-wayland* ]] || fail "the package does not recommend qt6-wayland: $recommends"
 
 dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents"
 for file in bin/velbrina bin/velbrina-draw share/applications/org.velbrina.Velbrina.desktop \
