@@ -17,7 +17,19 @@ locales=$root/build/tests/locales
 own_x_server
 own_window_manager
 
+# The folder drawn from is /home/me/Music, as in the README's examples, on a
+# file system of the program's own in a mount namespace where the system lets
+# us make one; elsewhere it is the folder itself, below /tmp.
 music=$work/Music
+shown=$music
+launcher=()
+namespace=(unshare -m)
+[[ $(id -u) -eq 0 ]] || namespace=(unshare -r -m)
+if "${namespace[@]}" true 2>/dev/null; then
+  shown=/home/me/Music
+  launcher=("${namespace[@]}" sh -c 'mount -t tmpfs tmpfs /home && mkdir /home/me &&
+    cp -r "$0" /home/me/ && exec "$@"' "$music")
+fi
 for file in "Live/01 Opening.ogg" "Live/03 Night Train.mp3" "Studio/Blue Hour.flac" \
   "Studio/Harbour Lights.mp3" "Studio/Slow River.ogg" "Studio/cover.jpg"; do
   mkdir -p "$music/${file%/*}"
@@ -31,9 +43,10 @@ cp -r "$root/build/share" "$work/share"
 
 # take LOCALE NAME: the window in LOCALE after one draw, as docs/window-NAME.png.
 take() {
-  printf '%s\n' '[WindowData]' "ObjectPath=$music" SearchSubFolder=1 \
+  printf '%s\n' '[WindowData]' "ObjectPath=$shown" SearchSubFolder=1 \
     'WildCard=*.mp3; *.ogg; *.flac' FileAction=0 AutoAction=0 >"$work/bin/velbrina.ini"
-  LOCPATH=$locales LANGUAGE= LC_ALL=$1 LANG=$1 "$work/bin/velbrina" >"$work/out.log" 2>&1 &
+  LOCPATH=$locales LANGUAGE= LC_ALL=$1 LANG=$1 "${launcher[@]}" "$work/bin/velbrina" \
+    >"$work/out.log" 2>&1 &
   pid=$!
   local window
   window=$(wait_window Velbrina)
