@@ -1,10 +1,11 @@
 // The locked no-repeat draw, as the window makes it: the tables of one walk of
-// TREE stay, the history holds 10,000 files of that search, and each draw reads
-// the history, leaves its files out, picks and writes the history back.
+// TREE stay, the history holds COUNT files of that search (10,000 unless
+// given), and each draw reads the history, leaves its files out, picks and
+// adds its file to the history.
 // Prints the median and the slowest of 101 draws, in milliseconds: the
 // target holds for every draw, so the slowest is what counts.
 //
-//   locked_draw TREE HISTORY
+//   locked_draw TREE HISTORY [COUNT]
 #include "engine/DrawHistory.h"
 #include "engine/MersenneTwister.h"
 #include "engine/SearchJob.h"
@@ -12,14 +13,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: locked_draw TREE HISTORY\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: locked_draw TREE HISTORY [COUNT]\n");
         return 2;
     }
+    const std::size_t nCount = argc == 4 ? std::strtoul(argv[3], nullptr, 10) : 10000;
     std::remove(argv[2]);
     SearchJob job;
     job.walk.szFolder = argv[1];
@@ -33,8 +36,8 @@ int main(int argc, char** argv) {
     job.bNoRepeat = 1;
     std::vector<std::string> drawn;
     DrawSeveralFromTables(
-        job, 10000, [&] { return random.NextFraction(); }, drawn);
-    if (drawn.size() != 10000 || !job.bHistorySaved) {
+        job, nCount, [&] { return random.NextFraction(); }, drawn);
+    if (drawn.size() != nCount || !job.bHistorySaved) {
         std::fprintf(stderr, "locked_draw: could not fill the history\n");
         return 1;
     }
@@ -49,7 +52,7 @@ int main(int argc, char** argv) {
     }
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("%u files, 10000 and more in the history: median %.2f ms, slowest %.2f ms\n",
-                job.dwFound, sorted[sorted.size() / 2], sorted.back());
+    std::printf("%u files, %zu and more in the history: median %.2f ms, slowest %.2f ms\n",
+                job.dwFound, nCount, sorted[sorted.size() / 2], sorted.back());
     return job.bHistorySaved ? 0 : 1;
 }

@@ -52,7 +52,8 @@ commands=(run_floor run_ref run_off1 run_on1 run_norepeat1 run_all1 run_off run_
 # 10,000 files of the search in the history before the timed no-repeat draws.
 rm -f "$history"
 "$draw" -s -w '*.mp3' --no-repeat --history "$history" -n 10000 --seed 1 "$tree" >/dev/null 2>&1
-entries=$(grep -c '^F' "$history")
+# Its first line, then a record of 24 bytes a draw.
+entries=$((($(stat -c %s "$history") - 24) / 24))
 [[ $entries == 10000 ]] || { echo "options.sh: history holds $entries files" >&2; exit 1; }
 
 time_round_robin options.sh "$runs" "$tree" "${commands[@]}"

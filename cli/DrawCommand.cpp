@@ -202,6 +202,9 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
             PutError(pErr, TranslateText(TRANSLATABLE("velbrina-draw",
                                                       "引いたファイルのパスを書き出せません")));
             result = DrawExit::OutputFailed;
+            // Nobody saw these files: they must not be used up for the round.
+            if (job.bNoRepeat && job.bHistorySaved)
+                TakeBackDraws(job, drawn);
         }
     } else {
         PutText(pErr, TranslateText(SEARCH_NOT_FOUND_TEXT));

@@ -79,11 +79,24 @@ bool MayHoldHistory(const std::string& strPath) {
     return strStart.empty() || strStart == HISTORY_FORMAT || strStart == TEXT_HISTORY_FORMAT;
 }
 
-bool ForgetSearchHistory(const SearchJob& job) {
+bool ForgetSearchHistory(const SearchJob& job, bool bWait) {
+    // A stop raised before the wait: the lock is tried once.
+    const std::atomic<std::uint8_t> noWait{1};
+    CDrawHistory history(HistoryPathOf(job));
+    if (history.Load(bWait ? nullptr : &noWait) != HistoryLoad::Kept)
+        return false;
+    history.Forget(SearchHistoryKey(job.walk));
+    return history.Save();
+}
+
+bool TakeBackDraws(const SearchJob& job, const std::vector<std::string>& paths) {
     CDrawHistory history(HistoryPathOf(job));
     if (history.Load() != HistoryLoad::Kept)
         return false;
-    history.Forget(SearchHistoryKey(job.walk));
+    const std::uint64_t nKey = SearchHistoryKey(job.walk);
+    for (const std::string& strPath : paths)
+        if (std::uint64_t nFile = 0; HashOfPathBelow(job.walk.szFolder, strPath, nFile))
+            history.TakeBack(nKey, nFile);
     return history.Save();
 }
 
@@ -92,6 +105,7 @@ CDrawHistory::CDrawHistory(std::string strPath) : m_strPath(std::move(strPath)) 
 HistoryLoad CDrawHistory::Load(const std::atomic<std::uint8_t>* pStop) {
     m_searches.clear();
     m_searchOf.clear();
+    m_nLast = 0;
     m_strPending.clear();
     m_nRecords = 0;
     m_bWriteWhole = false;
@@ -135,6 +149,7 @@ HistoryLoad CDrawHistory::Load(const std::atomic<std::uint8_t>* pStop) {
     if (bDamaged) {
         m_searches.clear();
         m_searchOf.clear();
+        m_nLast = 0;
         m_bWriteWhole = true;
         // Only the lock's holder moves the file; a file that cannot be set
         // aside cannot be replaced safely either.
@@ -173,10 +188,15 @@ bool CDrawHistory::ReadRecords(std::string_view records) {
 }
 
 void CDrawHistory::Apply(std::uint64_t nKey, std::uint64_t nFile, std::uint32_t nKind) {
-    auto [it, bNew] = m_searchOf.try_emplace(nKey, m_searches.size());
-    if (bNew)
-        m_searches.push_back(SearchDraws{nKey, {}});
-    std::vector<std::uint64_t>& drawn = m_searches[it->second].drawn;
+    // Records of one search mostly follow one another: the last one's search
+    // is asked first.
+    if (m_searches.empty() || m_searches[m_nLast].nKey != nKey) {
+        auto [it, bNew] = m_searchOf.try_emplace(nKey, m_searches.size());
+        if (bNew)
+            m_searches.push_back(SearchDraws{nKey, {}});
+        m_nLast = it->second;
+    }
+    std::vector<std::uint64_t>& drawn = m_searches[m_nLast].drawn;
     switch (nKind) {
     case FILE_DRAWN:
         drawn.push_back(nFile);

@@ -50,9 +50,17 @@ enum class HistoryLoad {
 
 // Ends the round of the search that the job's walk names, in the job's history
 // file; the other searches' histories stay. False when the file could not be
-// read, is not a history, or could not be written; it is then as it was. A
-// search with no draws writes nothing.
-bool ForgetSearchHistory(const SearchJob& job);
+// read, is not a history, or could not be written, or its lock could not be
+// had: with bWait after about two seconds, without it at once (for the
+// window's thread, which never waits on the lock). The file is then as it was.
+// A search with no draws writes nothing.
+bool ForgetSearchHistory(const SearchJob& job, bool bWait = true);
+
+// Takes back the job's draws of the files at paths (as DrawSeveralFromTables
+// gave them), for output that never reached anyone: the files are drawn again
+// in the round as if they had not been. False when the history could not be
+// kept.
+bool TakeBackDraws(const SearchJob& job, const std::vector<std::string>& paths);
 
 class CDrawHistory {
   public:
@@ -95,6 +103,8 @@ class CDrawHistory {
     std::string m_strPath;
     std::vector<SearchDraws> m_searches;
     std::unordered_map<std::uint64_t, std::size_t> m_searchOf;
+    // The search of the record read or made last.
+    std::size_t m_nLast = 0;
     // The records written since Load, to be appended.
     std::string m_strPending;
     // How many records the file holds, and whether it must be written whole:

@@ -3,7 +3,6 @@
 #include "engine/PathHash.h"
 #include "engine/SearchTables.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -11,15 +10,20 @@ namespace {
 
 // Open addressing over the hashes, which are random already: the low bits of
 // one pick its first slot. 0 marks a free slot; the hash 0 is told apart.
+// Ahead of the slots, one bit per hash among 2^22, from the hash's high bits:
+// small enough to stay in the processor's cache, it turns away nearly every
+// file not drawn without a look at the slots, which would miss the cache.
 class CHashSet {
   public:
-    explicit CHashSet(const std::vector<std::uint64_t>& hashes) {
+    explicit CHashSet(const std::vector<std::uint64_t>& hashes) : m_filter(FILTER_BITS / 64) {
         std::size_t nSize = 16;
         while (nSize < 2 * hashes.size())
             nSize *= 2;
         m_slots.assign(nSize, 0);
         m_nMask = nSize - 1;
         for (std::uint64_t nHash : hashes) {
+            const std::size_t nBit = FilterBit(nHash);
+            m_filter[nBit / 64] |= std::uint64_t{1} << (nBit % 64);
             if (nHash == 0) {
                 m_bZero = true;
                 continue;
@@ -31,6 +35,9 @@ class CHashSet {
         }
     }
     bool Contains(std::uint64_t nHash) const {
+        const std::size_t nBit = FilterBit(nHash);
+        if ((m_filter[nBit / 64] >> (nBit % 64) & 1) == 0)
+            return false;
         if (nHash == 0)
             return m_bZero;
         for (std::size_t i = nHash & m_nMask; m_slots[i] != 0; i = (i + 1) & m_nMask)
@@ -38,24 +45,41 @@ class CHashSet {
                 return true;
         return false;
     }
-    // Asks the memory for nHash's first slot ahead of Contains.
-    void Fetch(std::uint64_t nHash) const { __builtin_prefetch(&m_slots[nHash & m_nMask]); }
 
   private:
+    static constexpr std::size_t FILTER_BITS = std::size_t{1} << 22;
+    static std::size_t FilterBit(std::uint64_t nHash) {
+        return static_cast<std::size_t>(nHash >> 40) & (FILTER_BITS - 1);
+    }
+
+    std::vector<std::uint64_t> m_filter;
     std::vector<std::uint64_t> m_slots;
     std::size_t m_nMask = 0;
     bool m_bZero = false;
 };
 
-// The hashes of the folders' paths below the root, parents coming before
-// their folders in the table.
-std::vector<std::uint64_t> FolderHashes() {
-    std::vector<std::uint64_t> hashes(g_folderTable.GetSize());
-    for (std::size_t i = 1; i < hashes.size(); ++i) {
+// The hashes of every file's path below the root, in the table's order, made
+// at the first draw after a walk and kept with the tables: the window's draws
+// from the same tables (the search lock) then only ask the history's table.
+const std::vector<std::uint64_t>& FileHashes() {
+    static std::uint64_t s_nGeneration = 0;
+    static std::vector<std::uint64_t> s_hashes;
+    const std::size_t nCount = g_fileTable.GetSize();
+    if (s_nGeneration == g_fileTable.GetGeneration() && s_hashes.size() == nCount)
+        return s_hashes;
+    // Parents come before their folders in the table.
+    std::vector<std::uint64_t> folders(g_folderTable.GetSize());
+    for (std::size_t i = 1; i < folders.size(); ++i) {
         const TableEntry& folder = g_folderTable.GetAt(i);
-        hashes[i] = HashBelow(hashes[static_cast<std::size_t>(folder.nParent)], folder.pszName);
+        folders[i] = HashBelow(folders[static_cast<std::size_t>(folder.nParent)], folder.pszName);
     }
-    return hashes;
+    s_hashes.resize(nCount);
+    for (std::size_t k = 0; k < nCount; ++k) {
+        const TableEntry& file = g_fileTable.GetAt(k);
+        s_hashes[k] = HashBelow(folders[static_cast<std::size_t>(file.nParent)], file.pszName);
+    }
+    s_nGeneration = g_fileTable.GetGeneration();
+    return s_hashes;
 }
 
 } // namespace
@@ -65,42 +89,20 @@ void CDrawnEntries::MarkHashes(const std::vector<std::uint64_t>& hashes) {
     if (hashes.empty() || nCount == 0)
         return;
     const CHashSet drawn(hashes);
-    const std::vector<std::uint64_t> folders = FolderHashes();
+    const std::vector<std::uint64_t>& files = FileHashes();
     if (m_kept.empty())
         m_marked.assign(nCount, false);
-    // Nearly every question misses the cache on its slot: the hashes of a
-    // batch of files come first and their slots are fetched together, so
-    // that the misses of a batch overlap instead of following one another.
-    constexpr std::size_t BATCH = 32;
-    std::uint64_t batch[BATCH];
-    for (std::size_t nFirst = 0; nFirst < nCount; nFirst += BATCH) {
-        const std::size_t nEnd = std::min(nCount, nFirst + BATCH);
-        for (std::size_t k = nFirst; k < nEnd; ++k) {
-            const TableEntry& file = g_fileTable.GetAt(k);
-            batch[k - nFirst] =
-                HashBelow(folders[static_cast<std::size_t>(file.nParent)], file.pszName);
-            drawn.Fetch(batch[k - nFirst]);
-        }
-        for (std::size_t k = nFirst; k < nEnd; ++k) {
-            if (!m_marked[k] && drawn.Contains(batch[k - nFirst])) {
-                m_marked[k] = true;
-                ++m_nMarked;
-            }
+    for (std::size_t k = 0; k < nCount; ++k) {
+        if (!m_marked[k] && drawn.Contains(files[k])) {
+            m_marked[k] = true;
+            ++m_nMarked;
         }
     }
     BuildTree();
 }
 
 std::uint64_t CDrawnEntries::HashOf(std::size_t nIndex) {
-    const TableEntry& file = g_fileTable.GetAt(nIndex);
-    std::vector<std::int32_t> chain;
-    for (std::int32_t i = file.nParent; i > 0;
-         i = g_folderTable.GetAt(static_cast<std::size_t>(i)).nParent)
-        chain.push_back(i);
-    std::uint64_t nHash = 0;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        nHash = HashBelow(nHash, g_folderTable.GetAt(static_cast<std::size_t>(*it)).pszName);
-    return HashBelow(nHash, file.pszName);
+    return FileHashes()[nIndex];
 }
 
 void CDrawnEntries::Mark(std::size_t nIndex) {

@@ -13,11 +13,13 @@ class CDrawnEntries {
   public:
     // Leaves out every entry whose path's hash below the search's folder
     // (engine/PathHash.h) is one of hashes; hashes that no entry has are passed
-    // over. One pass over the tables, whatever the number of hashes: every
-    // folder's hash from its parent's, every file's from its folder's, each
-    // asked of a table of the hashes.
+    // over. One pass over the files' hashes, whatever the number of hashes,
+    // each asked of a table of them. The files' hashes are made at the first
+    // call after a walk (every folder's from its parent's, every file's from
+    // its folder's) and kept with the tables.
     void MarkHashes(const std::vector<std::uint64_t>& hashes);
-    // The hash of the entry at nIndex, as MarkHashes knows it.
+    // The hash of the entry at nIndex, as MarkHashes knows it; the tables'
+    // hashes are made if they are not yet.
     static std::uint64_t HashOf(std::size_t nIndex);
     // Leaves out the entry at nIndex.
     void Mark(std::size_t nIndex);

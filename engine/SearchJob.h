@@ -78,6 +78,12 @@ void WalkIntoTables(SearchJob& job);
 // as its last act; returns 0.
 UINT SearchWorker(LPVOID pParam);
 
+// The window's thread function for a draw from the tables of the last walk
+// with bNoRepeat (the search lock on): DrawFromTables, whose history may keep
+// it waiting for a while, then posts WM_SEARCH_DONE as SearchWorker does. The
+// tables are read only; no walk runs meanwhile.
+UINT DrawWorker(LPVOID pParam);
+
 // The draw of one file from the tables the last walk left, after a walk and
 // for a locked draw alike (no walk running): szResult is the entry of
 // g_fileTable at the count times dRandom, truncated, as its folder's path, a

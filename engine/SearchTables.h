@@ -40,8 +40,8 @@ class CEntryTable {
         m_nSize = 0;
         ++m_nGeneration;
     }
-    // Counts the clears, so that what is kept about the entries (CPathIndex)
-    // knows when they have been replaced.
+    // Counts the clears, so that what is kept about the entries (the files'
+    // hashes of CDrawnEntries) knows when they have been replaced.
     std::uint64_t GetGeneration() const { return m_nGeneration; }
 
   private:

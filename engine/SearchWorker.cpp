@@ -10,3 +10,10 @@ UINT SearchWorker(LPVOID pParam) {
     PostMessageA(job.hWndNotify, WM_SEARCH_DONE, 0, 0);
     return 0;
 }
+
+UINT DrawWorker(LPVOID pParam) {
+    SearchJob& job = *static_cast<SearchJob*>(pParam);
+    DrawFromTables(job);
+    PostMessageA(job.hWndNotify, WM_SEARCH_DONE, 0, 0);
+    return 0;
+}

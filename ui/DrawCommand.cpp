@@ -52,6 +52,14 @@ void CDrawDlg::OnDraw() {
         // The walk's options stay those the tables were made with; whether
         // this draw repeats none is the user's choice now.
         m_job.bNoRepeat = m_options.bNoRepeat;
+        if (m_job.bNoRepeat) {
+            // The history's lock may be another program's for a while: the
+            // draw waits on a thread of its own, which a click on the draw
+            // button or the window's close stops as they stop a walk.
+            m_pWorker = AfxBeginThread(DrawWorker, &m_job);
+            if (m_pWorker)
+                return;
+        }
         // No worker runs now, so the tables are this thread's to read.
         DrawFromTables(m_job);
         PostMessageA(m_hWnd, WM_SEARCH_DONE, 0, 0);

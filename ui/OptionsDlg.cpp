@@ -47,7 +47,8 @@ void COptionsDlg::OnClearHistory() {
     // The search as the dialog shows it, which its OK would store: the user
     // may have changed a tick since the dialog opened.
     m_search.walk = ShownOptions(m_search.walk).walk;
-    if (!ForgetSearchHistory(m_search)) {
+    // Never waits on the history's lock: this is the window's thread.
+    if (!ForgetSearchHistory(m_search, false)) {
         SayWithPath(IDS_HISTORY_NOT_CLEARED, HistoryPathOf(m_search).c_str());
         return;
     }

@@ -343,6 +343,24 @@ TEST_F(DrawOptionsTest, a_search_is_its_folder_however_spelled_and_wherever_type
     EXPECT_NE(drawIn("B", "./r/").strErr.find("残り1。"), std::string::npos);
 }
 
+// The history used to be written before the paths went out: a stdout that
+// failed (exit 3) still used the files up for the round, though nobody saw
+// them. Their draws are taken back; a draw from before stays.
+TEST_F(DrawOptionsTest, files_whose_paths_never_went_out_are_not_used_up) {
+    CDrawModel model(m_order);
+    bool bNewRound = false;
+    const std::vector<std::string> kept = model.Draw(1, 1, true, bNewRound);
+    EXPECT_TRUE(DrawGives(Args(1, {"--no-repeat"}), {0, Lines(kept), StatusOf(6, false, 5, true)}));
+    DrawSetting full;
+    full.strStdoutPath = "/dev/full";
+    DrawOutcome lost = RunDraw(Args(2, {"--no-repeat", "-n", "3"}), full);
+    EXPECT_EQ(lost.nStatus, 3) << lost.strErr;
+    // The same seed again: the same three files, as if the lost run had not been.
+    const std::vector<std::string> expected = model.Draw(2, 3, true, bNewRound);
+    EXPECT_TRUE(DrawGives(Args(2, {"--no-repeat", "-n", "3"}),
+                          {0, Lines(expected), StatusOf(6, false, 2, true)}));
+}
+
 TEST_F(DrawOptionsTest, bad_option_values_exit_2) {
     const std::string see = " (see --help)\n";
     DrawSetting english;

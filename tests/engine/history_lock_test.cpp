@@ -154,4 +154,27 @@ TEST(history_lock_test, a_stop_ends_the_wait_for_the_lock) {
     faults::Reset();
 }
 
+// The options dialog's clear button runs on the window's thread, which must
+// never wait on the lock: held by another, the clear fails at once.
+TEST(history_lock_test, a_clear_from_the_window_tries_the_lock_once) {
+    faults::Reset();
+    CTempTree tree;
+    tree.Files({"music/1.mp3"});
+    SearchJob job;
+    NameSearch(job, tree);
+    SearchWorker(&job);
+    ASSERT_EQ(job.bHistorySaved, 1);
+    {
+        CDrawHistory holder(job.szHistoryFile);
+        ASSERT_EQ(holder.Load(), HistoryLoad::Kept);
+        EXPECT_FALSE(ForgetSearchHistory(job, false));
+        EXPECT_EQ(faults::Calls("nanosleep"), 0);
+    }
+    EXPECT_TRUE(ForgetSearchHistory(job, false));
+    CDrawHistory history(job.szHistoryFile);
+    ASSERT_EQ(history.Load(), HistoryLoad::Kept);
+    EXPECT_TRUE(history.Drawn(SearchHistoryKey(job.walk)).empty());
+    faults::Reset();
+}
+
 } // namespace

@@ -557,6 +557,51 @@ TEST_F(DrawCommandTest, no_repeat_draws_each_file_once_a_round_and_says_what_is_
     });
 }
 
+// A draw used to wait for ever for a history whose lock another copy held
+// (stopped with Ctrl-Z, say): the window stayed on 検索中..., 検索を中止 did
+// nothing, and the search lock's draw and Esc froze the window itself. The
+// wait runs on the worker, always: the window answers meanwhile, and a click
+// on the draw button, or the close, ends it, the draw made without the
+// history.
+TEST_F(DrawCommandTest, a_draw_waiting_for_the_history_s_lock_leaves_the_window_free) {
+    m_tree.Files({"a.txt", "b.txt", "c.txt"});
+    Setting("ObjectPath", m_tree.Root());
+    Option("NoRepeat", "1");
+    CClockOverride clock(10);
+    CDrawDlgProbe dlg;
+    const std::string strNotKept = "履歴を保存できませんでした。";
+    Run(dlg, [&] {
+        Draw(dlg);
+        ASSERT_EQ(Text(dlg, IDC_STATUS),
+                  StatusLine(3, 0, kComplete) + "まだ引いていないファイルは残り2。");
+        faults::Reset();
+        CDrawHistory holder(DefaultHistoryPath());
+        ASSERT_EQ(holder.Load(), HistoryLoad::Kept);
+        for (bool bLocked : {false, true}) {
+            SCOPED_TRACE(bLocked ? "the search lock's draw" : "a search");
+            if (bLocked)
+                Click(dlg, IDC_NO_RESEARCH);
+            const int nSleeps = faults::Calls("nanosleep");
+            Click(dlg, IDC_DRAW);
+            // Waiting for the lock, while this thread runs the window.
+            QTRY_VERIFY(faults::Calls("nanosleep") > nSleeps);
+            ASSERT_NE(dlg.m_pWorker, nullptr);
+            Click(dlg, IDC_DRAW);
+            EXPECT_TRUE(WaitForIdle(dlg));
+            EXPECT_LT(faults::Calls("nanosleep") - nSleeps, 100) << "stopped well before its end";
+            EXPECT_EQ(Text(dlg, IDC_STATUS), StatusLine(3, 0, kComplete) +
+                                                 "まだ引いていないファイルは残り1。" + strNotKept);
+            EXPECT_TRUE(Enabled(dlg, IDC_EXECUTE));
+        }
+        // The close while a draw waits stops it too.
+        const int nSleeps = faults::Calls("nanosleep");
+        Click(dlg, IDC_DRAW);
+        QTRY_VERIFY(faults::Calls("nanosleep") > nSleeps);
+    });
+    EXPECT_LT(faults::Calls("nanosleep"), 300) << "each wait ended at its stop";
+    faults::Reset();
+}
+
 // A history that cannot be read or replaced (here its file is a folder) costs
 // only the memory of the draws: each still draws, and the status line says
 // the history was not kept.
