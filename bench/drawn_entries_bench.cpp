@@ -2,8 +2,9 @@
 // no-repeat draw does (engine/DrawnEntries.*): one pass over the tables of a
 // tree the size of the deep benchmark tree (680,000 files in 50,000 folders),
 // every file's hash asked of a table of the history's hashes, 10,000 or
-// 100,000 of them. The table is open addressing with its slots fetched a batch
-// ahead; against it, the same pass asking a std::unordered_set of the hashes.
+// 100,000 of them. The table is open addressing behind a filter of one bit per
+// hash, asked of the files' hashes kept with the tables; against it, the same
+// pass asking a std::unordered_set of the hashes.
 
 #include "engine/DrawnEntries.h"
 #include "engine/PathHash.h"
