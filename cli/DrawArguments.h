@@ -16,7 +16,11 @@ struct DrawArguments {
     // FOLDER, bytes as given and never decoded; --subfolders; --wildcard LIST
     // ("*" unless given); --skip-hidden; --one-file-system; --exclude LIST,
     // each one given joined by "; ", as one list.
-    WalkOptions walk{.szWildCard = "*"};
+    WalkOptions walk = [] {
+        WalkOptions walk;
+        walk.szWildCard = "*";
+        return walk;
+    }();
     bool bSeed = false; // --seed N given: draw the generator's first fraction
     DWORD dwSeed = 0;
     bool bFraction = false; // --fraction F given: draw with F itself
