@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -57,19 +58,21 @@ const CBenchTree& Tree() {
 
 // Breadth first, as the walk goes; the number of entries seen.
 std::size_t WalkWithFindFile(const std::string& root) {
-    CListingScope scope;
+    CListingQueue listings(root);
     std::vector<std::string> queue{root};
     std::size_t nEntries = 0;
     for (std::size_t i = 0; i < queue.size(); ++i) {
         WIN32_FIND_DATAA entry;
-        HANDLE hFind = FindFirstFileA((queue[i] + "/*").c_str(), &entry);
+        HANDLE hFind = FindFirstFileInQueue(&listings, (queue[i] + "/*").c_str(), &entry);
         if (hFind == INVALID_HANDLE_VALUE)
             continue;
         do {
             ++nEntries;
             if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                !IsDotOrDotDot(entry.cFileName))
+                !IsDotOrDotDot(entry.cFileName)) {
                 queue.push_back(queue[i] + "/" + entry.cFileName);
+                listings.Queue(i, entry.cFileName, std::strlen(entry.cFileName));
+            }
         } while (FindNextFileA(hFind, &entry));
         FindClose(hFind);
     }

@@ -29,11 +29,11 @@ int main(int argc, char** argv) {
     job.walk.szWildCard = "*.mp3";
     job.walk.bSubFolder = 1;
     job.szHistoryFile = argv[2];
-    SearchWorker(&job);
+    job.bNoRepeat = 1;
+    WalkIntoTables(job);
 
     CMersenneTwister random;
     random.Seed(1);
-    job.bNoRepeat = 1;
     std::vector<std::string> drawn;
     DrawSeveralFromTables(
         job, nCount, [&] { return random.NextFraction(); }, drawn);

@@ -1,6 +1,7 @@
 #include "engine/SearchTables.h"
 
 #include "platform/system/BulkMemory.h"
+#include "platform/system/FolderChain.h"
 #include "platform/system/WinTypes.h"
 
 #include <cstring>
@@ -38,29 +39,7 @@ void CEntryTable::Grow() {
 }
 
 void BuildFolderPath(std::int32_t nIndex, std::string& strPath) {
-    // Two passes up the chain of parents: one to size the path, one to fill it
-    // from its end, so that no depth of tree needs a stack or a second buffer.
-    std::size_t nLength = 0;
-    for (std::int32_t i = nIndex;;) {
-        const TableEntry& entry = g_folderTable.GetAt(static_cast<std::size_t>(i));
-        nLength += std::strlen(entry.pszName);
-        if (entry.nParent < 0)
-            break;
-        ++nLength;
-        i = entry.nParent;
-    }
-    strPath.resize(nLength);
-    std::size_t nEnd = nLength;
-    for (std::int32_t i = nIndex;;) {
-        const TableEntry& entry = g_folderTable.GetAt(static_cast<std::size_t>(i));
-        std::size_t nName = std::strlen(entry.pszName);
-        nEnd -= nName;
-        std::memcpy(strPath.data() + nEnd, entry.pszName, nName);
-        if (entry.nParent < 0)
-            break;
-        strPath[--nEnd] = PATH_SEPARATOR;
-        i = entry.nParent;
-    }
+    BuildChainPath(FolderChain{}, nIndex, strPath);
 }
 
 void BuildFilePath(std::size_t nIndex, std::string& strPath) {

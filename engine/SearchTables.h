@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct TableEntry {
     // Folder table: the parent folder's index, -1 for the root folder.
@@ -61,6 +62,16 @@ using FileTable = CEntryTable;
 extern CNamePool g_namePool;
 extern FolderTable g_folderTable;
 extern FileTable g_fileTable;
+
+// g_folderTable as a chain of parents (platform/system/FolderChain.h).
+struct FolderChain {
+    std::int64_t ParentOf(std::int64_t n) const {
+        return g_folderTable.GetAt(static_cast<std::size_t>(n)).nParent;
+    }
+    std::string_view NameOf(std::int64_t n) const {
+        return g_folderTable.GetAt(static_cast<std::size_t>(n)).pszName;
+    }
+};
 
 // Replaces strPath with the full path of the folder at nIndex of g_folderTable:
 // the root's name as it was given, then a separator and a name for each level

@@ -25,20 +25,22 @@ struct WalkRules {
 };
 
 // The name is measured once, for both the match and the copy into the pool.
-void HandleEntry(SearchJob& job, const WalkRules& rules, std::int32_t nFolder,
+// A folder appended to the table is queued for listing in the same order.
+void HandleEntry(SearchJob& job, const WalkRules& rules, CListingQueue& queue, std::int32_t nFolder,
                  const WIN32_FIND_DATAA& entry) {
     const char* pszName = entry.cFileName;
     // "." and ".." are hidden names too.
     if (pszName[0] == '.' && (job.walk.bSkipHidden || IsDotOrDotDot(pszName)))
         return;
+    std::size_t nLength = std::strlen(pszName);
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         // A folder is never matched, whatever its name.
-        if (job.walk.bSubFolder &&
-            !(rules.bExcludes && rules.excludes.Matches(pszName, std::strlen(pszName))))
-            g_folderTable.Append(TableEntry{nFolder, g_namePool.AddName(pszName)});
+        if (job.walk.bSubFolder && !(rules.bExcludes && rules.excludes.Matches(pszName, nLength))) {
+            g_folderTable.Append(TableEntry{nFolder, g_namePool.AddName(pszName, nLength)});
+            queue.Queue(static_cast<std::size_t>(nFolder), pszName, nLength);
+        }
         return;
     }
-    std::size_t nLength = std::strlen(pszName);
     if (rules.wildcards.Matches(pszName, nLength)) {
         g_fileTable.Append(TableEntry{nFolder, g_namePool.AddName(pszName, nLength)});
         job.dwProgress.store(static_cast<DWORD>(g_fileTable.GetSize()), std::memory_order_relaxed);
@@ -47,18 +49,18 @@ void HandleEntry(SearchJob& job, const WalkRules& rules, std::int32_t nFolder,
 
 // Lists one folder into the tables. False when a stop request cut the listing
 // short; a folder that cannot be listed is skipped and counts as listed.
-bool ListFolder(SearchJob& job, const WalkRules& rules, std::int32_t nFolder,
+bool ListFolder(SearchJob& job, const WalkRules& rules, CListingQueue& queue, std::int32_t nFolder,
                 std::string& strPath) {
     BuildFolderPath(nFolder, strPath);
     strPath += PATH_SEPARATOR;
     strPath += '*';
     WIN32_FIND_DATAA entry;
-    HANDLE hFind = FindFirstFileA(strPath.c_str(), &entry);
+    HANDLE hFind = FindFirstFileInQueue(&queue, strPath.c_str(), &entry);
     if (hFind == INVALID_HANDLE_VALUE)
         return true;
     bool bStopped = false;
     for (;;) {
-        HandleEntry(job, rules, nFolder, entry);
+        HandleEntry(job, rules, queue, nFolder, entry);
         if (!FindNextFileA(hFind, &entry))
             break;
         if (StopRequested(job)) {
@@ -73,15 +75,16 @@ bool ListFolder(SearchJob& job, const WalkRules& rules, std::int32_t nFolder,
 // The breadth-first walk: the folder table is the queue, read by index while
 // listing appends to it. False when a stop request ended it early.
 bool Walk(SearchJob& job, std::string& strPath) {
-    // The root is the scope's first folder, so its device is the one kept to.
-    // Only a walk below its root has folders to read ahead.
-    CListingScope listedFolders(job.walk.bSubFolder ? job.nListingThreads : 1,
-                                job.walk.bOneFileSystem != 0);
+    // The queue's folders are the folder table's, in its order, the root
+    // first, so the root's device is the one kept to. Only a walk below its
+    // root has folders to read ahead.
+    CListingQueue queue(job.walk.szFolder, job.walk.bSubFolder ? job.nListingThreads : 1,
+                        job.walk.bOneFileSystem != 0);
     const WalkRules rules(job);
     for (DWORD i = 0; i < g_folderTable.GetSize(); ++i) {
         if (StopRequested(job))
             return false;
-        if (!ListFolder(job, rules, static_cast<std::int32_t>(i), strPath))
+        if (!ListFolder(job, rules, queue, static_cast<std::int32_t>(i), strPath))
             return false;
     }
     return true;

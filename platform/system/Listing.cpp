@@ -18,11 +18,9 @@
 
 namespace {
 
-thread_local CListingScope* t_pScope = nullptr;
-
 // One open listing. The entries come straight from getdents64 in blocks, not
 // through opendir: opendir reads the folder's status on its own, and a walk
-// that records each folder (CListingScope) would read it a second time, one
+// that records each folder (CListingQueue) would read it a second time, one
 // system call more for every folder of the tree.
 struct CFolderListing {
     // -1 when a helper read the folder to its end and closed it.
@@ -36,10 +34,8 @@ struct CFolderListing {
     // on into the last of them); the others read into their own.
     CListingBlock* pReadAhead;
     CListingBlock own;
-    // The scope's read-ahead, which hears of the folders this listing yields,
-    // as the folder nQueued of the walk; null when nobody listens.
-    CReadAhead* pRecorder;
-    std::int64_t nQueued;
+    // The read-ahead that pReadAhead's blocks go back to; null without them.
+    CReadAhead* pOwner;
 };
 
 // Reads the listing's next block; false at the end of the listing and when
@@ -74,8 +70,7 @@ CFolderListing* TakeListing(int nFolder) {
     pListing->own.pNext = nullptr;
     pListing->nNext = 0;
     pListing->pReadAhead = nullptr;
-    pListing->pRecorder = nullptr;
-    pListing->nQueued = CReadAhead::NO_FOLDER;
+    pListing->pOwner = nullptr;
     return pListing;
 }
 
@@ -86,35 +81,40 @@ void GiveBackListing(CFolderListing* pListing) {
         t_pSpareListing.reset(pListing);
 }
 
-// The next entry, reading the next block when this one is used up; null at the
-// end of the listing and when reading fails.
-const dirent64* NextEntry(CFolderListing* pListing) {
-    if (pListing->nNext >= pListing->pBlock->nUsed) {
-        if (pListing->pBlock->pNext) {
-            pListing->pBlock = pListing->pBlock->pNext;
-            pListing->nNext = 0;
-        } else if (!ReadBlock(pListing)) {
-            return nullptr;
+// Yields the next folder or file, reading the next block when this one is
+// used up; false at the end of the listing and when reading fails. A block
+// may hold no entry at all: it is passed over like a used one.
+bool NextEntry(CFolderListing* pListing, WIN32_FIND_DATAA* pFindData) {
+    for (;;) {
+        while (pListing->nNext >= pListing->pBlock->nUsed) {
+            if (pListing->pBlock->pNext) {
+                pListing->pBlock = pListing->pBlock->pNext;
+                pListing->nNext = 0;
+            } else if (!ReadBlock(pListing)) {
+                return false;
+            }
+        }
+        const dirent64* pEntry =
+            reinterpret_cast<const dirent64*>(pListing->pBlock->data + pListing->nNext);
+        pListing->nNext += pEntry->d_reclen;
+        EntryKind kind = KindOfEntry(pListing->nFolder, *pEntry);
+        if (kind != EntryKind::Neither) {
+            pFindData->dwFileAttributes =
+                kind == EntryKind::Folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+            pFindData->cFileName = pEntry->d_name;
+            return true;
         }
     }
-    const dirent64* pEntry =
-        reinterpret_cast<const dirent64*>(pListing->pBlock->data + pListing->nNext);
-    pListing->nNext += pEntry->d_reclen;
-    return pEntry;
 }
 
-[[gnu::noinline]] void RecordFolder(const CFolderListing* pListing, const char* pszName) {
-    if (!IsDotOrDotDot(pszName))
-        pListing->pRecorder->Record(pListing->nQueued, pszName, std::strlen(pszName));
-}
-
-void FillEntry(const CFolderListing* pListing, const dirent64* pEntry,
-               WIN32_FIND_DATAA* pFindData) {
-    bool bFolder = IsFolderEntry(pListing->nFolder, *pEntry);
-    if (bFolder && pListing->pRecorder)
-        RecordFolder(pListing, pEntry->d_name);
-    pFindData->dwFileAttributes = bFolder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
-    pFindData->cFileName = pEntry->d_name;
+// Yields the listing's first entry, or closes it: the listing as a handle, or
+// INVALID_HANDLE_VALUE for a folder with no entry.
+HANDLE YieldFirst(CFolderListing* pListing, WIN32_FIND_DATAA* pFindData) {
+    if (!NextEntry(pListing, pFindData)) {
+        FindClose(pListing);
+        return INVALID_HANDLE_VALUE;
+    }
+    return pListing;
 }
 
 } // namespace
@@ -125,10 +125,15 @@ int OpenFolder(const char* pszFolder) {
 
 // Only here is an entry's status read: links (followed, so that a link to a
 // folder is a folder) and file systems that give no kind.
-[[gnu::noinline]] bool IsFolderByStatus(int nFolder, const char* pszName) {
+[[gnu::noinline]] EntryKind KindByStatus(int nFolder, const char* pszName) {
+    if (IsDotOrDotDot(pszName))
+        return EntryKind::Folder;
     struct stat status {};
-    return IsDotOrDotDot(pszName) ||
-           (fstatat(nFolder, pszName, &status, 0) == 0 && S_ISDIR(status.st_mode));
+    if (fstatat(nFolder, pszName, &status, 0) != 0)
+        return EntryKind::Neither;
+    if (S_ISDIR(status.st_mode))
+        return EntryKind::Folder;
+    return S_ISREG(status.st_mode) ? EntryKind::File : EntryKind::Neither;
 }
 
 unsigned DefaultListingThreads() {
@@ -138,96 +143,96 @@ unsigned DefaultListingThreads() {
     return static_cast<unsigned>(std::clamp(nCpus, 1, 8));
 }
 
-HANDLE FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData) {
+namespace {
+
+// The pattern's folder, opened: a descriptor, or -1 when the pattern has
+// another shape or the folder cannot be opened. The folder keeps the
+// separator: "/*" lists "/", and "a//*" lists "a//".
+int OpenPatternFolder(const char* pszPattern) {
     std::size_t nLength = std::strlen(pszPattern);
     if (nLength < 2 || pszPattern[nLength - 1] != '*' || pszPattern[nLength - 2] != '/')
+        return -1;
+    thread_local std::string t_strFolder;
+    t_strFolder.assign(pszPattern, nLength - 1);
+    return OpenFolder(t_strFolder.c_str());
+}
+
+} // namespace
+
+HANDLE FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData) {
+    int nFolder = OpenPatternFolder(pszPattern);
+    if (nFolder < 0)
         return INVALID_HANDLE_VALUE;
-    CListingScope* pScope = t_pScope;
-    CReadAhead* pReadAhead = pScope ? pScope->m_pReadAhead.get() : nullptr;
-    std::int64_t nQueued = CReadAhead::NO_FOLDER;
-    CFolderListing* pListing = nullptr;
-    if (pScope && pScope->m_nThreads > 1 && !pReadAhead) {
-        // The walk's first folder: what it yields is what the walk queues.
-        pScope->m_pReadAhead = std::make_unique<CReadAhead>(
-            pScope->m_nThreads - 1, pszPattern, nLength - 2, CListingScope::READ_AHEAD_FOLDERS,
-            CListingScope::READ_AHEAD_BLOCKS);
-        pReadAhead = pScope->m_pReadAhead.get();
-        nQueued = 0;
-    } else if (pReadAhead) {
-        // A second folder: the walk goes below its first, so helpers pay now.
+    return YieldFirst(TakeListing(nFolder), pFindData);
+}
+
+HANDLE FindFirstFileInQueue(CListingQueue* pQueue, const char* pszPattern,
+                            WIN32_FIND_DATAA* pFindData) {
+    const std::size_t nFolder = pQueue->m_nNext++;
+    CReadAhead* pReadAhead = pQueue->m_pReadAhead.get();
+    // Below the root the helpers pay: they start with the walk's second folder.
+    if (pReadAhead && nFolder > 0) {
         pReadAhead->Start();
         ReadAheadListing ahead;
-        nQueued = pReadAhead->Take(pszPattern, nLength - 2, ahead);
-        if (ahead.pBlocks) {
+        if (pReadAhead->Take(nFolder, ahead)) {
             // Whether it is listed is decided now, in the walk's order.
-            if (!pScope->Admit(ahead.nDevice, ahead.nInode)) {
+            if (!pQueue->Admit(ahead.nDevice, ahead.nInode)) {
                 pReadAhead->Discard(ahead);
                 return INVALID_HANDLE_VALUE;
             }
-            pListing = TakeListing(ahead.nFolder);
+            CFolderListing* pListing = TakeListing(ahead.nFolder);
             pListing->bEnd = ahead.nFolder < 0;
             pListing->pBlock = ahead.pBlocks;
             pListing->pReadAhead = ahead.pBlocks;
+            pListing->pOwner = pReadAhead;
+            return YieldFirst(pListing, pFindData);
         }
     }
-    if (!pListing) {
-        // The walk lists the folder itself. The folder keeps the separator:
-        // "/*" lists "/", and "a//*" lists "a//".
-        thread_local std::string t_strFolder;
-        t_strFolder.assign(pszPattern, nLength - 1);
-        int nFolder = OpenFolder(t_strFolder.c_str());
-        if (nFolder < 0)
-            return INVALID_HANDLE_VALUE;
-        if (pScope) {
-            struct stat status {};
-            if (sys::fstat(nFolder, &status) != 0 ||
-                !pScope->Admit(static_cast<std::uint64_t>(status.st_dev),
-                               static_cast<std::uint64_t>(status.st_ino))) {
-                sys::close(nFolder);
-                return INVALID_HANDLE_VALUE;
-            }
-        }
-        pListing = TakeListing(nFolder);
-    }
-    if (nQueued != CReadAhead::NO_FOLDER) {
-        pListing->pRecorder = pReadAhead;
-        pListing->nQueued = nQueued;
-    }
-    const dirent64* pEntry = NextEntry(pListing);
-    if (!pEntry) {
-        FindClose(pListing);
+    // Not read ahead: the walk lists the folder itself.
+    int nOpened = OpenPatternFolder(pszPattern);
+    if (nOpened < 0)
+        return INVALID_HANDLE_VALUE;
+    struct stat status {};
+    if (sys::fstat(nOpened, &status) != 0 ||
+        !pQueue->Admit(static_cast<std::uint64_t>(status.st_dev),
+                       static_cast<std::uint64_t>(status.st_ino))) {
+        sys::close(nOpened);
         return INVALID_HANDLE_VALUE;
     }
-    FillEntry(pListing, pEntry, pFindData);
-    return pListing;
+    return YieldFirst(TakeListing(nOpened), pFindData);
 }
 
 BOOL FindNextFileA(HANDLE hFindFile, WIN32_FIND_DATAA* pFindData) {
-    CFolderListing* pListing = static_cast<CFolderListing*>(hFindFile);
-    const dirent64* pEntry = NextEntry(pListing);
-    if (!pEntry)
-        return FALSE;
-    FillEntry(pListing, pEntry, pFindData);
-    return TRUE;
+    return NextEntry(static_cast<CFolderListing*>(hFindFile), pFindData) ? TRUE : FALSE;
 }
 
 BOOL FindClose(HANDLE hFindFile) {
     CFolderListing* pListing = static_cast<CFolderListing*>(hFindFile);
     // Never retried: the descriptor is gone whatever close reports.
     BOOL bClosed = pListing->nFolder < 0 || sys::close(pListing->nFolder) == 0;
-    if (pListing->pRecorder)
-        pListing->pRecorder->EndListing(pListing->pReadAhead);
+    if (pListing->pOwner)
+        pListing->pOwner->EndListing(pListing->pReadAhead);
     GiveBackListing(pListing);
     return bClosed;
 }
 
-CListingScope::CListingScope(unsigned nThreads, bool bOneDevice)
-    : m_pOuter(t_pScope), m_bOneDevice(bOneDevice), m_bDeviceKnown(false), m_nDevice(0),
-      m_nThreads(nThreads ? nThreads : DefaultListingThreads()) {
-    t_pScope = this;
+CListingQueue::CListingQueue(std::string_view strRoot, unsigned nThreads, bool bOneDevice)
+    : m_bOneDevice(bOneDevice) {
+    if (nThreads == 0)
+        nThreads = DefaultListingThreads();
+    if (nThreads > 1)
+        m_pReadAhead = std::make_unique<CReadAhead>(nThreads - 1, strRoot, READ_AHEAD_FOLDERS,
+                                                    READ_AHEAD_BLOCKS);
 }
 
-bool CListingScope::Admit(std::uint64_t nDevice, std::uint64_t nInode) {
+CListingQueue::~CListingQueue() = default;
+
+void CListingQueue::Queue(std::size_t nParent, const char* pszName, std::size_t nLength) {
+    if (m_pReadAhead)
+        m_pReadAhead->Queue(nParent, pszName, nLength);
+}
+
+bool CListingQueue::Admit(std::uint64_t nDevice, std::uint64_t nInode) {
     if (m_bOneDevice) {
         if (!m_bDeviceKnown) {
             m_bDeviceKnown = true;
@@ -237,9 +242,4 @@ bool CListingScope::Admit(std::uint64_t nDevice, std::uint64_t nInode) {
             return false;
     }
     return m_listed.Add(nDevice, nInode);
-}
-
-CListingScope::~CListingScope() {
-    m_pReadAhead.reset();
-    t_pScope = m_pOuter;
 }

@@ -2,14 +2,15 @@
 // Folder listings: the entries of one folder, one at a time, in the order the
 // file system keeps them, "." and ".." included.
 // - An entry is a folder (FILE_ATTRIBUTE_DIRECTORY) when it is one, or when it
-//   is a symbolic link to one; every other entry, a dangling link included, is
-//   a file (FILE_ATTRIBUTE_NORMAL). The kind comes from the listing itself; the
-//   entry's status is read only where the listing leaves it open (links, and
-//   file systems that do not tell).
+//   is a symbolic link to one; a file (FILE_ATTRIBUTE_NORMAL) when it is a
+//   regular file or a link to one. Every other entry (a FIFO, a socket, a
+//   device, a link that dangles or names none of these) is passed over. The
+//   kind comes from the listing itself; the entry's status is read only where
+//   the listing leaves it open (links, and file systems that do not tell).
 // - A folder's path may be of any length (LongPath.h).
-// - Inside a CListingScope a folder is listed at most once: a folder that the
-//   scope has listed already, under any path, cannot be listed again. That is
-//   what ends a walk through a link that points back up the tree.
+// - A walk lists its folders through a CListingQueue: there a folder is listed
+//   at most once, under any path, which is what ends a walk through a link
+//   that points back up the tree.
 // The listing calls have C linkage, as the system's own do, so that a test
 // program can put its own in front of them at link time.
 
@@ -21,6 +22,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
+
+class CListingQueue;
 
 extern "C" {
 
@@ -35,15 +39,23 @@ struct WIN32_FIND_DATAA {
 // Opens the listing of the folder that pszPattern names, given as the folder's
 // path followed by "/*" ("/*" alone lists the root folder), and yields its first
 // entry. INVALID_HANDLE_VALUE when the folder cannot be listed: it does not
-// exist, is no folder, may not be read, has no entries, or the current scope has
-// listed it already; or when the pattern has another shape.
+// exist, is no folder, may not be read or has no entries; or when the pattern
+// has another shape.
 HANDLE FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData);
+
+// As FindFirstFileA, for the next folder of the walk's queue, whose pattern
+// pszPattern is: the queue's folders are listed in the order queued, each
+// once, the root first. INVALID_HANDLE_VALUE also for a folder that the queue
+// has listed already, under any path, or that is on another device than the
+// root while the queue keeps to one.
+HANDLE FindFirstFileInQueue(CListingQueue* pQueue, const char* pszPattern,
+                            WIN32_FIND_DATAA* pFindData);
 
 // Yields the next entry: TRUE, or FALSE at the end of the listing and when
 // reading it fails.
 BOOL FindNextFileA(HANDLE hFindFile, WIN32_FIND_DATAA* pFindData);
 
-// Ends a listing opened by FindFirstFileA.
+// Ends a listing opened by FindFirstFileA or FindFirstFileInQueue.
 BOOL FindClose(HANDLE hFindFile);
 }
 
@@ -53,51 +65,53 @@ class CReadAhead;
 // many as the process may run at once, at most 8 (where more stopped paying).
 unsigned DefaultListingThreads();
 
-// A record of the folders listed during one walk. The walk creates one on its own
-// thread before it lists anything; until it is destroyed, every FindFirstFileA on
-// that thread checks it and adds the folder it opens (by device and inode). Scopes
-// nest; the innermost one counts. A scope made with bOneDevice also refuses, in
-// the same way, every folder on another device than the first one it lists.
+// The folders of one walk, in the order it lists them: the walk makes one
+// with its root folder, tells it of every further folder it will list, in its
+// order (Queue), and lists them in that order through FindFirstFileInQueue.
+// Each folder listed is recorded (by device and inode) so that none is listed
+// twice; with bOneDevice, folders on another device than the root's are not
+// listed either.
 //
-// With nThreads above 1 the scope also reads ahead: from the second folder the
-// walk opens on, up to nThreads - 1 helper threads list the folders that the
-// walk's own listings have shown it, in the order they were shown (the order in
-// which a breadth-first walk queues them), at most READ_AHEAD_FOLDERS folders
-// and READ_AHEAD_BLOCKS blocks of entries ahead of the walk; the walk never
-// waits for a helper: while one still reads the folder the walk needs, the
-// walk reads folders further on, then lists that folder itself. FindFirstFileA
-// then hands over a listing already read when its pattern names the next of
-// those folders, and lists any other folder itself, so that every call yields
-// what it would yield on one thread; which of two paths to one folder is
-// listed is still decided in the walk's order. A helper that cannot start
-// leaves its share to the others, or to the walk's own thread. The helpers
-// end, and everything they hold is freed, before the destructor returns. 0
-// stands for DefaultListingThreads().
-class CListingScope {
+// With nThreads above 1 the queue also reads ahead: once the walk lists its
+// second folder, up to nThreads - 1 helper threads list the folders queued,
+// in the queue's order, at most READ_AHEAD_FOLDERS folders and
+// READ_AHEAD_BLOCKS blocks of entries ahead of the walk, and
+// FindFirstFileInQueue hands over what they have read. For each folder the
+// read-ahead gives its listing or leaves it to the walk, which then lists it
+// itself: it never waits for a helper. Either way every call yields what it
+// would yield on one thread, and which of two paths to one folder is listed
+// is decided in the walk's order. A helper that cannot start leaves its share
+// to the others, or to the walk. The helpers end, and everything they hold is
+// freed, before the destructor returns. 0 stands for DefaultListingThreads().
+class CListingQueue {
   public:
     static constexpr std::size_t READ_AHEAD_FOLDERS = 64;
     static constexpr std::size_t READ_AHEAD_BLOCKS = 128;
 
-    explicit CListingScope(unsigned nThreads = 1, bool bOneDevice = false);
-    ~CListingScope();
-    CListingScope(const CListingScope&) = delete;
-    CListingScope& operator=(const CListingScope&) = delete;
+    // strRoot: the root folder's path, as its pattern gives it before "/*".
+    CListingQueue(std::string_view strRoot, unsigned nThreads = 1, bool bOneDevice = false);
+    ~CListingQueue();
+    CListingQueue(const CListingQueue&) = delete;
+    CListingQueue& operator=(const CListingQueue&) = delete;
+
+    // The walk will list a folder named pszName (nLength bytes) that the
+    // listing of folder nParent yielded; folders are numbered in the order
+    // queued, the root 0.
+    void Queue(std::size_t nParent, const char* pszName, std::size_t nLength);
 
   private:
-    friend HANDLE FindFirstFileA(const char*, WIN32_FIND_DATAA*);
-    friend BOOL FindNextFileA(HANDLE, WIN32_FIND_DATAA*);
-    friend BOOL FindClose(HANDLE);
+    friend HANDLE FindFirstFileInQueue(CListingQueue*, const char*, WIN32_FIND_DATAA*);
     // Whether the folder may be listed, recording it (and its device, when it
-    // is the first): false when the scope has listed it already, or when
+    // is the first): false when the queue has listed it already, or when
     // bOneDevice holds and the folder is on another device.
     bool Admit(std::uint64_t nDevice, std::uint64_t nInode);
 
-    CListingScope* m_pOuter;
     CFolderRecord m_listed;
     bool m_bOneDevice;
-    bool m_bDeviceKnown;
-    std::uint64_t m_nDevice;
-    unsigned m_nThreads;
-    // Made when the walk opens its first folder, with nThreads above 1.
+    bool m_bDeviceKnown = false;
+    std::uint64_t m_nDevice = 0;
+    // The folder that the next FindFirstFileInQueue lists.
+    std::size_t m_nNext = 0;
+    // With nThreads above 1.
     std::unique_ptr<CReadAhead> m_pReadAhead;
 };

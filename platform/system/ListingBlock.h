@@ -18,15 +18,32 @@ struct CListingBlock {
 // Opens the folder pszFolder (of any length) to list it: a descriptor, or -1.
 int OpenFolder(const char* pszFolder);
 
-// Whether the entry pszName of the open folder nFolder is a folder, by its
-// status, links followed.
-bool IsFolderByStatus(int nFolder, const char* pszName);
+// What an entry is to a walk: a folder to enter, a file to match, or neither
+// (a FIFO, a socket, a device, a link that dangles or names none of these).
+enum class EntryKind { Folder, File, Neither };
 
-// Whether an entry of the open folder nFolder is a folder: by the kind the
-// listing gives, and by its status only for links and for file systems that
-// give no kind.
-inline bool IsFolderEntry(int nFolder, const dirent64& entry) {
-    if (entry.d_type == DT_LNK || entry.d_type == DT_UNKNOWN)
-        return IsFolderByStatus(nFolder, entry.d_name);
-    return entry.d_type == DT_DIR;
+// The kind that the read-ahead writes into an entry it has found to be
+// neither: one that the listing never gives for a link or an unknown kind, so
+// that KindOfEntry tells it without a second status read.
+constexpr unsigned char DT_NEITHER = DT_WHT;
+
+// The kind of the entry pszName of the open folder nFolder, by its status,
+// links followed.
+EntryKind KindByStatus(int nFolder, const char* pszName);
+
+// The kind of an entry of the open folder nFolder: by the kind the listing
+// gives, and by its status only for links and for file systems that give no
+// kind.
+inline EntryKind KindOfEntry(int nFolder, const dirent64& entry) {
+    switch (entry.d_type) {
+    case DT_DIR:
+        return EntryKind::Folder;
+    case DT_REG:
+        return EntryKind::File;
+    case DT_LNK:
+    case DT_UNKNOWN:
+        return KindByStatus(nFolder, entry.d_name);
+    default:
+        return EntryKind::Neither;
+    }
 }

@@ -1,5 +1,6 @@
 #include "platform/system/ReadAhead.h"
 
+#include "platform/system/FolderChain.h"
 #include "platform/system/SystemCall.h"
 
 #include <algorithm>
@@ -17,24 +18,35 @@ constexpr std::size_t MIN_READ = 1024;
 // Folders a helper is woken for at least.
 constexpr std::size_t WAKE_BATCH = 8;
 
-// Every entry is made a folder (DT_DIR) or a file (DT_REG) here, on the helper,
-// so that the walk never needs a status read for what was read ahead.
+// Every entry is made a folder (DT_DIR), a file (DT_REG) or neither here, on
+// the helper, so that the walk never needs a status read for what was read
+// ahead.
 void ResolveKinds(int nFolder, char* pEntries, std::size_t nBytes) {
     for (std::size_t at = 0; at < nBytes;) {
         dirent64* pEntry = reinterpret_cast<dirent64*>(pEntries + at);
-        pEntry->d_type = IsFolderEntry(nFolder, *pEntry) ? DT_DIR : DT_REG;
+        switch (KindOfEntry(nFolder, *pEntry)) {
+        case EntryKind::Folder:
+            pEntry->d_type = DT_DIR;
+            break;
+        case EntryKind::File:
+            pEntry->d_type = DT_REG;
+            break;
+        case EntryKind::Neither:
+            pEntry->d_type = DT_NEITHER;
+            break;
+        }
         at += pEntry->d_reclen;
     }
 }
 
 } // namespace
 
-CReadAhead::CReadAhead(unsigned nHelpers, const char* pszRoot, std::size_t nRootLength,
-                       std::size_t nWindowFolders, std::size_t nWindowBlocks)
+CReadAhead::CReadAhead(unsigned nHelpers, std::string_view strRoot, std::size_t nWindowFolders,
+                       std::size_t nWindowBlocks)
     : m_nHelpers(nHelpers), m_nWindowFolders(nWindowFolders), m_nWindowBlocks(nWindowBlocks),
       m_slots(nWindowFolders) {
-    m_names.assign(pszRoot, nRootLength);
-    m_folders.push_back(Folder{NO_FOLDER, 0, nRootLength});
+    m_names.assign(strRoot);
+    m_folders.push_back(Folder{-1, 0, strRoot.size()});
 }
 
 CReadAhead::~CReadAhead() {
@@ -67,8 +79,9 @@ void CReadAhead::Start() {
     }
 }
 
-void CReadAhead::Record(std::int64_t nParent, const char* pszName, std::size_t nLength) {
-    m_recorded.push_back(Folder{nParent, m_recordedNames.size(), nLength});
+void CReadAhead::Queue(std::size_t nParent, const char* pszName, std::size_t nLength) {
+    m_recorded.push_back(
+        Folder{static_cast<std::int64_t>(nParent), m_recordedNames.size(), nLength});
     m_recordedNames.append(pszName, nLength);
 }
 
@@ -93,55 +106,13 @@ void CReadAhead::Publish() {
     m_recordedNames.clear();
 }
 
-bool CReadAhead::PathIs(std::int64_t nFolder, const char* pszPath, std::size_t nLength) const {
-    // From the end, name by name: a folder that is not the one asked for almost
-    // always differs in its own name.
-    for (;;) {
-        const Folder& folder = m_folders[static_cast<std::size_t>(nFolder)];
-        const char* pszName = m_names.data() + folder.nNameOffset;
-        if (folder.nParent == NO_FOLDER)
-            return nLength == folder.nNameLength && std::memcmp(pszPath, pszName, nLength) == 0;
-        if (nLength < folder.nNameLength + 1 ||
-            std::memcmp(pszPath + nLength - folder.nNameLength, pszName, folder.nNameLength) != 0)
-            return false;
-        nLength -= folder.nNameLength + 1;
-        if (pszPath[nLength] != '/')
-            return false;
-        nFolder = folder.nParent;
-    }
-}
-
-void CReadAhead::BuildPath(std::int64_t nFolder, std::string& strPath) const {
-    std::size_t nLength = 0;
-    for (std::int64_t n = nFolder; n != NO_FOLDER;) {
-        const Folder& folder = m_folders[static_cast<std::size_t>(n)];
-        nLength += folder.nNameLength + (folder.nParent == NO_FOLDER ? 0 : 1);
-        n = folder.nParent;
-    }
-    strPath.resize(nLength);
-    for (std::int64_t n = nFolder; n != NO_FOLDER;) {
-        const Folder& folder = m_folders[static_cast<std::size_t>(n)];
-        nLength -= folder.nNameLength;
-        std::memcpy(strPath.data() + nLength, m_names.data() + folder.nNameOffset,
-                    folder.nNameLength);
-        if (folder.nParent != NO_FOLDER)
-            strPath[--nLength] = '/';
-        n = folder.nParent;
-    }
-}
-
-std::int64_t CReadAhead::Take(const char* pszFolder, std::size_t nLength,
-                              ReadAheadListing& listing) {
+bool CReadAhead::Take(std::size_t nTake, ReadAheadListing& listing) {
     listing = ReadAheadListing{};
     std::unique_lock lock(m_lock);
     Publish();
-    std::size_t nTake = m_nTaken;
-    while (nTake < m_folders.size() &&
-           !PathIs(static_cast<std::int64_t>(nTake), pszFolder, nLength))
-        ++nTake;
-    if (nTake == m_folders.size()) {
+    if (nTake < m_nTaken || nTake >= m_folders.size()) {
         Wake();
-        return NO_FOLDER;
+        return false;
     }
     // Helpers claim in order, so the folders claimed are those before m_nNextClaim.
     for (std::size_t n = m_nTaken; n <= nTake && n < m_nNextClaim; ++n) {
@@ -166,7 +137,7 @@ std::int64_t CReadAhead::Take(const char* pszFolder, std::size_t nLength,
     m_nTaken = nTake + 1;
     m_nNextClaim = std::max(m_nNextClaim, m_nTaken);
     Wake();
-    return static_cast<std::int64_t>(nTake);
+    return listing.pBlocks != nullptr;
 }
 
 void CReadAhead::Discard(ReadAheadListing& listing) {
@@ -256,7 +227,7 @@ bool CReadAhead::ReadNextAhead(std::unique_lock<CAdaptiveMutex>& lock, std::stri
     std::size_t n = m_nNextClaim++;
     Slot& slot = m_slots[n % m_nWindowFolders];
     slot.state = SlotState::READING;
-    BuildPath(static_cast<std::int64_t>(n), strPath);
+    BuildChainPath(Chain{*this}, static_cast<std::int64_t>(n), strPath);
     lock.unlock();
     ReadAheadListing listing;
     ReadFolder(strPath, pFirst, listing);
@@ -292,29 +263,36 @@ void CReadAhead::ReadFolder(const std::string& strPath, CListingBlock* pFirst,
     listing.pBlocks = pFirst;
     CListingBlock* pLast = pFirst;
     while (!m_bQuit) {
+        // A block with too little room left reads on into a new one, which
+        // joins the chain only once it holds entries: the listing's end may
+        // well come first.
+        CListingBlock* pInto = pLast;
         if (CListingBlock::SIZE - pLast->nUsed < MIN_READ) {
-            CListingBlock* pMore;
-            {
-                std::lock_guard lock(m_lock);
-                pMore = TakeBlock();
-            }
-            // Out of room: the walk reads the rest itself.
-            if (!pMore)
-                return;
-            pLast->pNext = pMore;
-            pLast = pMore;
+            std::lock_guard lock(m_lock);
+            pInto = TakeBlock();
         }
-        char* pInto = pLast->data + pLast->nUsed;
+        // Out of room: the walk reads the rest itself.
+        if (!pInto)
+            return;
+        char* pData = pInto->data + pInto->nUsed;
         ssize_t nRead = RetryOnInterrupt(
-            [&] { return getdents64(nFolder, pInto, CListingBlock::SIZE - pLast->nUsed); });
+            [&] { return getdents64(nFolder, pData, CListingBlock::SIZE - pInto->nUsed); });
         // A read that fails ends the listing, as it would on the walk's thread.
         // The walk needs the folder no more: every kind is resolved.
         if (nRead <= 0) {
+            if (pInto != pLast) {
+                std::lock_guard lock(m_lock);
+                GiveBackBlocks(pInto);
+            }
             sys::close(nFolder);
             listing.nFolder = -1;
             return;
         }
-        ResolveKinds(nFolder, pInto, static_cast<std::size_t>(nRead));
-        pLast->nUsed += static_cast<std::size_t>(nRead);
+        ResolveKinds(nFolder, pData, static_cast<std::size_t>(nRead));
+        pInto->nUsed += static_cast<std::size_t>(nRead);
+        if (pInto != pLast) {
+            pLast->pNext = pInto;
+            pLast = pInto;
+        }
     }
 }

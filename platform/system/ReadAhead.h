@@ -1,8 +1,8 @@
 #pragma once
-// The read-ahead of one walk (see CListingScope): the folders that the walk's
-// listings have shown, and the helper threads that list them before the walk
-// asks. Only the listing layer uses it. The calls below are the walk's, made
-// on its own thread; the helpers run inside.
+// The read-ahead of one walk (see CListingQueue): the folders that the walk
+// has queued, and the helper threads that list them before the walk asks.
+// Only the listing layer uses it. The calls below are the walk's, made on its
+// own thread; the helpers run inside.
 
 #include "platform/system/AdaptiveMutex.h"
 #include "platform/system/ListingBlock.h"
@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A folder listed ahead, as the walk takes it over.
@@ -24,19 +25,17 @@ struct ReadAheadListing {
     int nFolder = -1;
     std::uint64_t nDevice = 0;
     std::uint64_t nInode = 0;
-    // The entries read, block after block (pNext); every kind already
-    // resolved to DT_DIR or DT_REG.
+    // The entries read, block after block (pNext), none of them empty; every
+    // kind already resolved to DT_DIR, DT_REG or DT_NEITHER.
     CListingBlock* pBlocks = nullptr;
 };
 
 class CReadAhead {
   public:
-    static constexpr std::int64_t NO_FOLDER = -1;
-
-    // nHelpers: how many helper threads Start() may start. pszRoot: the walk's
+    // nHelpers: how many helper threads Start() may start. strRoot: the walk's
     // first folder, as its pattern names it; it is folder 0.
-    CReadAhead(unsigned nHelpers, const char* pszRoot, std::size_t nRootLength,
-               std::size_t nWindowFolders, std::size_t nWindowBlocks);
+    CReadAhead(unsigned nHelpers, std::string_view strRoot, std::size_t nWindowFolders,
+               std::size_t nWindowBlocks);
     // Ends the helpers, then frees whatever they hold.
     ~CReadAhead();
     CReadAhead(const CReadAhead&) = delete;
@@ -46,20 +45,20 @@ class CReadAhead {
     // done without.
     void Start();
 
-    // A folder entry that the listing of folder nParent has yielded: it becomes
-    // the next folder of the walk's queue, for the helpers once published.
-    void Record(std::int64_t nParent, const char* pszName, std::size_t nLength);
+    // The next folder of the walk's queue: a folder named pszName in folder
+    // nParent. The helpers see it from the next Take on.
+    void Queue(std::size_t nParent, const char* pszName, std::size_t nLength);
 
-    // The end of a listing: its read-ahead blocks (a chain, or null) come back,
-    // and the folders recorded from it go to the helpers, at the next Take.
+    // The end of a listing taken: its blocks (a chain, or null) come back, to
+    // the helpers from the next Take on.
     void EndListing(CListingBlock* pBlocks);
 
-    // Takes, among the folders still ahead, the first whose path is the nLength
-    // bytes of pszFolder, and gives up those before it: its number, with its
-    // listing when a helper has read it, or NO_FOLDER when none is. It never
+    // The walk lists folder nFolder now, and none before it any more (the
+    // folders are listed in the queue's order): true with its listing when a
+    // helper has read it; false when the walk is to list it itself. It never
     // waits for a helper: while one still reads that folder, the walk reads
     // folders further on, and then lists the folder itself.
-    std::int64_t Take(const char* pszFolder, std::size_t nLength, ReadAheadListing& listing);
+    bool Take(std::size_t nFolder, ReadAheadListing& listing);
 
     // Gives back a listing taken and not used (its folder was listed already).
     void Discard(ReadAheadListing& listing);
@@ -69,6 +68,17 @@ class CReadAhead {
         std::int64_t nParent;
         std::size_t nNameOffset;
         std::size_t nNameLength;
+    };
+    // m_folders as a chain of parents (FolderChain.h).
+    struct Chain {
+        const CReadAhead& readAhead;
+        std::int64_t ParentOf(std::int64_t n) const {
+            return readAhead.m_folders[static_cast<std::size_t>(n)].nParent;
+        }
+        std::string_view NameOf(std::int64_t n) const {
+            const Folder& folder = readAhead.m_folders[static_cast<std::size_t>(n)];
+            return {readAhead.m_names.data() + folder.nNameOffset, folder.nNameLength};
+        }
     };
     // ABANDONED: a helper still reads the folder, which the walk has listed
     // itself or given up; the helper throws its listing away.
@@ -84,8 +94,6 @@ class CReadAhead {
     // meanwhile) and hands it over; false when none can be claimed.
     bool ReadNextAhead(std::unique_lock<CAdaptiveMutex>& lock, std::string& strPath);
     void ReadFolder(const std::string& strPath, CListingBlock* pFirst, ReadAheadListing& listing);
-    bool PathIs(std::int64_t nFolder, const char* pszPath, std::size_t nLength) const;
-    void BuildPath(std::int64_t nFolder, std::string& strPath) const;
     void Publish();
     bool CanClaim() const;
     void Wake();
@@ -102,7 +110,7 @@ class CReadAhead {
     // Written by the walk only, under m_lock; the walk reads them without it.
     std::vector<Folder> m_folders;
     std::string m_names;
-    // The walk's own: recorded and not yet published.
+    // The walk's own: queued and not yet published.
     std::vector<Folder> m_recorded;
     std::string m_recordedNames;
     CListingBlock* m_pReturned = nullptr;

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -192,6 +193,23 @@ TEST_F(DrawCommandTest, no_matching_file_exits_1_with_the_not_found_text) {
         {"a folder with no files", {"{T}/music/sub/deeper/album.mp3"}, {1, "", NOTHING_FOUND}},
         // A -- that is an option's value ends no options: -s is no second FOLDER.
         {"-- as the wildcard", {"-w", "--", "{T}/music", "-s"}, {1, "", NOTHING_FOUND}},
+    });
+}
+
+// What is no file is neither counted nor drawn: a FIFO (which would block the
+// script that opens it) and a link that dangles.
+TEST_F(DrawCommandTest, only_files_are_counted_and_drawn) {
+    m_tree.File("special/file.txt");
+    ASSERT_EQ(::mkfifo(m_tree.Path("special/p").c_str(), 0644), 0);
+    m_tree.Link("special/d", "/nonexistent");
+    m_tree.Folder("none");
+    ASSERT_EQ(::mkfifo(m_tree.Path("none/p").c_str(), 0644), 0);
+    m_tree.Link("none/d", "/nonexistent");
+    Check({
+        {"a file among them is the only one",
+         {"-n", "3", "--seed", "1", "{T}/special"},
+         {0, "{T}/special/file.txt\n", COMPLETE_1}},
+        {"none but them is nothing found", {"{T}/none"}, {1, "", NOTHING_FOUND}},
     });
 }
 

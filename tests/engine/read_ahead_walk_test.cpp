@@ -248,7 +248,7 @@ TEST(read_ahead_walk_test, a_folder_that_vanishes_beyond_the_window_is_skipped_a
     // More folders below the root than the helpers may read ahead of the walk:
     // the last of them is removed when the walk opens its tenth folder, while
     // helpers run, and yet before any of them may have read it.
-    const int nWide = static_cast<int>(CListingScope::READ_AHEAD_FOLDERS) + 20;
+    const int nWide = static_cast<int>(CListingQueue::READ_AHEAD_FOLDERS) + 20;
     std::vector<WalkResult> results;
     for (unsigned nThreads : {1u, 2u, 3u, 9u}) {
         CTempTree tree;
@@ -471,7 +471,7 @@ TEST(read_ahead_walk_test, a_paused_helper_leaves_its_folder_to_the_walk) {
     // More folders than the window: the paused helper's slot comes round again
     // while the helper still holds it.
     CTempTree tree;
-    MakeWideTree(tree, "", static_cast<int>(CListingScope::READ_AHEAD_FOLDERS) + 30);
+    MakeWideTree(tree, "", static_cast<int>(CListingQueue::READ_AHEAD_FOLDERS) + 30);
     WalkResult reference = Walk(tree.Root(), 1);
     for (unsigned nHelpers : {1u, 2u}) {
         SCOPED_TRACE(std::to_string(nHelpers) + " helpers");

@@ -185,14 +185,16 @@ TEST_F(search_worker_test, what_counts_as_a_matching_file) {
     m_tree.Link("linked.mp3", "plain.mp3");
     m_tree.Link("dangling.mp3", "gone");
     m_tree.Link("folder_link.mp3", "real");
+    ASSERT_EQ(::mkfifo(m_tree.Path("fifo.mp3").c_str(), 0644), 0);
+    m_tree.Link("to_fifo.mp3", "fifo.mp3");
 
     Search(m_tree.Root(), "*.mp3", false);
     std::vector<std::string> files = FoundFiles();
     std::sort(files.begin(), files.end());
-    // Folders never count, whatever their name: "album.mp3" and the link to "real".
-    std::vector<std::string> expected = {m_tree.Path(".hidden.mp3"), m_tree.Path("dangling.mp3"),
-                                         m_tree.Path("linked.mp3"), m_tree.Path("plain.mp3"),
-                                         m_tree.Path("readonly.mp3")};
+    // Folders never count, whatever their name: "album.mp3" and the link to
+    // "real"; nor does what is no file: a dangling link, a FIFO, a link to one.
+    std::vector<std::string> expected = {m_tree.Path(".hidden.mp3"), m_tree.Path("linked.mp3"),
+                                         m_tree.Path("plain.mp3"), m_tree.Path("readonly.mp3")};
     EXPECT_EQ(files, expected);
     EXPECT_EQ(g_folderTable.GetSize(), 1u) << "without subfolders nothing is queued";
     EXPECT_EQ(m_job.bComplete, 1);

@@ -5,15 +5,21 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
-// Every entry of one listing, name to attributes; empty when it cannot be opened.
-std::map<std::string, DWORD> ListAll(const std::string& pattern, bool* pbOpened = nullptr) {
+// Every entry of one listing, name to attributes; empty when it cannot be
+// opened. With pQueue, the listing of the queue's next folder.
+std::map<std::string, DWORD> ListAll(const std::string& pattern, bool* pbOpened = nullptr,
+                                     CListingQueue* pQueue = nullptr) {
     std::map<std::string, DWORD> entries;
     WIN32_FIND_DATAA entry;
-    HANDLE hFind = FindFirstFileA(pattern.c_str(), &entry);
+    HANDLE hFind = pQueue ? FindFirstFileInQueue(pQueue, pattern.c_str(), &entry)
+                          : FindFirstFileA(pattern.c_str(), &entry);
     if (pbOpened)
         *pbOpened = hFind != INVALID_HANDLE_VALUE;
     if (hFind == INVALID_HANDLE_VALUE)
@@ -26,22 +32,37 @@ std::map<std::string, DWORD> ListAll(const std::string& pattern, bool* pbOpened 
     return entries;
 }
 
-bool Opens(const std::string& pattern) {
+bool Opens(const std::string& pattern, CListingQueue* pQueue = nullptr) {
     bool bOpened = false;
-    ListAll(pattern, &bOpened);
+    ListAll(pattern, &bOpened, pQueue);
     return bOpened;
 }
 
 constexpr DWORD DIR = FILE_ATTRIBUTE_DIRECTORY;
 constexpr DWORD FILE = FILE_ATTRIBUTE_NORMAL;
 
-TEST(listing_test, yields_every_entry_with_links_to_folders_as_folders) {
+// Only folders and files come out: what can be neither entered nor drawn (a
+// FIFO, which blocks whoever opens it, a socket, a device, a link that dangles
+// or names one of them) is passed over.
+TEST(listing_test, yields_folders_and_files_with_links_to_them_as_what_they_name) {
     CTempTree tree;
     tree.Files({"top/plain.txt", "top/.hidden", "top/sub/deep.txt", "elsewhere/x"});
     tree.Link("top/to_folder", "sub");
     tree.Link("top/to_outside", tree.Path("elsewhere"));
     tree.Link("top/to_file", "plain.txt");
     tree.Link("top/dangling", "no such thing");
+    ASSERT_EQ(::mkfifo(tree.Path("top/fifo").c_str(), 0644), 0);
+    tree.Link("top/to_fifo", "fifo");
+    tree.Link("top/to_device", "/dev/null");
+    const int nSocket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(nSocket, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string strSocket = tree.Path("top/socket");
+    ASSERT_LT(strSocket.size(), sizeof address.sun_path);
+    strSocket.copy(address.sun_path, strSocket.size());
+    ASSERT_EQ(::bind(nSocket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(nSocket);
     // 255 bytes, the longest a name can be, and bytes that are no UTF-8.
     std::string longName(255, 'n');
     std::string rawName = "\xff\xfe\x80 raw";
@@ -49,11 +70,13 @@ TEST(listing_test, yields_every_entry_with_links_to_folders_as_folders) {
     tree.File("top/" + rawName);
 
     std::map<std::string, DWORD> expected = {
-        {".", DIR},         {"..", DIR},        {"plain.txt", FILE}, {".hidden", FILE},
-        {"sub", DIR},       {"to_folder", DIR}, {"to_outside", DIR}, {"to_file", FILE},
-        {"dangling", FILE}, {longName, FILE},   {rawName, FILE},
+        {".", DIR},       {"..", DIR},        {"plain.txt", FILE}, {".hidden", FILE},
+        {"sub", DIR},     {"to_folder", DIR}, {"to_outside", DIR}, {"to_file", FILE},
+        {longName, FILE}, {rawName, FILE},
     };
     EXPECT_EQ(ListAll(tree.Path("top/*")), expected);
+    CListingQueue queue(tree.Path("top"));
+    EXPECT_EQ(ListAll(tree.Path("top/*"), nullptr, &queue), expected) << "in a walk's queue";
 }
 
 TEST(listing_test, pattern_is_the_folder_and_a_separator_and_a_star) {
@@ -88,29 +111,28 @@ TEST(listing_test, folder_without_permission_cannot_be_listed) {
     EXPECT_FALSE(Opens(tree.Path("locked/*")));
 }
 
-TEST(listing_test, scope_lists_each_folder_once_under_any_path) {
+TEST(listing_test, a_queue_lists_each_folder_once_under_any_path) {
     CTempTree tree;
     tree.File("real/f");
     tree.Link("alias", "real");
     tree.Link("real/loop", "..");
     {
-        CListingScope scope;
-        EXPECT_TRUE(Opens(tree.Path("real/*")));
-        EXPECT_FALSE(Opens(tree.Path("alias/*"))) << "same folder through a link";
-        EXPECT_FALSE(Opens(tree.Path("real/../real/*")));
-        EXPECT_TRUE(Opens(tree.Path("real/loop/*"))) << "the root, first time";
-        EXPECT_FALSE(Opens(tree.Path("real/loop/real/loop/*")));
-        {
-            CListingScope inner;
-            EXPECT_TRUE(Opens(tree.Path("alias/*"))) << "a new scope starts empty";
-        }
-        EXPECT_FALSE(Opens(tree.Path("alias/*"))) << "the outer scope counts again";
+        CListingQueue queue(tree.Path("real"));
+        EXPECT_TRUE(Opens(tree.Path("real/*"), &queue));
+        EXPECT_FALSE(Opens(tree.Path("alias/*"), &queue)) << "same folder through a link";
+        EXPECT_FALSE(Opens(tree.Path("real/../real/*"), &queue));
+        EXPECT_TRUE(Opens(tree.Path("real/loop/*"), &queue)) << "the root, first time";
+        EXPECT_FALSE(Opens(tree.Path("real/loop/real/loop/*"), &queue));
+        CListingQueue other(tree.Path("alias"));
+        EXPECT_TRUE(Opens(tree.Path("alias/*"), &other)) << "another queue starts empty";
+        EXPECT_FALSE(Opens(tree.Path("alias/*"), &queue)) << "the first one still knows it";
+        EXPECT_TRUE(Opens(tree.Path("alias/*"))) << "a listing outside a queue";
     }
     EXPECT_TRUE(Opens(tree.Path("real/*")));
-    EXPECT_TRUE(Opens(tree.Path("alias/*"))) << "outside a scope nothing is recorded";
+    EXPECT_TRUE(Opens(tree.Path("alias/*"))) << "nothing is recorded outside a queue";
 }
 
-TEST(listing_test, scope_remembers_every_folder_of_a_large_walk) {
+TEST(listing_test, a_queue_remembers_every_folder_of_a_large_walk) {
     // Enough folders for the scope's record to grow several times over; each is
     // then reached again through a link to their common parent.
     CTempTree tree;
@@ -118,13 +140,13 @@ TEST(listing_test, scope_remembers_every_folder_of_a_large_walk) {
     for (int i = 0; i < nFolders; ++i)
         tree.Folder("all/" + std::to_string(i));
     tree.Link("again", "all");
-    CListingScope scope;
+    CListingQueue queue(tree.Path("all/0"));
     int nFirst = 0;
     int nAgain = 0;
     for (int i = 0; i < nFolders; ++i)
-        nFirst += Opens(tree.Path("all/" + std::to_string(i) + "/*"));
+        nFirst += Opens(tree.Path("all/" + std::to_string(i) + "/*"), &queue);
     for (int i = 0; i < nFolders; ++i)
-        nAgain += Opens(tree.Path("again/" + std::to_string(i) + "/*"));
+        nAgain += Opens(tree.Path("again/" + std::to_string(i) + "/*"), &queue);
     EXPECT_EQ(nFirst, nFolders);
     EXPECT_EQ(nAgain, 0) << "folders listed again under another path";
 }

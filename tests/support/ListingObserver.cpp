@@ -23,6 +23,8 @@ CListingObserver::~CListingObserver() {
 extern "C" {
 
 HANDLE __real_FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData);
+HANDLE __real_FindFirstFileInQueue(CListingQueue* pQueue, const char* pszPattern,
+                                   WIN32_FIND_DATAA* pFindData);
 BOOL __real_FindNextFileA(HANDLE hFindFile, WIN32_FIND_DATAA* pFindData);
 BOOL __real_FindClose(HANDLE hFindFile);
 
@@ -30,6 +32,13 @@ HANDLE __wrap_FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData
     if (CListingObserver* pObserver = g_pObserver.load())
         pObserver->OnFindFirstFile(pszPattern);
     return __real_FindFirstFileA(pszPattern, pFindData);
+}
+
+HANDLE __wrap_FindFirstFileInQueue(CListingQueue* pQueue, const char* pszPattern,
+                                   WIN32_FIND_DATAA* pFindData) {
+    if (CListingObserver* pObserver = g_pObserver.load())
+        pObserver->OnFindFirstFile(pszPattern);
+    return __real_FindFirstFileInQueue(pQueue, pszPattern, pFindData);
 }
 
 BOOL __wrap_FindNextFileA(HANDLE hFindFile, WIN32_FIND_DATAA* pFindData) {

@@ -1,12 +1,11 @@
 #pragma once
 // Lets a test act at an exact point of a walk: while one of these lives, it
 // hears of every listing call that the program makes, on the thread that makes
-// it: FindFirstFileA before the folder is opened, FindNextFileA after it has
-// yielded (or not), FindClose after the listing is closed. The read-ahead
-// helpers make no such calls, so the points are the walk's own. Only a test
-// program linked with velbrina_observe_listing (tests/CMakeLists.txt) has it;
-// the product carries nothing of it. One at a time. For the points of a walk
-// only: a kernel call that fails is SystemCallFaults.h's.
+// it: FindFirstFileA (or FindFirstFileInQueue) before the folder is opened, FindNextFileA after it
+// has yielded (or not), FindClose after the listing is closed. The read-ahead helpers make no such
+// calls, so the points are the walk's own. Only a test program linked with velbrina_observe_listing
+// (tests/CMakeLists.txt) has it; the product carries nothing of it. One at a time. For the points
+// of a walk only: a kernel call that fails is SystemCallFaults.h's.
 
 class CListingObserver {
   public:

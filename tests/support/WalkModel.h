@@ -2,7 +2,8 @@
 // An independent model of the walk, for tests to compare the worker's tables
 // with: breadth first over the real tree, each folder's entries in the order
 // the system lists them, names matched with fnmatch (ASCII case ignored),
-// folders known by stat, each folder (device and inode) listed once.
+// folders and files known by stat (what is neither is left out), each folder
+// (device and inode) listed once.
 
 #include <dirent.h>
 #include <fnmatch.h>
@@ -63,10 +64,12 @@ inline std::vector<std::string> ModelWalk(const std::string& strRoot,
                 continue;
             std::string strPath = strFolder + "/" + strName;
             struct stat entry {};
-            if (stat(strPath.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode)) {
+            if (stat(strPath.c_str(), &entry) != 0)
+                continue;
+            if (S_ISDIR(entry.st_mode)) {
                 if (options.bSubFolders && !ModelMatches(options.strExcludeFolders, strName))
                     pending.push(strPath);
-            } else if (ModelMatches(options.strWildCard, strName)) {
+            } else if (S_ISREG(entry.st_mode) && ModelMatches(options.strWildCard, strName)) {
                 files.push_back(strPath);
             }
         }
