@@ -6,6 +6,7 @@
 #include "engine/WalkOptions.h"
 #include "platform/system/Translation.h"
 #include "platform/system/WinTypes.h"
+#include "platform/system/WindowMessages.h"
 
 #include <atomic>
 #include <cstddef>
@@ -14,7 +15,7 @@
 #include <string>
 #include <vector>
 
-constexpr UINT WM_SEARCH_DONE = 0x8001;
+constexpr UINT WM_SEARCH_DONE = WM_APP + 1;
 inline constexpr char SEARCH_NOT_FOUND_TEXT[] =
     TRANSLATABLE("StatusLine", "ファイルが見つかりません。");
 

@@ -69,10 +69,10 @@ BOOL CDrawDlg::OnInitDialog() {
 }
 
 void CDrawDlg::OnSysCommand(UINT nID, LPARAM) {
-    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+    if ((nID & SC_COMMAND_BITS) == IDM_ABOUTBOX) {
         CAboutDlg dlgAbout;
         dlgAbout.DoModal();
-    } else if ((nID & 0xFFF0) == IDM_OPTIONS) {
+    } else if ((nID & SC_COMMAND_BITS) == IDM_OPTIONS) {
         OnOptions();
     } else {
         Default();

@@ -61,7 +61,7 @@ void CDrawDlg::OnBrowse() {
 }
 
 void CDrawDlg::OnDropFiles(HDROP hDropInfo) {
-    if (DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr) != 0) {
+    if (DragQueryFileA(hDropInfo, DRAGQUERY_COUNT, nullptr) != 0) {
         std::string strPath;
         DragQueryFileA(hDropInfo, 0, &strPath);
         const DWORD dwAttributes = GetFileAttributesA(strPath.c_str());

@@ -15,12 +15,15 @@ constexpr UINT WM_COMMAND = 0x0111;    // wParam: MAKEWPARAM(id, code), lParam: 
 constexpr UINT WM_SYSCOMMAND = 0x0112; // wParam: the command id
 constexpr UINT WM_TIMER = 0x0113;      // wParam: the timer's id
 constexpr UINT WM_DROPFILES = 0x0233;  // wParam: the HDROP
+// The first message number free for a program's own messages.
+constexpr UINT WM_APP = 0x8000;
 
 // WM_SETICON.
 constexpr WPARAM ICON_SMALL = 0;
 constexpr WPARAM ICON_BIG = 1;
 
 // System commands. Only their upper twelve bits name the command.
+constexpr UINT SC_COMMAND_BITS = 0xFFF0;
 constexpr UINT SC_MINIMIZE = 0xF020;
 constexpr UINT SC_CLOSE = 0xF060;
 

@@ -107,7 +107,7 @@ class CDialogNative final : public CNativeWindow {
                 m_pWidget->PaintBase(m_pPaintEvent);
             return 0;
         case WM_SYSCOMMAND:
-            switch (static_cast<UINT>(wParam) & 0xFFF0) {
+            switch (static_cast<UINT>(wParam) & SC_COMMAND_BITS) {
             case SC_MINIMIZE:
                 m_pWidget->showMinimized();
                 break;

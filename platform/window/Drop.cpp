@@ -42,7 +42,7 @@ std::vector<std::string> LocalFilesFromUriList(const QByteArray& uriList) {
 UINT DragQueryFileA(HDROP hDrop, UINT iFile, std::string* pstrFile) {
     if (hDrop == nullptr)
         return 0;
-    if (iFile == 0xFFFFFFFF)
+    if (iFile == DRAGQUERY_COUNT)
         return static_cast<UINT>(hDrop->files.size());
     if (iFile >= hDrop->files.size())
         return 0;

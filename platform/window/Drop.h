@@ -9,7 +9,10 @@
 struct HDROP__;
 using HDROP = HDROP__*;
 
-// iFile 0xFFFFFFFF: the number of dropped items. Otherwise the full path of
+// The iFile that asks for the number of dropped items.
+constexpr UINT DRAGQUERY_COUNT = 0xFFFFFFFF;
+
+// iFile DRAGQUERY_COUNT: the number of dropped items. Otherwise the full path of
 // item iFile (narrow bytes, exactly as the file system names it) goes into
 // *pstrFile, when given, and its length in bytes is returned; 0 for an index
 // past the end. The path goes into a std::string whole, where the first

@@ -109,7 +109,7 @@ class CTestDlg : public CDialog {
         }
     }
     void OnDropFiles(HDROP hDrop) {
-        const UINT nCount = DragQueryFileA(hDrop, 0xFFFFFFFF, nullptr);
+        const UINT nCount = DragQueryFileA(hDrop, DRAGQUERY_COUNT, nullptr);
         for (UINT i = 0; i < nCount; ++i) {
             std::string strPath;
             const UINT nLength = DragQueryFileA(hDrop, i, &strPath);
