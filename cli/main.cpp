@@ -1,5 +1,5 @@
 // velbrina-draw: draws a file at random from a folder, for scripts.
-#include "cli/DrawCommand.h"
+#include "cli/DrawRun.h"
 #include "platform/system/Translation.h"
 
 int main(int argc, char** argv) {

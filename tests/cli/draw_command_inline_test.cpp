@@ -1,6 +1,6 @@
 // The parts of velbrina-draw that need the process itself: a walk without a
 // thread of its own, and the status line's clock arithmetic.
-#include "cli/DrawCommand.h"
+#include "cli/DrawRun.h"
 #include "engine/StatusLine.h"
 #include "support/SystemCallFaults.h"
 #include "support/TempTree.h"

@@ -1,4 +1,4 @@
-#include "cli/DrawCommand.h"
+#include "cli/DrawRun.h"
 
 #include "cli/DrawArguments.h"
 #include "cli/Quoted.h"
