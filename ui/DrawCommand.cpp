@@ -26,10 +26,30 @@ constexpr UINT_PTR IDT_PROGRESS = 1;
 constexpr UINT kProgressTick = 250;
 constexpr DWORD kProgressDelay = 500;
 
-// The status line's place in the main template, grown down to the dialog's
-// bottom edge (177 units): room for the second line that a no-repeat draw's
-// count wraps onto. Without no-repeat the template's one line stands.
-constexpr RECT kNoRepeatStatusUnits = {7, 158, 7 + 261, 177};
+// The status line's place after a no-repeat draw: three lines of the dialog
+// font, which its longest text (seven-digit counts, a new round, the files
+// left and a history not saved) takes in Japanese, and the window grown below
+// it by the template's margin under the status line. Without no-repeat the
+// template's one line and size stand.
+constexpr RECT kNoRepeatStatusUnits = {7, 158, 7 + 261, 158 + 3 * 8 + 2};
+constexpr int kBottomMarginUnits = 177 - (158 + 12);
+
+void MakeRoomForNoRepeatStatus(CDialog& dlg) {
+    RECT status = kNoRepeatStatusUnits;
+    dlg.MapDialogRect(&status);
+    dlg.GetDlgItem(IDC_STATUS)->MoveWindow(&status);
+    RECT needed = {0, 0, 0, kNoRepeatStatusUnits.bottom + kBottomMarginUnits};
+    dlg.MapDialogRect(&needed);
+    RECT client;
+    dlg.GetClientRect(&client);
+    if (client.bottom >= needed.bottom)
+        return;
+    RECT frame;
+    dlg.GetWindowRect(&frame);
+    dlg.SetWindowPos(nullptr, 0, 0, frame.right - frame.left,
+                     frame.bottom - frame.top + needed.bottom - client.bottom,
+                     SWP_NOMOVE | SWP_NOZORDER);
+}
 
 } // namespace
 
@@ -112,11 +132,8 @@ LRESULT CDrawDlg::OnSearchDone(WPARAM, LPARAM) {
     CString strStatus =
         BuildStatusLine(m_job.dwFound, m_job.dwStartTime, timeGetTime(), m_job.bComplete != 0);
     AppendNoRepeatStatus(strStatus, m_job);
-    if (m_job.bNoRepeat) {
-        RECT rect = kNoRepeatStatusUnits;
-        MapDialogRect(&rect);
-        GetDlgItem(IDC_STATUS)->MoveWindow(&rect);
-    }
+    if (m_job.bNoRepeat)
+        MakeRoomForNoRepeatStatus(*this);
     GetDlgItem(IDC_STATUS)->SetWindowTextA(strStatus);
 
     // Whether a file was drawn is the job's to say, never the field's text,

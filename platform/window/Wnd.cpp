@@ -100,6 +100,37 @@ void CWnd::MoveWindow(const RECT* lpRect, BOOL bRepaint) {
         pWidget->update();
 }
 
+void CWnd::GetWindowRect(RECT* lpRect) const {
+    *lpRect = RECT{0, 0, 0, 0};
+    if (m_pNative) {
+        const QWidget* pWidget = m_pNative->Widget();
+        const QRect frame = pWidget->isWindow()
+                                ? pWidget->frameGeometry()
+                                : QRect(pWidget->mapToGlobal(QPoint(0, 0)), pWidget->size());
+        *lpRect = RECT{frame.left(), frame.top(), frame.left() + frame.width(),
+                       frame.top() + frame.height()};
+    }
+}
+
+BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags) {
+    if (!m_pNative)
+        return FALSE;
+    QWidget* pWidget = m_pNative->Widget();
+    if ((nFlags & SWP_NOSIZE) == 0) {
+        const QSize borders =
+            pWidget->isWindow() ? pWidget->frameGeometry().size() - pWidget->size() : QSize(0, 0);
+        const QSize size = QSize(cx, cy) - borders;
+        // A dialog's fixed size is the program's to change.
+        if (pWidget->minimumSize() == pWidget->maximumSize())
+            pWidget->setFixedSize(size);
+        else
+            pWidget->resize(size);
+    }
+    if ((nFlags & SWP_NOMOVE) == 0)
+        pWidget->move(x, y);
+    return TRUE;
+}
+
 BOOL CWnd::DestroyWindow() {
     if (!m_pNative)
         return FALSE;

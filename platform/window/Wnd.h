@@ -15,6 +15,11 @@
 class CMenu;
 class CNativeWindow;
 
+// What SetWindowPos keeps as it is.
+constexpr UINT SWP_NOSIZE = 0x0001;
+constexpr UINT SWP_NOMOVE = 0x0002;
+constexpr UINT SWP_NOZORDER = 0x0004;
+
 class CWnd {
   public:
     CWnd();
@@ -72,6 +77,14 @@ class CWnd {
     // Places the window at lpRect, in its parent's client pixels (a control
     // in its dialog's).
     void MoveWindow(const RECT* lpRect, BOOL bRepaint = TRUE);
+    // The window's frame, its title bar and borders included, in screen pixels;
+    // without a window manager the frame is the client area.
+    void GetWindowRect(RECT* lpRect) const;
+    // Gives the window the frame size cx by cy (borders included, as
+    // GetWindowRect measures), a fixed-size window included, and moves its frame
+    // to x, y; SWP_NOSIZE and SWP_NOMOVE keep either. Only SWP_NOZORDER calls
+    // are made: pWndInsertAfter is null and the stacking stays.
+    BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
 
     // Destroys the window and its controls; messages still queued for it are
     // dropped. FALSE when there was no window.

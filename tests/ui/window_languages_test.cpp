@@ -3,6 +3,7 @@
 // too long for the template's sizes must get a shorter wording, never a cut).
 
 #include "DrawWindow.h"
+#include "engine/StatusLine.h"
 #include "platform/system/Translation.h"
 #include "support/Language.h"
 
@@ -126,6 +127,46 @@ TEST_F(WindowLanguagesTest, every_control_is_named_and_shows_its_text_whole) {
             expectWhole("after a draw");
             SetText(dlg, IDC_DRAW, TranslateText("検索を中止"));
             expectWhole("while a search runs");
+        });
+    }
+}
+
+// The longest status lines, in both languages: seven-digit counts, with the
+// sentences that a no-repeat draw adds (a new round, the files left, the
+// history not saved), are shown whole, clear of the window's bottom edge, once
+// a no-repeat draw has shown its status line; the window keeps every other
+// control where it was.
+TEST_F(WindowLanguagesTest, the_longest_status_lines_show_whole_above_the_bottom_edge) {
+    m_tree.File("music/1.mp3");
+    Option("NoRepeat", "1");
+    SearchJob longest;
+    longest.bNoRepeat = 1;
+    longest.dwFound = 9999999;
+    longest.dwRemaining = 9999999;
+    longest.bNewRound = 1;
+    longest.bHistorySaved = 0;
+    for (const char* pszLanguage : {"ja", "en"}) {
+        ShowTextsIn(pszLanguage);
+        CDrawDlgProbe dlg;
+        Run(dlg, [&] {
+            QWidget* pWindow = WindowOf(dlg);
+            auto* pStatus = qobject_cast<QLabel*>(ControlOf(dlg, IDC_STATUS));
+            ASSERT_NE(pStatus, nullptr);
+            const QRect draw = ControlOf(dlg, IDC_DRAW)->geometry();
+            SetText(dlg, IDC_FOLDER, m_tree.Path("music"));
+            Draw(dlg);
+            EXPECT_EQ(ControlOf(dlg, IDC_DRAW)->geometry(), draw);
+            const int nHalfLine = QFontMetrics(pStatus->font()).height() / 2;
+            for (bool bComplete : {true, false}) {
+                CString strStatus = BuildStatusLine(9999999, 0, 9999999, bComplete);
+                AppendNoRepeatStatus(strStatus, longest);
+                SCOPED_TRACE(std::string(pszLanguage) + ": " + strStatus.Str());
+                dlg.GetDlgItem(IDC_STATUS)->SetWindowTextA(strStatus);
+                EXPECT_LE(pStatus->heightForWidth(pStatus->width()), pStatus->height());
+                EXPECT_LE(pStatus->y() + pStatus->height() + nHalfLine, pWindow->height())
+                    << "the status line touches the bottom edge";
+                EXPECT_LE(pStatus->x() + pStatus->width(), pWindow->width());
+            }
         });
     }
 }
