@@ -237,15 +237,15 @@ bool LoadTranslation(const std::string& strPath) {
     return true;
 }
 
-void UnloadTranslation() {
-    g_translations.clear();
-}
-
 std::string LoadProgramTexts() {
     const std::string strFolder = TranslationsFolder();
     const std::string strLanguage = ChooseLanguage(strFolder);
-    if (strLanguage.empty() ||
-        !LoadTranslation(strFolder + '/' + kCataloguePrefix + strLanguage + kCatalogueSuffix))
+    if (strLanguage.empty()) {
+        g_translations.clear();
+        return kSourceLanguage;
+    }
+    // A catalogue that cannot be loaded leaves none: the source texts show.
+    if (!LoadTranslation(strFolder + '/' + kCataloguePrefix + strLanguage + kCatalogueSuffix))
         return kSourceLanguage;
     return strLanguage;
 }

@@ -37,11 +37,9 @@ std::string TranslationsFolder();
 // any other thread looks texts up.
 bool LoadTranslation(const std::string& strPath);
 
-// Drops the catalogue: texts are the source texts again.
-void UnloadTranslation();
-
-// Chooses and loads the catalogue that the environment asks for; returns the
-// language of the texts shown from now on ("ja" for the source texts).
+// Chooses and loads the catalogue that the environment asks for, or drops the
+// one loaded before when it asks for the source texts; returns the language of
+// the texts shown from now on ("ja" for the source texts).
 std::string LoadProgramTexts();
 
 // The translation of a source text, or the text itself when the catalogue has

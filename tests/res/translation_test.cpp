@@ -167,7 +167,7 @@ TEST(translation_test, the_reader_gives_what_qt_gives_for_every_message) {
     EXPECT_STREQ(TranslateText("OptionsDialog", "オプション"), "Options");
     // A context that the catalogue lacks finds the text by its source.
     EXPECT_STREQ(TranslateText("Elsewhere", "ファイルを引く"), "&Draw a File");
-    UnloadTranslation();
+    EXPECT_EQ(LoadProgramTexts(), "ja");
 }
 
 // Every text of the templates, their lists and the string table that is not
@@ -208,7 +208,7 @@ TEST(translation_test, every_text_of_the_resources_has_its_english) {
             << strText << " -> " << strEnglish;
     }
     EXPECT_GT(nSource, 15);
-    UnloadTranslation();
+    EXPECT_EQ(LoadProgramTexts(), "ja");
 }
 
 TEST(translation_test, a_broken_catalogue_leaves_the_source_texts) {
@@ -238,13 +238,24 @@ TEST(translation_test, a_broken_catalogue_leaves_the_source_texts) {
     EXPECT_FALSE(LoadTranslation(tree.Path("missing.qm")));
 }
 
+// A catalogue loaded before stays no longer than the locale asks for it.
+TEST(translation_test, the_source_texts_replace_a_catalogue_loaded_before) {
+    ScopedEnvironment clean;
+    ::setenv("LC_ALL", "C", 1);
+    const char kSource[] = "ファイルを引く";
+    ASSERT_TRUE(LoadTranslation(kEnglish));
+    ASSERT_STRNE(TranslateText(kSource), kSource);
+    EXPECT_EQ(LoadProgramTexts(), "ja");
+    EXPECT_STREQ(TranslateText(kSource), kSource);
+}
+
 TEST(translation_test, arguments_fill_the_places_of_the_translation) {
     ASSERT_TRUE(LoadTranslation(kEnglish));
     EXPECT_EQ(TranslateFormat("%1のファイルを発見、処理時間%2ミリ秒。", {"120", "35"}),
               "Files found: 120 in 35 ms. ");
     // An argument that holds a place of its own is not filled again.
     EXPECT_EQ(TranslateFormat("%1 はフォルダではありません", {"'%1%2'"}), "'%1%2' is not a folder");
-    UnloadTranslation();
+    EXPECT_EQ(LoadProgramTexts(), "ja");
     EXPECT_EQ(TranslateFormat("%1のファイルを発見、処理時間%2ミリ秒。", {"7", "0"}),
               "7のファイルを発見、処理時間0ミリ秒。");
     // A place without an argument, and a lone % at the end, stay as they are.

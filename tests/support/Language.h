@@ -8,10 +8,11 @@
 #include <gtest/gtest.h>
 #include <string>
 
-// "ja": the source texts; any other: the build's catalogue of that language.
+// "ja": the source texts, which the tests' locale (C.UTF-8) asks for; any
+// other: the build's catalogue of that language.
 inline void ShowTextsIn(const std::string& strLanguage) {
     if (strLanguage == "ja")
-        UnloadTranslation();
+        EXPECT_EQ(LoadProgramTexts(), "ja");
     else
         EXPECT_TRUE(LoadTranslation(std::string(VELBRINA_TRANSLATIONS_DIR) + "/velbrina_" +
                                     strLanguage + ".qm"));
