@@ -17,6 +17,8 @@
 #include "platform/system/Translation.h"
 #include "res/Version.h"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +42,12 @@ void PutText(std::FILE* pFile, const std::string& strText) {
 
 void PutError(std::FILE* pErr, const std::string& strReason) {
     PutText(pErr, "velbrina-draw: " + strReason);
+}
+
+// The system's reason for a failure that set errno, to follow the text it
+// explains: in the C library's words, English, as no locale is set for them.
+std::string SystemReason(int nError) {
+    return nError == 0 ? std::string() : std::string(": ") + std::strerror(nError);
 }
 
 // Only the root decides exit status 2; the walk skips the folders below it
@@ -105,9 +113,12 @@ void DescribeSearch(const DrawArguments& args, SearchJob& job) {
 DrawExit ForgetSearch(const DrawArguments& args, std::FILE* pErr) {
     SearchJob job;
     DescribeSearch(args, job);
+    errno = 0;
     if (!ForgetSearchHistory(job)) {
+        const int nError = errno;
         PutError(pErr, TranslateFormat(TRANSLATABLE("velbrina-draw", "履歴 %1 を消せません"),
-                                       {Quoted(HistoryPathOf(job))}));
+                                       {Quoted(HistoryPathOf(job))}) +
+                           SystemReason(nError));
         return DrawExit::OutputFailed;
     }
     return DrawExit::Success;
@@ -126,8 +137,9 @@ bool CheckHistory(const DrawArguments& args, std::string& strError) {
     return false;
 }
 
-// Each path, byte for byte, ended as the options ask.
+// Each path, byte for byte, ended as the options ask. On a failure errno says why.
 bool PutPaths(std::FILE* pOut, const std::vector<std::string>& paths, bool bPrint0) {
+    errno = 0;
     for (const std::string& strPath : paths)
         PutEnded(pOut, strPath, bPrint0 ? '\0' : '\n');
     return std::fflush(pOut) == 0 && !std::ferror(pOut);
@@ -199,8 +211,10 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
     if (!drawn.empty()) {
         result = DrawExit::Success;
         if (!PutPaths(pOut, drawn, args.bPrint0)) {
+            const int nError = errno;
             PutError(pErr, TranslateText(TRANSLATABLE("velbrina-draw",
-                                                      "引いたファイルのパスを書き出せません")));
+                                                      "引いたファイルのパスを書き出せません")) +
+                               SystemReason(nError));
             result = DrawExit::OutputFailed;
             // Nobody saw these files: they must not be used up for the round.
             if (job.bNoRepeat && job.bHistorySaved)

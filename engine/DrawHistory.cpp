@@ -80,9 +80,13 @@ bool MayHoldHistory(const std::string& strPath) {
 }
 
 bool ForgetSearchHistory(const SearchJob& job, bool bWait) {
+    const std::string strPath = HistoryPathOf(job);
+    std::string strStart;
+    if (!strPath.empty() && ReadFileStart(strPath.c_str(), 0, strStart) == FileRead::Missing)
+        return true;
     // A stop raised before the wait: the lock is tried once.
     const std::atomic<std::uint8_t> noWait{1};
-    CDrawHistory history(HistoryPathOf(job));
+    CDrawHistory history(strPath);
     if (history.Load(bWait ? nullptr : &noWait) != HistoryLoad::Kept)
         return false;
     history.Forget(SearchHistoryKey(job.walk));

@@ -50,10 +50,11 @@ enum class HistoryLoad {
 
 // Ends the round of the search that the job's walk names, in the job's history
 // file; the other searches' histories stay. False when the file could not be
-// read, is not a history, or could not be written, or its lock could not be
-// had: with bWait after about two seconds, without it at once (for the
-// window's thread, which never waits on the lock). The file is then as it was.
-// A search with no draws writes nothing.
+// read, is not a history, or could not be written (errno says why), or its
+// lock could not be had: with bWait after about two seconds, without it at
+// once (for the window's thread, which never waits on the lock). The file is
+// then as it was. A search with no draws writes nothing, and where there is no
+// history file nothing is made: no file, no lock, no folder.
 bool ForgetSearchHistory(const SearchJob& job, bool bWait = true);
 
 // Takes back the job's draws of the files at paths (as DrawSeveralFromTables

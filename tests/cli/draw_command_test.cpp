@@ -446,7 +446,10 @@ TEST_F(DrawCommandTest, a_path_that_cannot_be_written_is_not_a_success) {
     Check({
         {"stdout on a full disk",
          {"--fraction", "0", "{T}/odd"},
-         {3, "", std::string("velbrina-draw: 引いたファイルのパスを書き出せません\n") + COMPLETE_1},
+         {3, "",
+          std::string("velbrina-draw: 引いたファイルのパスを書き出せません: No space left on "
+                      "device\n") +
+              COMPLETE_1},
          StdoutTo("/dev/full")},
     });
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
@@ -243,6 +244,19 @@ TEST_F(DrawOptionsTest, forget_clears_only_the_named_search) {
     EXPECT_NE(kept.strErr.find("残り3。"), std::string::npos) << kept.strErr;
 }
 
+// Forgetting a search that has no history is done at once: it used to leave
+// an empty history behind, and its lock and folder.
+TEST_F(DrawOptionsTest, forget_without_a_history_makes_nothing) {
+    m_tree.Folder("empty");
+    for (const char* pszHistory : {"empty/history", "none/deeper/history"}) {
+        SCOPED_TRACE(pszHistory);
+        EXPECT_TRUE(
+            DrawGives(Args(1, {"--forget", "--history", m_tree.Path(pszHistory)}), {0, "", ""}));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(m_tree.Path("empty")));
+    EXPECT_FALSE(std::filesystem::exists(m_tree.Path("none")));
+}
+
 TEST_F(DrawOptionsTest, a_history_that_cannot_be_written) {
     m_tree.File("blocked", "a file, not a folder\n");
     const std::string strHistory = m_tree.Path("blocked/history");
@@ -251,8 +265,9 @@ TEST_F(DrawOptionsTest, a_history_that_cannot_be_written) {
     EXPECT_EQ(Split(outcome.strOut, '\n').size(), 1u);
     EXPECT_NE(outcome.strErr.find("履歴を保存できませんでした。"), std::string::npos)
         << outcome.strErr;
-    EXPECT_TRUE(DrawGives(Args(1, {"--forget", "--history", strHistory}),
-                          {3, "", "velbrina-draw: 履歴 '" + strHistory + "' を消せません\n"}));
+    EXPECT_TRUE(DrawGives(
+        Args(1, {"--forget", "--history", strHistory}),
+        {3, "", "velbrina-draw: 履歴 '" + strHistory + "' を消せません: Not a directory\n"}));
 }
 
 // A file named as the history that is not one used to be moved aside as
