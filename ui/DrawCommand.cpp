@@ -7,10 +7,13 @@
 #include "engine/StatusLine.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileAttributes.h"
+#include "platform/system/Resources.h"
 #include "platform/system/Translation.h"
 #include "platform/system/WindowHandle.h"
 #include "res/Resource.h"
 #include "ui/DrawDlg.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -26,19 +29,29 @@ constexpr UINT_PTR IDT_PROGRESS = 1;
 constexpr UINT kProgressTick = 250;
 constexpr DWORD kProgressDelay = 500;
 
-// The status line's place after a no-repeat draw: three lines of the dialog
-// font, which its longest text (seven-digit counts, a new round, the files
-// left and a history not saved) takes in Japanese, and the window grown below
-// it by the template's margin under the status line. Without no-repeat the
-// template's one line and size stand.
-constexpr RECT kNoRepeatStatusUnits = {7, 158, 7 + 261, 158 + 3 * 8 + 2};
-constexpr int kBottomMarginUnits = 177 - (158 + 12);
+// The status line's place after a no-repeat draw: the template's, three lines
+// of the dialog font high (8 units each, and room below them), which its
+// longest text (seven-digit counts, a new round, the files left and a history
+// not saved) takes in Japanese, and the window grown below it by the
+// template's margin under the status line. Without no-repeat the template's
+// one line and size stand.
+constexpr int kNoRepeatStatusHeightUnits = 3 * 8 + 2;
 
 void MakeRoomForNoRepeatStatus(CDialog& dlg) {
-    RECT status = kNoRepeatStatusUnits;
+    const DialogTemplate* pDialog = FindDialogTemplate(AfxGetResourceHandle(), IDD_MAIN);
+    if (!pDialog)
+        return;
+    const auto item = std::find_if(pDialog->items.begin(), pDialog->items.end(),
+                                   [](const DialogItem& i) { return i.nId == IDC_STATUS; });
+    if (item == pDialog->items.end())
+        return;
+    const int nBottomMarginUnits = pDialog->nHeight - (item->nY + item->nHeight);
+    RECT status = {item->nX, item->nY, item->nX + item->nWidth,
+                   item->nY + kNoRepeatStatusHeightUnits};
+    const LONG nStatusBottomUnits = status.bottom;
     dlg.MapDialogRect(&status);
     dlg.GetDlgItem(IDC_STATUS)->MoveWindow(&status);
-    RECT needed = {0, 0, 0, kNoRepeatStatusUnits.bottom + kBottomMarginUnits};
+    RECT needed = {0, 0, 0, nStatusBottomUnits + nBottomMarginUnits};
     dlg.MapDialogRect(&needed);
     RECT client;
     dlg.GetClientRect(&client);
