@@ -3,13 +3,9 @@
 # one line of its own language that it needs a graphical session, and exits 1
 # (Qt alone would abort, advising a reinstall).
 set -euo pipefail
+# shellcheck source=tests/support/script_test.sh
+. "$(dirname "$0")/../support/script_test.sh"
 velbrina=$1
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # An X display that no server holds: no socket and no lock file for it.
 display=4000

@@ -4,13 +4,9 @@
 # all it builds with the source texts and says so when configured; with Qt's
 # translation tools, building its target alone builds the catalogue it reads.
 set -euo pipefail
+# shellcheck source=tests/support/script_test.sh
+. "$(dirname "$0")/../support/script_test.sh"
 source=$1
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 alone=(-DVELBRINA_GUI=OFF -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release)
 
 # build NAME [CMAKE ARGUMENT]...: configures and builds velbrina-draw alone in

@@ -3,13 +3,9 @@
 # step, and how: run against a stand-in dpkg-query that finds nothing
 # installed and a stand-in apt-get (and sudo, and id) that record their calls.
 set -euo pipefail
+# shellcheck source=tests/support/script_test.sh
+. "$(dirname "$0")/../support/script_test.sh"
 setup=$1
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # A PATH of nothing but the tools setup.sh may use and the stand-ins, so that
 # no sudo of the machine's is found where the test says there is none.

@@ -1,13 +1,9 @@
 #!/usr/bin/env bash
 # own_home_test.sh OWN_HOME: what own_home.sh gives the command it runs.
 set -euo pipefail
+# shellcheck source=tests/support/script_test.sh
+. "$(dirname "$0")/script_test.sh"
 own_home=$1
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 variables=(HOME XDG_CONFIG_HOME XDG_STATE_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_RUNTIME_DIR)
 
 # The command writes a file into each of its folders and says where they are.
@@ -16,8 +12,8 @@ report() {
       d=${!v}; touch "$d/written" && printf "%s %s %s\n" "$v" "$d" "$(stat -c %a "$d")"
     done' report "${variables[@]}"
 }
-report >"$scratch/first"
-report >"$scratch/second"
+report >"$work/first"
+report >"$work/second"
 
 declare -A seen=()
 while read -r name folder mode; do
@@ -27,12 +23,12 @@ while read -r name folder mode; do
   seen[$folder]=$name
   [[ $mode == 700 ]] || fail "$name has mode $mode, not 700"
   [[ ! -e $folder ]] || fail "$name ($folder) is left after the command"
-done <"$scratch/first"
-(($(wc -l <"$scratch/first") == ${#variables[@]})) || fail "not every folder was given: $(cat "$scratch/first")"
+done <"$work/first"
+(($(wc -l <"$work/first") == ${#variables[@]})) || fail "not every folder was given: $(cat "$work/first")"
 # Each run gets fresh folders, not the last run's.
 while read -r name folder _; do
-  ! grep -qF " $folder " "$scratch/first" || fail "$name is the same folder in two runs: $folder"
-done <"$scratch/second"
+  ! grep -qF " $folder " "$work/first" || fail "$name is the same folder in two runs: $folder"
+done <"$work/second"
 
 # A failing command fails the test it stands for, with its own status.
 for expected in 0 1 7 134; do
