@@ -4,7 +4,8 @@
 // - An entry is a folder (FILE_ATTRIBUTE_DIRECTORY) when it is one, or when it
 //   is a symbolic link to one; a file (FILE_ATTRIBUTE_NORMAL) when it is a
 //   regular file or a link to one. Every other entry (a FIFO, a socket, a
-//   device, a link that dangles or names none of these) is passed over. The
+//   device, a link that dangles or names none of these) is passed over, where
+//   the first platform lists every entry. The
 //   kind comes from the listing itself; the entry's status is read only where
 //   the listing leaves it open (links, and file systems that do not tell).
 // - A folder's path may be of any length (LongPath.h).
@@ -12,7 +13,8 @@
 //   at most once, under any path, which is what ends a walk through a link
 //   that points back up the tree.
 // The listing calls have C linkage, as the system's own do, so that a test
-// program can put its own in front of them at link time.
+// program can put its own in front of them at link time (the linker's --wrap):
+// the seam for acting at an exact point of a walk.
 
 #include "platform/system/FileAttributes.h"
 #include "platform/system/FolderRecord.h"
@@ -28,11 +30,13 @@ class CListingQueue;
 
 extern "C" {
 
+// Only the kind and the name, not the first platform's times and sizes.
 struct WIN32_FIND_DATAA {
     DWORD dwFileAttributes;
     // The entry's name, zero-terminated, of any length, its bytes exactly as the
-    // file system holds them. Valid until the next FindNextFileA or FindClose on
-    // the same listing.
+    // file system holds them. A pointer into the listing, not an array of
+    // MAX_PATH bytes in the record: valid until the next FindNextFileA or
+    // FindClose on the same listing.
     const char* cFileName;
 };
 
@@ -40,7 +44,8 @@ struct WIN32_FIND_DATAA {
 // path followed by "/*" ("/*" alone lists the root folder), and yields its first
 // entry. INVALID_HANDLE_VALUE when the folder cannot be listed: it does not
 // exist, is no folder, may not be read or has no entries; or when the pattern
-// has another shape.
+// has another shape: unlike the first platform's, it takes no other wildcard,
+// and the caller matches the names itself.
 HANDLE FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData);
 
 // As FindFirstFileA, for the next folder of the walk's queue, whose pattern
