@@ -218,11 +218,15 @@ BOOL FindClose(HANDLE hFindFile) {
 
 CListingQueue::CListingQueue(std::string_view strRoot, unsigned nThreads, bool bOneDevice)
     : m_bOneDevice(bOneDevice) {
+    const unsigned nMost = nThreads == 0 ? MOST_LISTING_THREADS : nThreads;
     if (nThreads == 0)
         nThreads = DefaultListingThreads();
-    if (nThreads > 1)
-        m_pReadAhead = std::make_unique<CReadAhead>(nThreads - 1, strRoot, READ_AHEAD_FOLDERS,
-                                                    READ_AHEAD_BLOCKS);
+    if (nThreads > 1) {
+        const std::size_t nFolders = std::max<std::size_t>(READ_AHEAD_FOLDERS, 4 * nMost);
+        const std::size_t nBlocks = std::max<std::size_t>(READ_AHEAD_BLOCKS, 8 * nMost);
+        m_pReadAhead =
+            std::make_unique<CReadAhead>(nThreads - 1, nMost - 1, strRoot, nFolders, nBlocks);
+    }
 }
 
 CListingQueue::~CListingQueue() = default;

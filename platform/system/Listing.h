@@ -87,11 +87,19 @@ unsigned DefaultListingThreads();
 // would yield on one thread, and which of two paths to one folder is listed
 // is decided in the walk's order. A helper that cannot start leaves its share
 // to the others, or to the walk. The helpers end, and everything they hold is
-// freed, before the destructor returns. 0 stands for DefaultListingThreads().
+// freed, before the destructor returns. Only as many helpers are awake as it
+// takes to keep ahead of the walk.
+//
+// nThreads 0 stands for DefaultListingThreads(), and more: while the helpers'
+// reads wait in the kernel rather than run (a network share, a slow or cold
+// disk), up to MOST_LISTING_THREADS list at once, with a window of 4 folders
+// and 8 blocks for each, and those beyond the default sleep again once the
+// reads stop waiting.
 class CListingQueue {
   public:
     static constexpr std::size_t READ_AHEAD_FOLDERS = 64;
     static constexpr std::size_t READ_AHEAD_BLOCKS = 128;
+    static constexpr unsigned MOST_LISTING_THREADS = 64;
 
     // strRoot: the root folder's path, as its pattern gives it before "/*".
     CListingQueue(std::string_view strRoot, unsigned nThreads = 1, bool bOneDevice = false);

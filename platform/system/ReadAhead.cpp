@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -15,8 +17,18 @@ namespace {
 // 255 bytes) needs 280, and getdents64 fails when not even one fits.
 constexpr std::size_t MIN_READ = 1024;
 
-// Folders a helper is woken for at least.
-constexpr std::size_t WAKE_BATCH = 8;
+// The reads that the helpers time for their waits in the kernel before the
+// number of helpers awake is decided again.
+constexpr std::size_t READS_PER_DECISION = 16;
+
+// The times this thread has gone to sleep in the kernel of its own accord (for
+// a disk, a file server, a lock), not counting those when the system took the
+// processor from it.
+long VoluntarySwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
 
 // Every entry is made a folder (DT_DIR), a file (DT_REG) or neither here, on
 // the helper, so that the walk never needs a status read for what was read
@@ -41,10 +53,11 @@ void ResolveKinds(int nFolder, char* pEntries, std::size_t nBytes) {
 
 } // namespace
 
-CReadAhead::CReadAhead(unsigned nHelpers, std::string_view strRoot, std::size_t nWindowFolders,
-                       std::size_t nWindowBlocks)
-    : m_nHelpers(nHelpers), m_nWindowFolders(nWindowFolders), m_nWindowBlocks(nWindowBlocks),
-      m_slots(nWindowFolders) {
+CReadAhead::CReadAhead(unsigned nHelpers, unsigned nMostHelpers, std::string_view strRoot,
+                       std::size_t nWindowFolders, std::size_t nWindowBlocks)
+    : m_nHelpers(nHelpers), m_nMostHelpers(std::max(nHelpers, nMostHelpers)),
+      m_nWindowFolders(nWindowFolders), m_nWindowBlocks(nWindowBlocks), m_slots(nWindowFolders),
+      m_nAwakeLimit(nHelpers) {
     m_names.assign(strRoot);
     m_folders.push_back(Folder{-1, 0, strRoot.size()});
 }
@@ -53,8 +66,9 @@ CReadAhead::~CReadAhead() {
     {
         std::lock_guard lock(m_lock);
         m_bQuit = true;
-        m_work.notify_all();
+        ++m_wakeSignal;
     }
+    m_wakeSignal.notify_all();
     // Each thread object waits for its thread as it goes.
     m_helpers.clear();
     for (Slot& slot : m_slots)
@@ -72,11 +86,24 @@ void CReadAhead::Start() {
         return;
     m_bStarted = true;
     for (unsigned i = 0; i < m_nHelpers; ++i) {
-        std::unique_ptr<CWinThread> pHelper = AfxBeginThread(HelperMain, this);
-        if (!pHelper)
+        {
+            std::lock_guard lock(m_lock);
+            ++m_nStarted;
+        }
+        if (!StartHelper())
             break;
-        m_helpers.push_back(std::move(pHelper));
     }
+}
+
+bool CReadAhead::StartHelper() {
+    std::unique_ptr<CWinThread> pHelper = AfxBeginThread(HelperMain, this);
+    if (!pHelper) {
+        std::lock_guard lock(m_lock);
+        --m_nStarted;
+        return false;
+    }
+    m_helpers.push_back(std::move(pHelper));
+    return true;
 }
 
 void CReadAhead::Queue(std::size_t nParent, const char* pszName, std::size_t nLength) {
@@ -112,6 +139,7 @@ bool CReadAhead::Take(std::size_t nTake, ReadAheadListing& listing) {
     Publish();
     if (nTake < m_nTaken || nTake >= m_folders.size()) {
         Wake();
+        WakeOrStart(lock);
         return false;
     }
     // Helpers claim in order, so the folders claimed are those before m_nNextClaim.
@@ -137,6 +165,7 @@ bool CReadAhead::Take(std::size_t nTake, ReadAheadListing& listing) {
     m_nTaken = nTake + 1;
     m_nNextClaim = std::max(m_nNextClaim, m_nTaken);
     Wake();
+    WakeOrStart(lock);
     return listing.pBlocks != nullptr;
 }
 
@@ -163,17 +192,34 @@ bool CReadAhead::CanClaim() const {
 }
 
 void CReadAhead::Wake() {
-    std::size_t nEnd = std::min(m_folders.size(), m_nTaken + m_nWindowFolders);
-    std::size_t nClaimable = nEnd > m_nNextClaim ? nEnd - m_nNextClaim : 0;
-    nClaimable = std::min(nClaimable, m_nFreeBlocks + (m_nWindowBlocks - m_nBlocksMade));
-    // Each helper woken claims folders until none is left: a few for every
-    // wake-up, so that a sliding window does not wake one for every folder.
-    nClaimable /= WAKE_BATCH;
-    std::size_t nWanted = nClaimable > m_nWakeups ? nClaimable - m_nWakeups : 0;
-    std::size_t nWoken = std::min(nWanted, m_nIdle - m_nWakeups);
-    m_nWakeups += nWoken;
-    for (std::size_t i = 0; i < nWoken; ++i)
-        m_work.notify_one();
+    // A helper asleep is woken only when the folders claimed ahead of the walk
+    // run short and every helper awake is busy: one at a time, so that only as
+    // many stay awake as it takes to keep ahead, however many may run.
+    if (m_bWake || m_bStartOne || m_nWakeups > 0 || !CanClaim() ||
+        m_nNextClaim - m_nTaken >= m_nWindowFolders / 2 || m_nStarted - m_nIdle >= m_nAwakeLimit)
+        return;
+    if (m_nIdle > 0) {
+        ++m_nWakeups;
+        ++m_wakeSignal;
+        m_bWake = true;
+    } else if (m_bStarted && m_nStarted < m_nAwakeLimit) {
+        // Only while reads wait in the kernel are there more helpers than
+        // the walk started with.
+        ++m_nStarted;
+        m_bStartOne = true;
+    }
+}
+
+void CReadAhead::WakeOrStart(std::unique_lock<CAdaptiveMutex>& lock) {
+    if (!m_bWake && !m_bStartOne)
+        return;
+    bool bWake = std::exchange(m_bWake, false);
+    bool bStart = std::exchange(m_bStartOne, false);
+    lock.unlock();
+    if (bWake)
+        m_wakeSignal.notify_one();
+    if (bStart)
+        StartHelper();
 }
 
 CListingBlock* CReadAhead::TakeBlock() {
@@ -210,10 +256,14 @@ void CReadAhead::RunHelper() {
     std::string strPath;
     std::unique_lock lock(m_lock);
     while (!m_bQuit) {
-        if (ReadNextAhead(lock, strPath))
+        // A helper beyond those that the reads keep busy sleeps.
+        if (m_nStarted - m_nIdle <= m_nAwakeLimit && ReadNextAhead(lock, strPath))
             continue;
         ++m_nIdle;
-        m_work.wait(lock, [&] { return m_bQuit || m_nWakeups > 0; });
+        std::uint32_t nSeen = m_wakeSignal.load();
+        lock.unlock();
+        m_wakeSignal.wait(nSeen);
+        lock.lock();
         --m_nIdle;
         if (m_nWakeups > 0)
             --m_nWakeups;
@@ -230,8 +280,13 @@ bool CReadAhead::ReadNextAhead(std::unique_lock<CAdaptiveMutex>& lock, std::stri
     BuildChainPath(Chain{*this}, static_cast<std::int64_t>(n), strPath);
     lock.unlock();
     ReadAheadListing listing;
+    const bool bTimed = m_nMostHelpers > m_nHelpers;
+    const long nSwitches = bTimed ? VoluntarySwitches() : 0;
     ReadFolder(strPath, pFirst, listing);
+    const bool bWaited = bTimed && VoluntarySwitches() != nSwitches;
     lock.lock();
+    if (bTimed)
+        NoteRead(bWaited);
     if (slot.state == SlotState::ABANDONED) {
         Free(listing);
         slot.state = SlotState::EMPTY;
@@ -240,6 +295,17 @@ bool CReadAhead::ReadNextAhead(std::unique_lock<CAdaptiveMutex>& lock, std::stri
         slot.state = SlotState::READY;
     }
     return true;
+}
+
+void CReadAhead::NoteRead(bool bWaited) {
+    ++m_nReadsNoted;
+    m_nReadsWaited += bWaited ? 1 : 0;
+    if (m_nReadsNoted < READS_PER_DECISION)
+        return;
+    // Where most reads wait, more helpers read more folders in the same time.
+    m_nAwakeLimit = 2 * m_nReadsWaited >= m_nReadsNoted ? m_nMostHelpers : m_nHelpers;
+    m_nReadsNoted = 0;
+    m_nReadsWaited = 0;
 }
 
 void CReadAhead::ReadFolder(const std::string& strPath, CListingBlock* pFirst,
@@ -254,7 +320,6 @@ void CReadAhead::ReadFolder(const std::string& strPath, CListingBlock* pFirst,
             sys::close(nFolder);
         std::lock_guard lock(m_lock);
         GiveBackBlocks(pFirst);
-        Wake();
         return;
     }
     listing.nFolder = nFolder;

@@ -9,7 +9,6 @@
 #include "platform/system/Thread.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,10 +31,15 @@ struct ReadAheadListing {
 
 class CReadAhead {
   public:
-    // nHelpers: how many helper threads Start() may start. strRoot: the walk's
-    // first folder, as its pattern names it; it is folder 0.
-    CReadAhead(unsigned nHelpers, std::string_view strRoot, std::size_t nWindowFolders,
-               std::size_t nWindowBlocks);
+    // nHelpers: how many helper threads Start() starts. Up to nMostHelpers in
+    // all run while the helpers' reads wait in the kernel (a network share, a
+    // slow or cold disk): the walk starts them one by one as it runs short,
+    // and those beyond nHelpers sleep again once the reads stop waiting.
+    // Either way a helper is woken only when the walk runs short of folders
+    // read ahead. strRoot: the walk's first folder, as its pattern names it;
+    // it is folder 0.
+    CReadAhead(unsigned nHelpers, unsigned nMostHelpers, std::string_view strRoot,
+               std::size_t nWindowFolders, std::size_t nWindowBlocks);
     // Ends the helpers, then frees whatever they hold.
     ~CReadAhead();
     CReadAhead(const CReadAhead&) = delete;
@@ -96,12 +100,19 @@ class CReadAhead {
     void ReadFolder(const std::string& strPath, CListingBlock* pFirst, ReadAheadListing& listing);
     void Publish();
     bool CanClaim() const;
+    // Decides, under the lock, whether a helper is to be woken or started;
+    // WakeOrStart then does it, with the lock let go.
     void Wake();
+    void WakeOrStart(std::unique_lock<CAdaptiveMutex>& lock);
+    bool StartHelper();
+    // Counts a helper's read, and whether it waited in the kernel.
+    void NoteRead(bool bWaited);
     CListingBlock* TakeBlock();
     void GiveBackBlocks(CListingBlock* pBlocks);
     void Free(ReadAheadListing& listing);
 
     const unsigned m_nHelpers;
+    const unsigned m_nMostHelpers;
     const std::size_t m_nWindowFolders;
     const std::size_t m_nWindowBlocks;
     bool m_bStarted = false;
@@ -118,8 +129,9 @@ class CReadAhead {
 
     // Taken by the walk and by every helper once per folder, and held briefly.
     CAdaptiveMutex m_lock;
-    // Helpers wait here for folders to claim.
-    std::condition_variable_any m_work;
+    // Helpers sleep on it until there are folders to claim; raised under
+    // m_lock, notified without it.
+    std::atomic<std::uint32_t> m_wakeSignal{0};
     std::atomic<bool> m_bQuit{false};
     // Every folder before m_nTaken is done with: taken or given up.
     std::size_t m_nTaken = 1;
@@ -130,8 +142,17 @@ class CReadAhead {
     CListingBlock* m_pFreeBlocks = nullptr;
     std::size_t m_nFreeBlocks = 0;
     std::size_t m_nBlocksMade = 0;
-    // Helpers asleep, and wake-ups sent to them and not yet taken: only as many
-    // helpers are woken as there are folders they can claim.
+    // Helpers asleep, and wake-ups sent to them and not yet taken.
     std::size_t m_nIdle = 0;
     std::size_t m_nWakeups = 0;
+    // Helpers started (or being started), and how many may be awake at once:
+    // nHelpers, or nMostHelpers while reads wait in the kernel.
+    std::size_t m_nStarted = 0;
+    std::size_t m_nAwakeLimit;
+    // What Wake decided, for WakeOrStart.
+    bool m_bWake = false;
+    bool m_bStartOne = false;
+    // Reads noted since the last decision, and those among them that waited.
+    std::size_t m_nReadsNoted = 0;
+    std::size_t m_nReadsWaited = 0;
 };

@@ -416,6 +416,61 @@ TEST(read_ahead_walk_test, helpers_that_cannot_start_leave_the_walk_to_the_other
     }
 }
 
+// Reads that wait in the kernel, as on a network share: every close of a
+// folder (a helper closes each folder it has read to its end) sleeps a moment
+// first, on whichever thread makes it.
+class CSlowCloses {
+  public:
+    CSlowCloses() { Arm(); }
+    ~CSlowCloses() { faults::Reset(); }
+    CSlowCloses(const CSlowCloses&) = delete;
+    CSlowCloses& operator=(const CSlowCloses&) = delete;
+
+  private:
+    void Arm() {
+        faults::Before("close", 1, [this] {
+            Arm();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+    }
+};
+
+TEST(read_ahead_walk_test, helpers_are_added_while_reads_wait_and_only_by_default) {
+    const int nDefault = static_cast<int>(DefaultListingThreads());
+    if (nDefault < 2)
+        GTEST_SKIP() << "one core: the default walk lists alone";
+    CTempTree tree;
+    MakeWideTree(tree, "", 150);
+    WalkResult reference = Walk(tree.Root(), 1);
+    const int nBefore = ThreadCount();
+    struct Row {
+        const char* pszWhy;
+        bool bSlow;
+        unsigned nThreads;
+        // The most threads listing at once, the walk's own included.
+        int nAtLeast;
+        int nAtMost;
+    } rows[] = {
+        {"reads that wait bring more helpers than the default, up to the bound", true, 0,
+         nDefault + 1, static_cast<int>(CListingQueue::MOST_LISTING_THREADS)},
+        {"reads that do not wait keep to the default", false, 0, nDefault, nDefault},
+        {"a count asked for is kept, waits or not", true, 3, 3, 3},
+    };
+    for (const Row& row : rows) {
+        std::optional<CSlowCloses> slow;
+        if (row.bSlow)
+            slow.emplace();
+        CThreadsAtOpening threads;
+        EXPECT_EQ(Walk(tree.Root(), row.nThreads), reference) << row.pszWhy;
+        slow.reset();
+        ASSERT_FALSE(threads.m_counts.empty());
+        int nMost =
+            *std::max_element(threads.m_counts.begin(), threads.m_counts.end()) - nBefore + 1;
+        EXPECT_GE(nMost, row.nAtLeast) << row.pszWhy;
+        EXPECT_LE(nMost, row.nAtMost) << row.pszWhy;
+    }
+}
+
 // A helper that the system pauses while it reads a folder, held here in the
 // folder's status read: the walk, at its third opening, goes on once a helper
 // is held, and lets it go a hundred openings later, past the window, so that
