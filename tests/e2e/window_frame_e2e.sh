@@ -76,7 +76,7 @@ for key in shift+F10 Menu; do
   xdotool key Escape
   wait_gone 'ﾊﾞｰｼﾞｮﾝ情報'
 done
-xdotool key --window "$window" Escape
-timeout 20 tail --pid="$pid" -f /dev/null || fail "Escape did not end the program"
-pid=
+# The main window has the focus again. Escape sent to it by its id would send
+# the key's release to a window that the press has already closed.
+quit
 echo "$seen"
