@@ -37,6 +37,15 @@ bench_build() {
   floor=$out/floor_walk
 }
 
+# The window's locked no-repeat draw (locked_draw.cpp), on the engine of
+# bench_build velbrina_engine; sets locked_draw.
+build_locked_draw() {
+  c++ -O2 -std=c++20 -Wall -Wextra -I"$root" -o "$out/locked_draw" "$root/bench/locked_draw.cpp" \
+    "$out/build/engine/libvelbrina_engine.a" "$out/build/platform/system/libvelbrina_platform.a" \
+    -lpthread
+  locked_draw=$out/locked_draw
+}
+
 # A tree whose making was cut off is made again from the start.
 bench_trees() {
   local name

@@ -17,9 +17,7 @@ drawn=100000
 source "$root/bench/common.sh"
 "$root/scripts/setup.sh" bench
 bench_build velbrina_engine
-c++ -O2 -std=c++20 -Wall -Wextra -I"$root" -o "$out/locked_draw" "$root/bench/locked_draw.cpp" \
-  "$out/build/engine/libvelbrina_engine.a" "$out/build/platform/system/libvelbrina_platform.a" \
-  -lpthread
+build_locked_draw
 bench_trees deep
 tree=$out/trees/deep
 history=$out/no-repeat-history
@@ -49,7 +47,7 @@ peak_kib() {
 }
 plain_kib=$(peak_kib "$draw" -s -w '*.mp3' "$tree")
 norepeat_kib=$(peak_kib "$draw" -s -w '*.mp3' --no-repeat --history "$history" "$tree")
-locked=$("$out/locked_draw" "$tree" "$out/locked-history" "$drawn")
+locked=$("$locked_draw" "$tree" "$out/locked-history" "$drawn")
 slowest=$(sed -n 's/.*slowest \([0-9.]*\) ms.*/\1/p' <<<"$locked")
 rss_mib=$(awk -v a="$norepeat_kib" -v b="$plain_kib" 'BEGIN {printf "%.1f", (a - b) / 1024}')
 
@@ -72,14 +70,4 @@ limit "--no-repeat / plain, default -j" "$(ratio "${med[run_norepeat]}" "${med[r
 limit "--no-repeat / plain, -j1" "$(ratio "${med[run_norepeat1]}" "${med[run_plain1]}" 3)" '<=' 1.1
 limit "peak RSS, --no-repeat - plain (MiB)" "$rss_mib" '<=' 20
 limit "locked no-repeat draw, slowest of 101 (ms)" "$slowest" '<=' 20
-{
-  echo
-  limits_table
-  echo
-  echo "$(date -u '+%F %H:%M UTC'), $(git -C "$root" rev-parse --short HEAD); $(machine)."
-} >>"$report"
-verdict=0
-limits_verdict >>"$report" || verdict=1
-cat "$report"
-readme_results no_repeat.sh "$report"
-exit "$verdict"
+report_end no_repeat.sh "$report"

@@ -19,9 +19,7 @@ ref=${2:-0c01bad}
 source "$root/bench/common.sh"
 "$root/scripts/setup.sh" bench
 bench_build velbrina_engine
-c++ -O2 -std=c++20 -Wall -Wextra -I"$root" -o "$out/locked_draw" "$root/bench/locked_draw.cpp" \
-  "$out/build/engine/libvelbrina_engine.a" "$out/build/platform/system/libvelbrina_platform.a" \
-  -lpthread
+build_locked_draw
 
 # The walk before the options, built from an export of that commit.
 if [[ ! -x $out/ref-$ref/build/cli/velbrina-draw ]]; then
@@ -75,7 +73,7 @@ printf '| --skip-hidden -x, default -j | %d ms | %s | options off, default -j (%
 printf '| --no-repeat, 10,000 in the history, default -j | %d ms | %s | options off, default -j | <= 1.10 |\n' \
   "${med[run_norepeat]}" "$(ratio "${med[run_norepeat]}" "${med[run_off]}" 3)"
 echo
-echo "Locked no-repeat draw (target < 20 ms): $("$out/locked_draw" "$tree" "$out/locked-history")"
+echo "Locked no-repeat draw (target < 20 ms): $("$locked_draw" "$tree" "$out/locked-history")"
 echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')," \
   "$(df -T "$tree" | awk 'NR == 2 {print $2}') file system, Linux $(uname -r)," \
   "load $(cut -d' ' -f1-3 /proc/loadavg)"

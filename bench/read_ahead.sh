@@ -200,14 +200,4 @@ if ((can_drop && cold_runs > 0)); then threads_row cold "$cold_runs"; fi
 check "$share"
 share_row "$share_runs"
 
-{
-  echo
-  limits_table
-  echo
-  echo "$(date -u '+%F %H:%M UTC'), $(git -C "$root" rev-parse --short HEAD); $(machine)."
-} >>"$report"
-verdict=0
-limits_verdict >>"$report" || verdict=1
-cat "$report"
-readme_results read_ahead.sh "$report"
-exit "$verdict"
+report_end read_ahead.sh "$report"

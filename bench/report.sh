@@ -11,6 +11,10 @@
 #   limits_table                 the rows so far, as a Markdown table
 #   limits_verdict               "every limit met", or each one missed; false then
 #   readme_results NAME FILE     FILE in place of NAME's results in bench/README.md
+#   report_end NAME FILE         adds the limits table, the date, the commit, the
+#                                machine and the verdict to FILE, prints it, puts
+#                                it in bench/README.md and exits 0 only when
+#                                every limit was met
 
 load_now() { cut -d' ' -f1 /proc/loadavg; }
 measure_start() { load_at_start=$(load_now); }
@@ -48,6 +52,20 @@ limits_verdict() {
   fi
   printf 'MISSED: %s\n' "${missed[@]}"
   return 1
+}
+
+report_end() {
+  local name=$1 file=$2 verdict=0
+  {
+    echo
+    limits_table
+    echo
+    echo "$(date -u '+%F %H:%M UTC'), $(git -C "$root" rev-parse --short HEAD); $(machine)."
+  } >>"$file"
+  limits_verdict >>"$file" || verdict=1
+  cat "$file"
+  readme_results "$name" "$file"
+  exit "$verdict"
 }
 
 # The results live between the lines "<!-- NAME results -->" and

@@ -77,14 +77,4 @@ for name in deep flat; do
   unset med
 done
 
-{
-  echo
-  limits_table
-  echo
-  echo "$(date -u '+%F %H:%M UTC'), $(git -C "$root" rev-parse --short HEAD); $(machine)."
-} >>"$report"
-verdict=0
-limits_verdict >>"$report" || verdict=1
-cat "$report"
-readme_results walk.sh "$report"
-exit "$verdict"
+report_end walk.sh "$report"

@@ -1,5 +1,6 @@
 #include "platform/system/ClipboardLock.h"
 
+#include "platform/system/StateFile.h"
 #include "platform/system/WholeFile.h"
 
 #include <cerrno>
@@ -22,17 +23,6 @@ std::string RuntimeFolder() {
     return {};
 }
 
-// The program's folder in the user's cache; empty without a home.
-std::string CacheFolder() {
-    const char* pszCache = std::getenv("XDG_CACHE_HOME");
-    if (IsAbsolute(pszCache))
-        return std::string(pszCache) + "/velbrina";
-    const char* pszHome = std::getenv("HOME");
-    if (IsAbsolute(pszHome))
-        return std::string(pszHome) + "/.cache/velbrina";
-    return {};
-}
-
 } // namespace
 
 std::string ClipboardLockPath() {
@@ -47,7 +37,7 @@ std::string ClipboardLockPath() {
 
     std::string strFolder = RuntimeFolder();
     if (strFolder.empty())
-        strFolder = CacheFolder();
+        strFolder = GetCacheFolder();
     if (strFolder.empty())
         return {};
     return strFolder + "/velbrina-clipboard-" + strDisplay + ".lock";
