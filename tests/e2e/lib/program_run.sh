@@ -3,14 +3,15 @@
 # program on a desktop of their own. Sets work (a
 # fresh folder), pid (the program, once started), xpid (an X server of the
 # test's own, if any) and wmpid (a window manager, if any); at exit they are
-# ended if they still run, and the folder goes. The program's runtime folder
+# ended if they still run, with the processes in also_end (before the X
+# server), and the folder goes. The program's runtime folder
 # (its clipboard lock) is work/runtime, so that nothing is left in /tmp and no
 # desktop session's lock is shared.
 # fail MESSAGE... ends the test with a message; quit ends the program (pid) as
 # the user does, with Escape, and fails unless it exits with 0 (its output is
-# work/out.log). wait_window TITLE prints the id of a visible window with
-# exactly that title once one shows (at most 20 s), and fails the test
-# otherwise; wait_gone TITLE waits as long for it to go, and wait_menu WINDOW
+# work/out.log); wait_exit does the same for a program that is ending.
+# wait_window TITLE prints the id of a visible window with exactly that title
+# once one shows (at most 20 s), and fails the test otherwise; wait_gone TITLE waits as long for it to go, and wait_menu WINDOW
 # for the program to show a window besides WINDOW (a menu that opens
 # asynchronously). own_x_server starts an X server of the test's own (xpid) for
 # the program to show its windows on, through X11 even where the session has
@@ -30,9 +31,10 @@ export XDG_RUNTIME_DIR="$work/runtime"
 pid=
 xpid=
 wmpid=
+also_end=()
 program_run_cleanup() {
   local p
-  for p in "$pid" "$wmpid" "$xpid"; do
+  for p in "$pid" "$wmpid" "${also_end[@]}" "$xpid"; do
     if [[ -n $p ]]; then
       kill "$p" 2>/dev/null || true
       # An X server removes its lock file in /tmp as it ends.
@@ -52,7 +54,11 @@ fail() {
 # has already closed, and xdotool would fail on it. The dialog has the focus.
 quit() {
   xdotool key Escape
-  timeout 20 tail --pid="$pid" -f /dev/null || fail "Escape did not end the program"
+  wait_exit
+}
+
+wait_exit() {
+  timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end"
   local status=0
   wait "$pid" || status=$?
   pid=

@@ -1,0 +1,79 @@
+# shellcheck shell=bash
+# Sourced by the Wayland tests after program_run.sh. own_wayland_desktop
+# [SHELL] starts, for the program alone: weston with a seat (its X11 back-end, on an
+# X server of the test's own, since its headless back-end has none, without
+# which there is no clipboard and Qt crashes in an empty text field), and a
+# session bus that can start the accessibility bus and nothing else. The
+# program then sees Wayland only (no DISPLAY), and Qt's accessibility on that
+# bus, through which the tests press its buttons and read its controls.
+# weston's kiosk shell, unless another is named (desktop-shell.so), centres
+# each window, so that a test knows where to click.
+# VELBRINA_TEST_WESTON_DISPLAY is the compositor's X server, where key
+# presses into its window reach the focused Wayland window.
+# start_on_wayland [VAR=VALUE...] sets the program (pid) going, from work/bin,
+# with its record of the Wayland protocol in work/out.log
+# (VELBRINA_TEST_CLIENT_LOG), which tells the tests when a menu shows.
+
+own_wayland_desktop() {
+  local shell=${1:-kiosk-shell.so}
+  own_x_server
+  export VELBRINA_TEST_WESTON_DISPLAY=$DISPLAY
+  local socket=velbrina-wayland
+  # --idle-time=0: the screen never blanks or locks; --debug: the
+  # screenshot protocol; --no-config: nothing of the user's weston.ini.
+  weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 --socket=$socket \
+    --idle-time=0 --debug --no-config --shell="$shell" \
+    >"$work/weston.log" 2>&1 &
+  also_end+=($!)
+  local wlpid=$!
+  for _ in $(seq 200); do
+    [[ -S $XDG_RUNTIME_DIR/$socket ]] && break
+    kill -0 "$wlpid" 2>/dev/null || fail "weston did not start: $(cat "$work/weston.log")"
+    sleep 0.05
+  done
+  [[ -S $XDG_RUNTIME_DIR/$socket ]] || fail "weston made no socket: $(cat "$work/weston.log")"
+  # The keyboard goes to weston's window once and for all: each focus change
+  # there would take it from the Wayland window that has it.
+  xdotool search --sync --classname '^weston-1$' windowfocus --sync >/dev/null ||
+    fail "weston's window did not show"
+  export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  unset DISPLAY
+
+  mkdir "$work/bus" "$work/services"
+  cp /usr/share/dbus-1/services/org.a11y.Bus.service "$work/services/"
+  cat >"$work/bus.conf" <<BUS
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$work/bus</listen>
+  <servicedir>$work/services</servicedir>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+BUS
+  dbus-daemon --config-file="$work/bus.conf" --nofork --print-address=3 \
+    3>"$work/bus.address" 2>"$work/bus.log" &
+  also_end+=($!)
+  local buspid=$!
+  for _ in $(seq 200); do
+    [[ -s $work/bus.address ]] && break
+    kill -0 "$buspid" 2>/dev/null || fail "no session bus: $(cat "$work/bus.log")"
+    sleep 0.05
+  done
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus.address")
+  export DBUS_SESSION_BUS_ADDRESS
+  # Qt looks for the accessibility bus as it starts and never starts it.
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    >/dev/null || fail "no accessibility bus: $(cat "$work/bus.log")"
+}
+
+start_on_wayland() {
+  export VELBRINA_TEST_CLIENT_LOG=$work/out.log
+  env "$@" WAYLAND_DEBUG=1 "$work/bin/velbrina" >"$work/out.log" 2>&1 &
+  pid=$!
+}

@@ -1,0 +1,187 @@
+"""velbrina's main window under Wayland, driven through the accessibility
+bus and the compositor's keyboard and pointer; one step of
+window_wayland_e2e.sh or clipboard_wayland_e2e.sh per command:
+
+  first-start             the window as a first start shows it; Shift+F10 on a
+                          check box and the Menu key on a button open the
+                          system menu, whose entries open the about box and
+                          the options; Escape then ends the program
+  set-up-start TREE       the stored settings shown (TREE, subfolders on,
+                          *.txt; the action is not on the bus)
+  draw TREE N             a draw from TREE's N files; with the search lock on,
+                          a draw from the same list even after a file is added
+  stop FIFO               a search held at a folder until FIFO is opened,
+                          stopped by the draw button, draws from what it found
+  draw-once               one draw, whose path is printed
+  quit                    Escape ends the program
+"""
+
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from accessible_windows import (  # noqa: E402
+    Atspi, Watch, checked, control, controls, enabled, fail, focus, give_focus, has_state, keys,
+    open_menu, press, shot, text_of, wait_active, wait_for, wait_gone, wait_text, window,
+)
+
+TIME = r"処理時間\d+ミリ秒。"
+
+
+class MainWindow:
+    def __init__(self):
+        self.window = window("Velbrina")
+        w = self.window
+        wait_active(w)
+        self.folder = control(w, "text", "対象フォルダ")
+        self.browse = control(w, "push button", "参照")
+        self.subfolders = control(w, "check box", "サブフォルダも対象にする")
+        # The action list's choice is not on the bus: the settings that a
+        # close writes tell it.
+        self.wildcard = control(control(w, "combo box", "ワイルドカード"), "text")
+        self.lock = control(w, "check box", "再検索を行わない")
+        self.draw = control(w, "push button", "ファイルを引く")
+        self.result = control(w, "text", "引いたファイル")
+        self.auto = control(w, "check box", "引いたときに自動実行")
+        self.execute = control(w, "push button", "実行")
+        self.status = control(w, "status bar")
+
+    def shown(self):
+        return {
+            "folder": text_of(self.folder),
+            "subfolders": checked(self.subfolders),
+            "wildcard": text_of(self.wildcard),
+            "auto": checked(self.auto),
+            "lock enabled": enabled(self.lock),
+            "execute enabled": enabled(self.execute),
+        }
+
+    def expect(self, **expected):
+        shown = self.shown()
+        wrong = {k: shown[k] for k, v in expected.items() if shown[k] != v}
+        if wrong:
+            fail(f"the window shows {wrong}, not {expected}")
+
+    @staticmethod
+    def click(check_box):
+        # The bus's toggle changes the state without the click that the
+        # window handles: Space on the focused box is the user's click.
+        focus(check_box)
+        keys("space")
+
+    def draw_and_wait(self, status):
+        """Draws and waits for the completion, which ends with the execute
+        button enabled for the drawn file; the status line must match."""
+        watch = Watch("object:state-changed:enabled")
+        press(self.draw)
+        watch.wait("実行", 1, "the execute button enabled by a completion")
+        shown = text_of(self.status)
+        if not re.fullmatch(status, shown):
+            fail(f"the status line shows {shown!r}, not {status!r}")
+
+
+def open_by_menu(menu_key, focused, entry_key, title):
+    focus(focused)
+    open_menu(menu_key)
+    keys(entry_key)
+    return window(title)
+
+
+def first_start():
+    main = MainWindow()
+    main.expect(folder="", subfolders=False, wildcard="*", auto=False)
+    main.expect(**{"lock enabled": False, "execute enabled": False})
+    shot("window")
+
+    about = open_by_menu("shift+F10", main.subfolders, "a", "ﾊﾞｰｼﾞｮﾝ情報")
+    labels = [text_of(c) for c in controls(about) if c.get_role_name() == "label"]
+    if not any(t.startswith("Velbrina Version") for t in labels):
+        fail(f"the about box shows {labels}")
+    shot("about")
+    press(control(about, "push button", "OK"))
+    wait_gone("ﾊﾞｰｼﾞｮﾝ情報")
+    give_focus(main.window)
+
+    options = open_by_menu("Menu", main.browse, "o", "オプション")
+    control(options, "check box", "一度引いたファイルは、すべて引くまで引かない")
+    shot("options")
+    press(control(options, "push button", "キャンセル"))
+    wait_gone("オプション")
+    give_focus(main.window)
+    keys("Escape")
+
+
+def set_up_start(tree):
+    main = MainWindow()
+    main.expect(folder=tree, subfolders=True, wildcard="*.txt", auto=False)
+
+
+def draw(tree, count):
+    main = MainWindow()
+    done = rf"{count}のファイルを発見、{TIME}全ファイルを検索完了しました。"
+    main.draw_and_wait(done)
+    drawn = text_of(main.result)
+    if not (drawn.startswith(tree + "/") and drawn.endswith(".txt") and os.path.isfile(drawn)):
+        fail(f"the drawn file is {drawn!r}")
+    wait_for(lambda: enabled(main.execute) and enabled(main.lock), "execute and lock enabled")
+    shot("drawn")
+
+    main.click(main.lock)
+    wait_for(lambda: not enabled(main.folder), "the folder field locked")
+    for name in ("subfolders", "wildcard", "browse"):
+        if enabled(getattr(main, name)):
+            fail(f"the search lock left {name} enabled")
+    # A file added now is in no list: a locked draw does not search again.
+    with open(os.path.join(tree, "added.txt"), "w") as added:
+        added.write("added\n")
+    for _ in range(4):
+        main.draw_and_wait(done)
+        if text_of(main.result).endswith("added.txt"):
+            fail("a locked draw searched again")
+    main.click(main.lock)
+    wait_for(lambda: enabled(main.folder), "the folder field unlocked")
+    main.draw_and_wait(rf"{count + 1}のファイルを発見、{TIME}全ファイルを検索完了しました。")
+
+
+def stop(fifo):
+    main = MainWindow()
+    press(main.draw)
+    wait_for(lambda: text_of(main.draw) == "検索を中止", "the draw button's caption to stop")
+    # The bus's press lets the button up, and clicks it, a moment later, in
+    # one go: once the window says it is up, the click has been handled.
+    press(main.draw)
+    wait_for(lambda: not has_state(main.draw, Atspi.StateType.PRESSED), "the stop button up")
+    # Opening the FIFO to write lets the held walk go on.
+    with open(fifo, "w"):
+        pass
+    wait_text(main.status, rf"\d+のファイルを発見、{TIME}指示により中断しました。", "the status line")
+    wait_for(lambda: text_of(main.draw) == "ファイルを引く", "the draw button's caption back")
+
+
+def draw_once():
+    main = MainWindow()
+    main.draw_and_wait(rf"\d+のファイルを発見、{TIME}全ファイルを検索完了しました。")
+    print(text_of(main.result))
+
+
+def main():
+    command, *args = sys.argv[1:]
+    if command == "first-start":
+        first_start()
+    elif command == "set-up-start":
+        set_up_start(*args)
+    elif command == "draw":
+        draw(args[0], int(args[1]))
+    elif command == "stop":
+        stop(*args)
+    elif command == "draw-once":
+        draw_once()
+    elif command == "quit":
+        MainWindow()
+        keys("Escape")
+    else:
+        fail(f"no step {command}")
+
+
+main()
