@@ -1,6 +1,6 @@
 """The program's windows as Qt shows them on the accessibility bus: waits
-for a window, finds its controls by role and name, reads them, presses and
-presses them, and gives the compositor real input. Pressing through the bus
+for a window, finds its controls by role and name, reads them, presses
+them, and gives the compositor real input. Pressing through the bus
 makes no input event; it runs the control's own click, as a mouse click
 would (a check box's toggle there changes its state without one).
 

@@ -20,9 +20,11 @@ own_wayland_desktop() {
   export VELBRINA_TEST_WESTON_DISPLAY=$DISPLAY
   local socket=velbrina-wayland
   # --idle-time=0: the screen never blanks or locks; --debug: the
-  # screenshot protocol; --no-config: nothing of the user's weston.ini.
+  # screenshot protocol; a weston.ini of our own, not the user's, without the
+  # on-screen keyboard that would cover the screen's foot for a text field.
+  printf '%s\n' '[input-method]' 'path=' >"$work/weston.ini"
   weston --backend=x11-backend.so --use-pixman --width=1024 --height=768 --socket=$socket \
-    --idle-time=0 --debug --no-config --shell="$shell" \
+    --idle-time=0 --debug --config="$work/weston.ini" --shell="$shell" \
     >"$work/weston.log" 2>&1 &
   also_end+=($!)
   local wlpid=$!
