@@ -7,6 +7,10 @@
         <source>ﾊﾞｰｼﾞｮﾝ情報</source>
         <translation>About Velbrina</translation>
     </message>
+    <message>
+        <source>Velbrina Version1.1</source>
+        <translation>Velbrina Version 1.1</translation>
+    </message>
 </context>
 <context>
     <name>DrawApp</name>

@@ -194,6 +194,12 @@ TEST(translation_test, every_text_of_the_resources_has_its_english) {
         const std::string strText = pszText;
         const bool bAscii =
             std::all_of(strText.begin(), strText.end(), [](char c) { return (c & 0x80) == 0; });
+        // The one plain ASCII text with English of its own: the version line,
+        // whose English has a blank before the number.
+        if (bAscii && strText.starts_with("Velbrina Version")) {
+            EXPECT_EQ(TranslateText(pszText), "Velbrina Version " + strText.substr(16));
+            continue;
+        }
         if (bAscii) {
             EXPECT_STREQ(TranslateText(pszText), pszText);
             continue;
