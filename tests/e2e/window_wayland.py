@@ -13,6 +13,9 @@ window_wayland_e2e.sh or clipboard_wayland_e2e.sh per command:
   stop FIFO               a search held at a folder until FIFO is opened,
                           stopped by the draw button, draws from what it found
   draw-once               one draw, whose path is printed
+  drop FOLDER LOG         FOLDER dragged from the window "drag source" (its
+                          protocol record in LOG) onto the window by the
+                          pointer: the folder field takes it
   quit                    Escape ends the program
 """
 
@@ -22,18 +25,19 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from accessible_windows import (  # noqa: E402
-    Atspi, Watch, checked, control, controls, enabled, fail, focus, give_focus, has_state, keys,
-    open_menu, press, shot, text_of, wait_active, wait_for, wait_gone, wait_text, window,
+    Atspi, Watch, checked, compositor_input, control, controls, enabled, fail, focus, give_focus, has_state, keys,
+    open_menu, press, scene, shot, text_of, wait_active, wait_for, wait_gone, wait_text, window,
 )
 
 TIME = r"処理時間\d+ミリ秒。"
 
 
 class MainWindow:
-    def __init__(self):
+    def __init__(self, active=True):
         self.window = window("Velbrina")
         w = self.window
-        wait_active(w)
+        if active:
+            wait_active(w)
         self.folder = control(w, "text", "対象フォルダ")
         self.browse = control(w, "push button", "参照")
         self.subfolders = control(w, "check box", "サブフォルダも対象にする")
@@ -165,6 +169,55 @@ def draw_once():
     print(text_of(main.result))
 
 
+def inside(point, rect):
+    return rect[0] <= point[0] < rect[2] and rect[1] <= point[1] < rect[3]
+
+
+def said(log, pattern):
+    """Whether a client's record of the protocol holds a line matching."""
+    with open(log, errors="replace") as lines:
+        return any(re.search(pattern, line) for line in lines)
+
+
+def drop(folder, source_log):
+    # The other window may take the keyboard first: this needs the pointer only.
+    main = MainWindow(active=False)
+    windows_now = wait_for(
+        lambda: (lambda s: s if {"Velbrina", "drag source"} <= s.keys() else None)(scene()),
+        "both windows in weston's scene",
+    )
+    target, source = windows_now["Velbrina"], windows_now["drag source"]
+    if target[4] != "org.velbrina.Velbrina":
+        fail(f"weston knows the window by the app id {target[4]}")
+    start = ((source[0] + source[2]) // 2, (source[1] + source[3]) // 2)
+    # On the status line, below every control, where the other window
+    # (160 pixels wide) leaves one of three points free.
+    left, right, y = target[0], target[2], target[3] - 12
+    candidates = [(x, y) for x in (left + 30, (left + right) // 2, right - 30)]
+    end = next((p for p in candidates if not inside(p, source)), None)
+    if end is None:
+        fail(f"the other window {source} covers the window {target}")
+    # The button stays down until each side has seen the drag: weston takes
+    # a drag only while the press that began it lasts, and xdotool is faster
+    # than the source's request and weston's hand-over of the drag.
+    compositor_input("mousemove", *map(str, start))
+    compositor_input("mousedown", "1")
+    wait_for(lambda: said(source_log, r"-> wl_data_device@\d+\.start_drag\("), "the drag begun")
+    nudge = [0]
+
+    def entered():
+        nudge[0] ^= 1
+        compositor_input("mousemove", str(end[0] + nudge[0]), str(end[1]))
+        return said(os.environ["VELBRINA_TEST_CLIENT_LOG"], r"wl_data_device@\d+\.enter\(")
+
+    wait_for(entered, "the drag over the window")
+    compositor_input("mouseup", "1")
+    wait_text(main.folder, re.escape(folder), "the folder field")
+    # A click there gives the window the keyboard for the Escape that ends it.
+    compositor_input("click", "1")
+    wait_active(main.window)
+
+
 def main():
     command, *args = sys.argv[1:]
     if command == "first-start":
@@ -177,6 +230,8 @@ def main():
         stop(*args)
     elif command == "draw-once":
         draw_once()
+    elif command == "drop":
+        drop(*args)
     elif command == "quit":
         MainWindow()
         keys("Escape")

@@ -205,6 +205,23 @@ def give_focus(main):
     wait_active(main)
 
 
+def scene():
+    """weston's own report of its scene (weston-debug, with --debug): each
+    top-level window by its title, as (left, top, right, bottom, app id)."""
+    report = subprocess.run(
+        ["timeout", "5", "weston-debug", "scene-graph"], capture_output=True, text=True, check=False
+    ).stdout
+    found = {}
+    for match in re.finditer(
+        r"top-level window '([^']*)' of (\S+), [^\n]*\n\s*position: \((-?\d+), (-?\d+)\) -> "
+        r"\((-?\d+), (-?\d+)\)",
+        report,
+    ):
+        title, app_id, *edges = match.groups()
+        found[title] = (*map(int, edges), app_id)
+    return found
+
+
 def menus_shown():
     """How many menus the compositor has shown the program so far, from the
     program's record of the protocol (WAYLAND_DEBUG=1, its output in
