@@ -39,6 +39,7 @@ take() {
   VELBRINA_TEST_SHOTS=$shots /usr/bin/python3 - "$root/tests/e2e/lib" "$2" <<'PY' ||
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, sys.argv[1])
 from accessible_windows import (  # noqa: E402
     control, keys, open_menu, shot, text_of, wait_active, wait_for, window, windows,

@@ -23,6 +23,8 @@ import os
 import re
 import sys
 
+# Nothing compiled is left in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from accessible_windows import (  # noqa: E402
     Atspi, Watch, checked, compositor_input, control, controls, enabled, fail, focus, give_focus, has_state, keys,

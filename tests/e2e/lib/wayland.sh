@@ -1,8 +1,9 @@
 # shellcheck shell=bash
 # Sourced by the Wayland tests after program_run.sh. own_wayland_desktop
-# [SHELL] starts, for the program alone: weston with a seat (its X11 back-end, on an
-# X server of the test's own, since its headless back-end has none, without
-# which there is no clipboard and Qt crashes in an empty text field), and a
+# [SHELL] starts, for the program alone: weston with a seat (its X11
+# back-end, on an X server of the test's own, since its headless back-end has
+# none, without which there is no clipboard and Qt crashes in an empty text
+# field), and a
 # session bus that can start the accessibility bus and nothing else. The
 # program then sees Wayland only (no DISPLAY), and Qt's accessibility on that
 # bus, through which the tests press its buttons and read its controls.
