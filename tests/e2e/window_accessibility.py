@@ -11,6 +11,8 @@ import os
 import subprocess
 import sys
 
+# Nothing compiled is left in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from accessible_windows import Watch, controls, fail, wait_for, window  # noqa: E402
 from gi.repository import GLib  # noqa: E402
