@@ -1,11 +1,11 @@
 #include "app/CommandLine.h"
 
+#include "engine/SearchKey.h"
+#include "platform/system/FileAttributes.h"
 #include "platform/system/FileUri.h"
 #include "platform/system/WinTypes.h"
 
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 const char APP_HELP[] =
     "usage: velbrina [FOLDER]\n"
@@ -73,9 +73,8 @@ std::string AbsoluteFolder(const std::string& strFolder) {
     const std::string strPath = WithoutDots(AbsolutePath(strFolder.empty() ? "." : strFolder));
     // "a/.." is shortened only where it still names the same folder: through a
     // link, ".." leads to the link target's parent, not to the link's.
-    std::string strShort = WithoutDots(std::filesystem::path(strPath).lexically_normal().string());
-    std::error_code error;
-    if (strShort != strPath && std::filesystem::equivalent(strShort, strPath, error) && !error)
+    const std::string strShort = NormalFolderPath(strPath);
+    if (strShort != strPath && IsSameFile(strShort.c_str(), strPath.c_str()))
         return strShort;
     return strPath;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/PathHash.h"
 #include "engine/SearchKey.h"
+#include "platform/system/BaseFolders.h"
 #include "platform/system/StateFile.h"
 #include "platform/system/WholeFile.h"
 
@@ -56,7 +57,7 @@ const std::vector<std::uint64_t> NO_FILES;
 } // namespace
 
 std::string DefaultHistoryPath() {
-    std::string strFolder = GetStateFolder();
+    std::string strFolder = ProgramFolderIn(BaseFolder::State);
     return strFolder.empty() ? strFolder : strFolder + "/draw-history";
 }
 

@@ -1,21 +1,16 @@
 #include "engine/SearchKey.h"
 
 #include "engine/PathHash.h"
+#include "platform/system/FileUri.h"
 #include "platform/system/WinTypes.h"
 
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 std::string NormalFolderPath(const std::string& strFolder) {
-    std::string strWhole = strFolder;
-    if (strWhole.empty() || strWhole[0] != PATH_SEPARATOR) {
-        std::error_code error;
-        const std::filesystem::path current = std::filesystem::current_path(error);
-        if (!error)
-            strWhole = current.native() + PATH_SEPARATOR + strWhole;
-    }
+    std::string strWhole = AbsolutePath(strFolder.empty() ? "." : strFolder);
+    if (strWhole.empty())
+        strWhole = strFolder;
     const bool bAbsolute = !strWhole.empty() && strWhole[0] == PATH_SEPARATOR;
     std::vector<std::string_view> names;
     std::string_view rest = strWhole;

@@ -1,6 +1,6 @@
 #include "platform/system/ClipboardLock.h"
 
-#include "platform/system/StateFile.h"
+#include "platform/system/BaseFolders.h"
 #include "platform/system/WholeFile.h"
 
 #include <cerrno>
@@ -10,16 +10,12 @@
 
 namespace {
 
-bool IsAbsolute(const char* pszPath) {
-    return pszPath && pszPath[0] == '/';
-}
-
-// $XDG_RUNTIME_DIR when it names a folder; empty otherwise.
+// The run-time folder when it names a folder; empty otherwise.
 std::string RuntimeFolder() {
-    const char* pszRuntime = std::getenv("XDG_RUNTIME_DIR");
+    std::string strRuntime = BaseFolderPath(BaseFolder::Runtime);
     struct stat st {};
-    if (IsAbsolute(pszRuntime) && stat(pszRuntime, &st) == 0 && S_ISDIR(st.st_mode))
-        return pszRuntime;
+    if (!strRuntime.empty() && stat(strRuntime.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return strRuntime;
     return {};
 }
 
@@ -37,7 +33,7 @@ std::string ClipboardLockPath() {
 
     std::string strFolder = RuntimeFolder();
     if (strFolder.empty())
-        strFolder = GetCacheFolder();
+        strFolder = ProgramFolderIn(BaseFolder::Cache);
     if (strFolder.empty())
         return {};
     return strFolder + "/velbrina-clipboard-" + strDisplay + ".lock";

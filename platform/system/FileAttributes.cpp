@@ -1,8 +1,11 @@
 #include "platform/system/FileAttributes.h"
 
 #include "platform/system/LongPath.h"
+#include "platform/system/SystemCall.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 DWORD GetFileAttributesA(const char* pszPath) {
     struct stat status {};
@@ -13,4 +16,15 @@ DWORD GetFileAttributesA(const char* pszPath) {
     // The owner's bit, not access(): root may write any file, yet a file its
     // owner has made read-only is still meant to stay as it is.
     return (status.st_mode & S_IWUSR) == 0 ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
+}
+
+bool IsSameFile(const char* pszA, const char* pszB) {
+    struct stat a {};
+    struct stat b {};
+    return stat(pszA, &a) == 0 && stat(pszB, &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+bool UserMayMakeFilesIn(const char* pszFolder) {
+    return sys::faccessat(AT_FDCWD, pszFolder, W_OK | X_OK, AT_EACCESS) == 0;
 }

@@ -16,3 +16,12 @@ constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 // nothing or its status cannot be read (a dangling link, a folder on the way
 // that may not be searched).
 DWORD GetFileAttributesA(const char* pszPath);
+
+// Whether both paths name one file or folder however they are spelled (/bin and
+// /usr/bin on a merged system, a folder reached through a link): false when
+// either names nothing.
+bool IsSameFile(const char* pszA, const char* pszB);
+
+// Whether this user may make files in the folder: its permissions, the user's
+// groups and a read-only mount all count, as the kernel judges them.
+bool UserMayMakeFilesIn(const char* pszFolder);

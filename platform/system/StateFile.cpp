@@ -6,38 +6,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-bool IsAbsolute(const char* pszPath) {
-    return pszPath && pszPath[0] == '/';
-}
-
-// The program's folder in $pszVariable, or in pszBelowHome under the home when
-// the variable names no absolute path.
-std::string ProgramFolder(const char* pszVariable, const char* pszBelowHome) {
-    const char* pszFolder = std::getenv(pszVariable);
-    if (IsAbsolute(pszFolder))
-        return std::string(pszFolder) + "/velbrina";
-    const char* pszHome = std::getenv("HOME");
-    if (IsAbsolute(pszHome))
-        return std::string(pszHome) + pszBelowHome + "/velbrina";
-    return std::string();
-}
-
-} // namespace
-
-std::string GetStateFolder() {
-    return ProgramFolder("XDG_STATE_HOME", "/.local/state");
-}
-
-std::string GetCacheFolder() {
-    return ProgramFolder("XDG_CACHE_HOME", "/.cache");
-}
 
 bool ReplaceStateFile(const std::string& strPath, const std::string& strText) {
     if (!MakeFoldersOf(strPath))

@@ -9,13 +9,6 @@
 #include <cstdint>
 #include <string>
 
-// $XDG_STATE_HOME/velbrina, or ~/.local/state/velbrina when XDG_STATE_HOME is
-// unset, empty or not an absolute path; empty when neither it nor HOME gives
-// an absolute path. The folder itself may not exist yet.
-std::string GetStateFolder();
-// $XDG_CACHE_HOME/velbrina, or ~/.cache/velbrina, by the same rule.
-std::string GetCacheFolder();
-
 // Puts strText in place of the file at strPath in one rename, its folder (and
 // the folders above it) made with mode 0700 when missing: a reader or a crash
 // finds either the old file or the new one, whole (the data is not flushed to

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -67,6 +68,10 @@ SYS_CALL int nanosleep(const struct timespec* pRequest, struct timespec* pRemain
 }
 SYS_CALL int clock_gettime(clockid_t clock, struct timespec* pTime) {
     return ::clock_gettime(clock, pTime);
+}
+SYS_CALL int getpwuid_r(uid_t uid, struct passwd* pEntry, char* pBuffer, std::size_t nSize,
+                        struct passwd** ppResult) {
+    return ::getpwuid_r(uid, pEntry, pBuffer, nSize, ppResult);
 }
 
 } // namespace sys

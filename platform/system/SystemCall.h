@@ -1,6 +1,7 @@
 #pragma once
 // The kernel calls that a signal can interrupt, that a test must be able to
-// make fail, or whose answer a test must fix, in one place.
+// make fail, or whose answer a test must fix, in one place, with the one
+// library lookup a test must make fail: the user's entry in the user database.
 // - Each sys:: function is the call of the same name and nothing more. Their
 //   definitions are weak: a test program that links its own in their place can
 //   make, say, the third write report a full disk or a rename fail
@@ -23,6 +24,7 @@
 #include <string>
 #include <sys/types.h>
 
+struct passwd;
 struct stat;
 struct timespec;
 
@@ -46,6 +48,8 @@ int flock(int fd, int nOperation);
 pid_t waitpid(pid_t pid, int* pnStatus, int nOptions);
 int nanosleep(const struct timespec* pRequest, struct timespec* pRemaining);
 int clock_gettime(clockid_t clock, struct timespec* pTime);
+int getpwuid_r(uid_t uid, struct passwd* pEntry, char* pBuffer, std::size_t nSize,
+               struct passwd** ppResult);
 
 } // namespace sys
 

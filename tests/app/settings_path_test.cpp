@@ -9,6 +9,7 @@
 #include "support/TempTree.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
@@ -83,6 +84,14 @@ TEST(settings_path_test,
         EXPECT_EQ(SettingsPathFor(tree.Path("copied/"), installed.c_str()),
                   tree.Path("copied/velbrina.ini"));
     }
+    // With no home at all, neither in HOME nor in the user database, beside
+    // the executable is the one place left.
+    std::remove(tree.Path("prefix/bin/velbrina.ini").c_str());
+    unsetenv("HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    faults::Reset();
+    faults::Inject({"getpwuid_r", 1, ENOENT, 1000});
+    EXPECT_EQ(SettingsPathFor(installed + "/", installed.c_str()), installed + "/velbrina.ini");
     faults::Reset();
     SetOrUnset("HOME", savedHome);
     SetOrUnset("XDG_CONFIG_HOME", savedConfig);

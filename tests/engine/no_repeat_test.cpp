@@ -7,13 +7,16 @@
 #include "engine/SearchJob.h"
 #include "engine/SearchKey.h"
 #include "engine/StatusLine.h"
+#include "support/SystemCallFaults.h"
 #include "support/TempTree.h"
 #include "support/WalkModel.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -403,10 +406,15 @@ TEST_F(no_repeat_test, a_history_that_cannot_be_kept_still_draws_and_says_so) {
             ::unsetenv("HOME");
             ::unsetenv("XDG_STATE_HOME");
         }
+        // No home in the user database either.
+        std::optional<CCallFailure> noUser;
+        if (row.strHistory.empty())
+            noUser.emplace("getpwuid_r", ENOENT);
         for (int i = 0; i < 2; ++i) {
             CWithoutPrivileges unprivileged;
             Draw();
         }
+        noUser.reset();
         if (row.strHistory.empty())
             ::setenv("HOME", strHome.c_str(), 1);
         EXPECT_EQ(m_job.dwFound, 5u);
@@ -433,6 +441,8 @@ TEST(draw_history_path_test, follows_the_state_home) {
     };
     const char* pszHome = std::getenv("HOME");
     std::string strHome = pszHome ? pszHome : "";
+    // Without HOME the user database's home would be taken: here it has none.
+    CCallFailure noUser("getpwuid_r", ENOENT);
     for (const Row& row : rows) {
         row.pszState ? ::setenv("XDG_STATE_HOME", row.pszState, 1) : ::unsetenv("XDG_STATE_HOME");
         row.pszHome ? ::setenv("HOME", row.pszHome, 1) : ::unsetenv("HOME");

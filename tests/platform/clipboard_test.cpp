@@ -1,11 +1,13 @@
 #include "platform/desktop/Clipboard.h"
 #include "platform/system/ClipboardLock.h"
+#include "support/SystemCallFaults.h"
 #include "support/TempTree.h"
 #include "support/TestApplication.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -233,6 +235,7 @@ TEST(clipboard_test, lock_file_is_named_per_display_in_the_users_own_place) {
         CEnvironment folder("XDG_RUNTIME_DIR", nullptr);
         CEnvironment cache("XDG_CACHE_HOME", nullptr);
         CEnvironment noHome("HOME", nullptr);
+        CCallFailure noUser("getpwuid_r", ENOENT);
         EXPECT_EQ(ClipboardLockPath(), "");
     }
 }
@@ -271,6 +274,7 @@ TEST(clipboard_test, a_lock_folder_that_is_not_the_users_own_never_shuts_the_cli
 
     CEnvironment noCache("XDG_CACHE_HOME", nullptr);
     CEnvironment noHome("HOME", nullptr);
+    CCallFailure noUser("getpwuid_r", ENOENT);
     EXPECT_TRUE(OpenClipboard(nullptr)) << "no place for a lock at all";
     EXPECT_TRUE(CloseClipboard());
 }

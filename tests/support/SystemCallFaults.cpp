@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <pthread.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -192,6 +193,16 @@ pid_t waitpid(pid_t pid, int* pnStatus, int nOptions) {
 int nanosleep(const struct timespec* pRequest, struct timespec* pRemaining) {
     int nErrno = FaultOf("nanosleep");
     return nErrno ? Fail(nErrno) : ::nanosleep(pRequest, pRemaining);
+}
+// Its fault is its result, as the library reports it; ENOENT stands for a user
+// the database does not know.
+int getpwuid_r(uid_t uid, struct passwd* pEntry, char* pBuffer, std::size_t nSize,
+               struct passwd** ppResult) {
+    if (int nErrno = FaultOf("getpwuid_r")) {
+        *ppResult = nullptr;
+        return nErrno;
+    }
+    return ::getpwuid_r(uid, pEntry, pBuffer, nSize, ppResult);
 }
 
 } // namespace sys
