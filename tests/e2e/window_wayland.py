@@ -3,9 +3,10 @@ bus and the compositor's keyboard and pointer; one step of
 window_wayland_e2e.sh or clipboard_wayland_e2e.sh per command:
 
   first-start             the window as a first start shows it; Shift+F10 on a
-                          check box and the Menu key on a button open the
-                          system menu, whose entries open the about box and
-                          the options; Escape then ends the program
+                          check box, the Menu key on a button and Alt+Space
+                          in a text field open the system menu, whose
+                          entries open the about box and the options; Escape
+                          then ends the program
   set-up-start TREE       the stored settings shown (TREE, subfolders on,
                           *.txt; the action is not on the bus)
   draw TREE N             a draw from TREE's N files; with the search lock on,
@@ -114,6 +115,12 @@ def first_start():
     shot("options")
     press(control(options, "push button", "キャンセル"))
     wait_gone("オプション")
+    give_focus(main.window)
+
+    # weston leaves Alt+Space to the window, even in a text field.
+    about = open_by_menu("alt+space", main.folder, "a", "ﾊﾞｰｼﾞｮﾝ情報")
+    press(control(about, "push button", "OK"))
+    wait_gone("ﾊﾞｰｼﾞｮﾝ情報")
     give_focus(main.window)
     keys("Escape")
 
