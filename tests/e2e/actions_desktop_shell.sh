@@ -15,20 +15,9 @@ xdg_recorder_setup "$work"
 mkdir "$work/bus"
 
 # A session bus with no service folder: nothing can be started behind our back.
-cat >"$work/bus.conf" <<BUS
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$work/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-BUS
+# shellcheck source=tests/e2e/lib/session_bus.sh
+. "$here/lib/session_bus.sh"
+session_bus_config "$work/bus.conf" "$work/bus"
 
 export VELBRINA_STANDIN="$here/actions_file_manager_standin.py"
 own_x_server

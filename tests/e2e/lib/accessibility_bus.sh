@@ -6,24 +6,13 @@
 # bus answers; the program started after it, with
 # QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, shows its windows there.
 
+# shellcheck source=tests/e2e/lib/session_bus.sh
+. "$(dirname "${BASH_SOURCE[0]}")/session_bus.sh"
+
 own_accessibility_bus() {
   mkdir "$work/bus" "$work/services"
   cp /usr/share/dbus-1/services/org.a11y.Bus.service "$work/services/"
-  cat >"$work/bus.conf" <<BUS
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$work/bus</listen>
-  <servicedir>$work/services</servicedir>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-BUS
+  session_bus_config "$work/bus.conf" "$work/bus" "$work/services"
   dbus-daemon --config-file="$work/bus.conf" --nofork --print-address=3 \
     3>"$work/bus.address" 2>"$work/bus.log" &
   also_end+=($!)
