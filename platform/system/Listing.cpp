@@ -1,6 +1,7 @@
 #include "platform/system/Listing.h"
 
 #include "platform/system/DotNames.h"
+#include "platform/system/FolderTreeShape.h"
 #include "platform/system/ListingBlock.h"
 #include "platform/system/LongPath.h"
 #include "platform/system/ReadAhead.h"
@@ -15,8 +16,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
-
-namespace {
 
 // One open listing. The entries come straight from getdents64 in blocks, not
 // through opendir: opendir reads the folder's status on its own, and a walk
@@ -36,7 +35,12 @@ struct CFolderListing {
     CListingBlock own;
     // The read-ahead that pReadAhead's blocks go back to; null without them.
     CReadAhead* pOwner;
+    // The queue whose current listing this is, and the entry yielded last.
+    CListingQueue* pQueue;
+    const dirent64* pYielded;
 };
+
+namespace {
 
 // Reads the listing's next block; false at the end of the listing and when
 // reading fails. Out of line, as is the status read below: a folder needs them
@@ -71,6 +75,8 @@ CFolderListing* TakeListing(int nFolder) {
     pListing->nNext = 0;
     pListing->pReadAhead = nullptr;
     pListing->pOwner = nullptr;
+    pListing->pQueue = nullptr;
+    pListing->pYielded = nullptr;
     return pListing;
 }
 
@@ -102,6 +108,7 @@ bool NextEntry(CFolderListing* pListing, WIN32_FIND_DATAA* pFindData) {
             pFindData->dwFileAttributes =
                 kind == EntryKind::Folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
             pFindData->cFileName = pEntry->d_name;
+            pListing->pYielded = pEntry;
             return true;
         }
     }
@@ -169,37 +176,41 @@ HANDLE FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData) {
 HANDLE FindFirstFileInQueue(CListingQueue* pQueue, const char* pszPattern,
                             WIN32_FIND_DATAA* pFindData) {
     const std::size_t nFolder = pQueue->m_nNext++;
+    pQueue->m_pCurrent = nullptr;
+    pQueue->KeepPlain(nFolder);
     CReadAhead* pReadAhead = pQueue->m_pReadAhead.get();
+    CFolderListing* pListing = nullptr;
     // Below the root the helpers pay: they start with the walk's second folder.
     if (pReadAhead && nFolder > 0) {
         pReadAhead->Start();
         ReadAheadListing ahead;
         if (pReadAhead->Take(nFolder, ahead)) {
             // Whether it is listed is decided now, in the walk's order.
-            if (!pQueue->Admit(ahead.nDevice, ahead.nInode)) {
+            if (pQueue->m_bRecording && !pQueue->Admit(ahead.nDevice, ahead.nInode)) {
                 pReadAhead->Discard(ahead);
                 return INVALID_HANDLE_VALUE;
             }
-            CFolderListing* pListing = TakeListing(ahead.nFolder);
+            pListing = TakeListing(ahead.nFolder);
             pListing->bEnd = ahead.nFolder < 0;
             pListing->pBlock = ahead.pBlocks;
             pListing->pReadAhead = ahead.pBlocks;
             pListing->pOwner = pReadAhead;
-            return YieldFirst(pListing, pFindData);
         }
     }
-    // Not read ahead: the walk lists the folder itself.
-    int nOpened = OpenPatternFolder(pszPattern);
-    if (nOpened < 0)
-        return INVALID_HANDLE_VALUE;
-    struct stat status {};
-    if (sys::fstat(nOpened, &status) != 0 ||
-        !pQueue->Admit(static_cast<std::uint64_t>(status.st_dev),
-                       static_cast<std::uint64_t>(status.st_ino))) {
-        sys::close(nOpened);
-        return INVALID_HANDLE_VALUE;
+    if (!pListing) {
+        // Not read ahead: the walk lists the folder itself.
+        int nOpened = OpenPatternFolder(pszPattern);
+        if (nOpened < 0 || !pQueue->AdmitOpened(nFolder, nOpened)) {
+            if (nOpened >= 0)
+                sys::close(nOpened);
+            pQueue->NotListed(nFolder);
+            return INVALID_HANDLE_VALUE;
+        }
+        pListing = TakeListing(nOpened);
     }
-    return YieldFirst(TakeListing(nOpened), pFindData);
+    pListing->pQueue = pQueue;
+    pQueue->m_pCurrent = pListing;
+    return YieldFirst(pListing, pFindData);
 }
 
 BOOL FindNextFileA(HANDLE hFindFile, WIN32_FIND_DATAA* pFindData) {
@@ -212,6 +223,8 @@ BOOL FindClose(HANDLE hFindFile) {
     BOOL bClosed = pListing->nFolder < 0 || sys::close(pListing->nFolder) == 0;
     if (pListing->pOwner)
         pListing->pOwner->EndListing(pListing->pReadAhead);
+    if (pListing->pQueue && pListing->pQueue->m_pCurrent == pListing)
+        pListing->pQueue->m_pCurrent = nullptr;
     GiveBackListing(pListing);
     return bClosed;
 }
@@ -232,8 +245,73 @@ CListingQueue::CListingQueue(std::string_view strRoot, unsigned nThreads, bool b
 CListingQueue::~CListingQueue() = default;
 
 void CListingQueue::Queue(std::size_t nParent, const char* pszName, std::size_t nLength) {
+    if (m_bPlain) {
+        // A folder entry of a folder in the plain tree, just yielded, is a
+        // folder of the plain tree too, known by its entry's inode number.
+        const dirent64* pEntry = m_pCurrent ? m_pCurrent->pYielded : nullptr;
+        std::uint64_t nInode = 0;
+        if (pEntry && pEntry->d_name == pszName && pEntry->d_type == DT_DIR &&
+            nParent + 1 == m_nNext && m_inodes[nParent] != 0)
+            nInode = pEntry->d_ino;
+        m_inodes.push_back(nInode);
+        // A folder reached another way may be one listed already.
+        if (nInode == 0)
+            Record(m_nNext);
+    }
     if (m_pReadAhead)
         m_pReadAhead->Queue(nParent, pszName, nLength);
+}
+
+void CListingQueue::KeepPlain(std::size_t nFolder) {
+    // What is mounted now may lead anywhere, back up the tree too; and of a
+    // folder that was never queued, only its status tells.
+    if (m_bPlain && (nFolder >= m_inodes.size() ||
+                     (nFolder % MOUNT_CHECKS_EVERY == 0 && m_pMounts->Changed()))) {
+        Record(nFolder);
+        m_bPlain = false;
+    }
+}
+
+bool CListingQueue::AdmitOpened(std::size_t nFolder, int nOpened) {
+    if (nFolder == 0)
+        return AdmitRoot(nOpened);
+    if (m_bPlain && m_inodes[nFolder] != 0)
+        return !m_bRecording || Admit(m_nPlainDevice, m_inodes[nFolder]);
+    struct stat status {};
+    return sys::fstat(nOpened, &status) == 0 && Admit(static_cast<std::uint64_t>(status.st_dev),
+                                                      static_cast<std::uint64_t>(status.st_ino));
+}
+
+bool CListingQueue::AdmitRoot(int nOpened) {
+    struct stat status {};
+    if (sys::fstat(nOpened, &status) != 0 || !Admit(static_cast<std::uint64_t>(status.st_dev),
+                                                    static_cast<std::uint64_t>(status.st_ino)))
+        return false;
+    // Watched from before the mounts are read, so that no change slips by.
+    m_pMounts = std::make_unique<CMountWatch>();
+    if (HoldsPlainTree(nOpened)) {
+        m_bPlain = true;
+        m_bRecording = false;
+        m_nPlainDevice = static_cast<std::uint64_t>(status.st_dev);
+        m_inodes.push_back(static_cast<std::uint64_t>(status.st_ino));
+    }
+    return true;
+}
+
+void CListingQueue::NotListed(std::size_t nFolder) {
+    if (m_bPlain && nFolder < m_inodes.size())
+        m_inodes[nFolder] = 0;
+}
+
+void CListingQueue::Record(std::size_t nListed) {
+    if (m_bRecording)
+        return;
+    m_bRecording = true;
+    // Every folder listed so far, as its listing would have recorded it: in the
+    // plain tree, its inode number is the folder's and its device the root's.
+    for (std::size_t n = 1; n < std::min(nListed, m_inodes.size()); ++n)
+        if (m_inodes[n] != 0)
+            Admit(m_nPlainDevice, m_inodes[n]);
 }
 
 bool CListingQueue::Admit(std::uint64_t nDevice, std::uint64_t nInode) {

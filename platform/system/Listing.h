@@ -25,8 +25,11 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 class CListingQueue;
+struct CFolderListing;
+class CMountWatch;
 
 extern "C" {
 
@@ -75,7 +78,12 @@ unsigned DefaultListingThreads();
 // order (Queue), and lists them in that order through FindFirstFileInQueue.
 // Each folder listed is recorded (by device and inode) so that none is listed
 // twice; with bOneDevice, folders on another device than the root's are not
-// listed either.
+// listed either. Where the root holds a plain tree of folders
+// (FolderTreeShape.h), the folders reached through folder entries alone are
+// known from those entries: none of them can come twice, so none is recorded,
+// and none has its status read, until the walk queues a folder reached
+// another way (through a link) or something is mounted during the walk;
+// then the folders listed so far are recorded at once.
 //
 // With nThreads above 1 the queue also reads ahead: once the walk lists its
 // second folder, up to nThreads - 1 helper threads list the folders queued,
@@ -109,11 +117,27 @@ class CListingQueue {
 
     // The walk will list a folder named pszName (nLength bytes) that the
     // listing of folder nParent yielded; folders are numbered in the order
-    // queued, the root 0.
+    // queued, the root 0. While that listing is open and pszName is the
+    // cFileName it yielded last, the queue knows the folder from its entry.
     void Queue(std::size_t nParent, const char* pszName, std::size_t nLength);
 
   private:
+    // Folders listed between two looks at the mounts.
+    static constexpr std::size_t MOUNT_CHECKS_EVERY = 64;
+
     friend HANDLE FindFirstFileInQueue(CListingQueue*, const char*, WIN32_FIND_DATAA*);
+    friend BOOL FindClose(HANDLE);
+    // Before folder nFolder is listed: whether the tree is still known plain.
+    void KeepPlain(std::size_t nFolder);
+    // Whether folder nFolder, opened by the walk as nOpened, may be listed;
+    // the root's status also decides whether it holds a plain tree.
+    bool AdmitOpened(std::size_t nFolder, int nOpened);
+    bool AdmitRoot(int nOpened);
+    // Folder nFolder could not be listed (or was listed already).
+    void NotListed(std::size_t nFolder);
+    // From now on every folder listed is recorded, and so is each of the
+    // nListed folders before (the root aside, which always is).
+    void Record(std::size_t nListed);
     // Whether the folder may be listed, recording it (and its device, when it
     // is the first): false when the queue has listed it already, or when
     // bOneDevice holds and the folder is on another device.
@@ -125,6 +149,18 @@ class CListingQueue {
     std::uint64_t m_nDevice = 0;
     // The folder that the next FindFirstFileInQueue lists.
     std::size_t m_nNext = 0;
+    // The listing open for the walk now, from FindFirstFileInQueue to FindClose.
+    const CFolderListing* m_pCurrent = nullptr;
+    // Whether the folders are recorded as they are listed, and whether the
+    // root holds a plain tree (and nothing was mounted since): then
+    // m_inodes[n] is folder n's inode number, on the root's device
+    // m_nPlainDevice, or 0 where only its status tells (reached through a
+    // link, or below such a folder) or where it was not listed.
+    bool m_bRecording = true;
+    bool m_bPlain = false;
+    std::uint64_t m_nPlainDevice = 0;
+    std::vector<std::uint64_t> m_inodes;
+    std::unique_ptr<CMountWatch> m_pMounts;
     // With nThreads above 1.
     std::unique_ptr<CReadAhead> m_pReadAhead;
 };

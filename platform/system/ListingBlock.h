@@ -26,6 +26,10 @@ enum class EntryKind { Folder, File, Neither };
 // neither: one that the listing never gives for a link or an unknown kind, so
 // that KindOfEntry tells it without a second status read.
 constexpr unsigned char DT_NEITHER = DT_WHT;
+// The kind that the read-ahead writes into a link, or an entry of no kind, that
+// it has found to be a folder: a folder to enter, though not one that the
+// listing itself shows as a folder (FindFirstFileInQueue tells them apart).
+constexpr unsigned char DT_FOLDER_LINK = DT_WHT + 1;
 
 // The kind of the entry pszName of the open folder nFolder, by its status,
 // links followed.
@@ -37,6 +41,7 @@ EntryKind KindByStatus(int nFolder, const char* pszName);
 inline EntryKind KindOfEntry(int nFolder, const dirent64& entry) {
     switch (entry.d_type) {
     case DT_DIR:
+    case DT_FOLDER_LINK:
         return EntryKind::Folder;
     case DT_REG:
         return EntryKind::File;

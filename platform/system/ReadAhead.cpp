@@ -30,15 +30,16 @@ long VoluntarySwitches() {
     return usage.ru_nvcsw;
 }
 
-// Every entry is made a folder (DT_DIR), a file (DT_REG) or neither here, on
-// the helper, so that the walk never needs a status read for what was read
-// ahead.
+// Every entry is made a folder (DT_DIR, or DT_FOLDER_LINK for one reached
+// through a link), a file (DT_REG) or neither here, on the helper, so that the
+// walk never needs a status read for what was read ahead.
 void ResolveKinds(int nFolder, char* pEntries, std::size_t nBytes) {
     for (std::size_t at = 0; at < nBytes;) {
         dirent64* pEntry = reinterpret_cast<dirent64*>(pEntries + at);
         switch (KindOfEntry(nFolder, *pEntry)) {
         case EntryKind::Folder:
-            pEntry->d_type = DT_DIR;
+            pEntry->d_type =
+                pEntry->d_type == DT_DIR ? static_cast<unsigned char>(DT_DIR) : DT_FOLDER_LINK;
             break;
         case EntryKind::File:
             pEntry->d_type = DT_REG;
