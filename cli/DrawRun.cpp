@@ -156,7 +156,7 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
     }
     if (args.bHelp) {
         PutLine(pOut, DRAW_USAGE);
-        std::fputs(DRAW_HELP, pOut);
+        std::fputs(DrawHelp().c_str(), pOut);
         return std::fflush(pOut) == 0 ? DrawExit::Success : DrawExit::OutputFailed;
     }
     if (args.bVersion) {
@@ -182,13 +182,13 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
 
     SearchJob job;
     CMersenneTwister random;
-    random.Seed(args.bSeed ? args.dwSeed : timeGetTime());
+    random.Seed(args.seed ? *args.seed : timeGetTime());
     job.dwStartTime = timeGetTime();
     // The first fraction is taken before the walk, as the window takes it.
-    const double dFirst = args.bFraction ? args.dFraction : random.NextFraction();
+    const double dFirst = args.fraction ? *args.fraction : random.NextFraction();
     DescribeSearch(args, job);
     job.bNoRepeat = args.bNoRepeat;
-    job.nListingThreads = args.nJobs;
+    job.nListingThreads = args.jobs.value_or(0);
     Walk(job, args.bQuiet, pErr);
 
     std::vector<std::string> drawn;
