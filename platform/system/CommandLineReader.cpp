@@ -64,12 +64,14 @@ bool CCommandLineReader::Next(CommandLineItem& item) {
         item.pszValue = m_argv[optind++];
         return true;
     }
+    // With "+" getopt reads argv in order: what it has just read, a group of
+    // short options included, is the argument it began at.
+    const char* pszRead = m_argv[nBefore];
     if (nOption == ':' || nOption == '?') {
-        const char* pszLast = m_argv[optind - 1];
-        item.strWritten = OptionName(pszLast, optopt);
+        item.strWritten = OptionName(pszRead, optopt);
         if (nOption == ':')
             item.kind = CommandLineItem::Kind::MissingValue;
-        else if (optopt != 0 && std::string_view(pszLast).starts_with("--"))
+        else if (optopt != 0 && std::string_view(pszRead).starts_with("--"))
             item.kind = CommandLineItem::Kind::UnwantedValue;
         else
             item.kind = CommandLineItem::Kind::Unknown;
@@ -85,9 +87,6 @@ bool CCommandLineReader::Next(CommandLineItem& item) {
         item.nOption = static_cast<std::size_t>(found - m_options.begin());
     }
     item.pszValue = optarg;
-    // The value is the argument after the option (-n 0, --count 0) or part of
-    // it (-n0, --count=0).
-    const bool bValueApart = optarg && optind >= 2 && optarg == m_argv[optind - 1];
-    item.strWritten = OptionName(m_argv[optind - (bValueApart ? 2 : 1)], nOption);
+    item.strWritten = OptionName(pszRead, nOption);
     return true;
 }

@@ -348,6 +348,10 @@ TEST_F(DrawCommandTest, bad_arguments_exit_2_with_one_line) {
             {"no listing threads, short",
              {"-j0", "{T}/music"},
              {2, "", "velbrina-draw: -j takes a whole number from 1 to 256, not '0'" + see}},
+            // It was taken for the long option before it, "--quiet takes no value".
+            {"an unknown one heading a group after a long option",
+             {"--quiet", "-zq", "{T}/music"},
+             {2, "", "velbrina-draw: unknown option '-z'" + see}},
         },
         "en_US.UTF-8");
     // The C locale's Japanese, as scripts get it by default.
