@@ -2,8 +2,8 @@
 // Window messages, notification codes and command ids that the windows of the
 // program send, post and handle, with the values the callers rely on.
 
+#include "platform/system/DialogIds.h"
 #include "platform/system/WinTypes.h"
-#include "platform/window/MessageBox.h" // IDOK is shared with the message boxes
 
 // Window messages.
 constexpr UINT WM_PAINT = 0x000F;
@@ -26,9 +26,6 @@ constexpr WPARAM ICON_BIG = 1;
 constexpr UINT SC_COMMAND_BITS = 0xFFF0;
 constexpr UINT SC_MINIMIZE = 0xF020;
 constexpr UINT SC_CLOSE = 0xF060;
-
-// Command ids of dialogs.
-constexpr int IDCANCEL = 2;
 
 // Button notification and messages.
 constexpr UINT BN_CLICKED = 0;

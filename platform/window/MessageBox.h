@@ -1,6 +1,7 @@
 #pragma once
 // Modal message boxes that the user must answer.
 
+#include "platform/system/DialogIds.h"
 #include "platform/system/WinTypes.h"
 
 // Buttons (the low four bits of the type).
@@ -11,10 +12,7 @@ constexpr UINT MB_ICONWARNING = 0x30;
 // Default button: the first unless this asks for the second.
 constexpr UINT MB_DEFBUTTON2 = 0x100;
 
-// Answers.
-constexpr int IDOK = 1;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
+// The answers are IDOK, IDYES and IDNO.
 
 // Shows a box over the window of hWnd (none when hWnd names no window) with the
 // text and caption as plain text, the buttons, icon and default button that
