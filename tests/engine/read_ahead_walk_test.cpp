@@ -457,6 +457,11 @@ TEST(read_ahead_walk_test, helpers_are_added_while_reads_wait_and_only_by_defaul
         {"a count asked for is kept, waits or not", true, 3, 3, 3},
     };
     for (const Row& row : rows) {
+#if defined(__SANITIZE_THREAD__)
+        // The thread sanitizer's own locks sleep in the kernel during reads.
+        if (!row.bSlow)
+            continue;
+#endif
         std::optional<CSlowCloses> slow;
         if (row.bSlow)
             slow.emplace();
