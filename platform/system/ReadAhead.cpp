@@ -21,6 +21,9 @@ constexpr std::size_t MIN_READ = 1024;
 // number of helpers awake is decided again.
 constexpr std::size_t READS_PER_DECISION = 16;
 
+// The fewest folders that the helpers may read ahead of the walk.
+constexpr std::size_t MIN_WINDOW_FOLDERS = 64;
+
 // The times this thread has gone to sleep in the kernel of its own accord (for
 // a disk, a file server, a lock), not counting those when the system took the
 // processor from it.
@@ -185,11 +188,18 @@ void CReadAhead::Free(ReadAheadListing& listing) {
 }
 
 bool CReadAhead::CanClaim() const {
-    std::size_t nEnd = std::min(m_folders.size(), m_nTaken + m_nWindowFolders);
+    std::size_t nEnd = std::min(m_folders.size(), m_nTaken + WindowNow());
     // A slot stays taken while a helper still reads the folder abandoned there.
     return m_nNextClaim < nEnd &&
            m_slots[m_nNextClaim % m_nWindowFolders].state == SlotState::EMPTY &&
            (m_nFreeBlocks > 0 || m_nBlocksMade < m_nWindowBlocks);
+}
+
+std::size_t CReadAhead::WindowNow() const {
+    // The window for the most helpers, in proportion to those awake now.
+    return std::min(m_nWindowFolders,
+                    std::max(m_nWindowFolders * (m_nAwakeLimit + 1) / (m_nMostHelpers + 1),
+                             MIN_WINDOW_FOLDERS));
 }
 
 void CReadAhead::Wake() {
@@ -197,7 +207,7 @@ void CReadAhead::Wake() {
     // run short and every helper awake is busy: one at a time, so that only as
     // many stay awake as it takes to keep ahead, however many may run.
     if (m_bWake || m_bStartOne || m_nWakeups > 0 || !CanClaim() ||
-        m_nNextClaim - m_nTaken >= m_nWindowFolders / 2 || m_nStarted - m_nIdle >= m_nAwakeLimit)
+        m_nNextClaim - m_nTaken >= WindowNow() / 2 || m_nStarted - m_nIdle >= m_nAwakeLimit)
         return;
     if (m_nIdle > 0) {
         ++m_nWakeups;

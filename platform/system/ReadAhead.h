@@ -103,6 +103,9 @@ class CReadAhead {
     // Decides, under the lock, whether a helper is to be woken or started;
     // WakeOrStart then does it, with the lock let go.
     void Wake();
+    // The folders that the helpers may read ahead of the walk now: fewer than
+    // the window holds while only nHelpers may be awake.
+    std::size_t WindowNow() const;
     void WakeOrStart(std::unique_lock<CAdaptiveMutex>& lock);
     bool StartHelper();
     // Counts a helper's read, and whether it waited in the kernel.

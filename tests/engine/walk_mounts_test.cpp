@@ -7,22 +7,18 @@
 #include "engine/SearchJob.h"
 #include "engine/SearchTables.h"
 #include "support/ListingObserver.h"
+#include "support/OwnMounts.h"
 #include "support/TempTree.h"
 #include "support/WalkModel.h"
 
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <string>
 #include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-constexpr int NO_NAMESPACE = 77;
 
 // Ends a walk that has opened far more folders than the tree holds: a loop
 // that was not caught. The walk then comes out incomplete.
@@ -58,21 +54,6 @@ std::vector<std::string> WalkFiles(const std::string& strRoot, unsigned nThreads
     for (std::size_t k = 0; k < files.size(); ++k)
         BuildFilePath(k, files[k]);
     return files;
-}
-
-// Runs check in a child with a mount namespace of its own: 0 when it held,
-// NO_NAMESPACE when no namespace could be made.
-int InOwnMounts(const std::function<bool()>& check) {
-    pid_t child = fork();
-    if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            _exit(NO_NAMESPACE);
-        _exit(check() ? 0 : 1);
-    }
-    int nStatus = 0;
-    waitpid(child, &nStatus, 0);
-    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
 }
 
 bool BindMount(const std::string& strFrom, const std::string& strAt) {
@@ -133,7 +114,7 @@ TEST(walk_mounts_test, a_walk_lists_what_the_model_lists_and_ends) {
             }
             return true;
         });
-        if (nStatus == NO_NAMESPACE)
+        if (nStatus == NO_OWN_MOUNTS)
             GTEST_SKIP() << "no mount namespace of our own (not root?)";
         EXPECT_EQ(nStatus, 0) << row.pszWhy;
     }

@@ -3,17 +3,15 @@
 // child process with a mount namespace of its own, so that nothing outside the
 // test sees them; without the right to make one (no root) those cases skip.
 #include "platform/system/FolderTreeShape.h"
+#include "support/OwnMounts.h"
 #include "support/TempTree.h"
 
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <string>
 #include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -33,20 +31,6 @@ bool PlainTreeAt(const std::string& strPath) {
 // a tree, whatever the temporary folder's is.
 bool MountTmpfs(const std::string& strAt) {
     return mount("velbrina-test", strAt.c_str(), "tmpfs", 0, "size=1m") == 0;
-}
-
-// Runs check in a child with a mount namespace of its own: its exit status,
-// 0 when every check held, 77 when no namespace could be made.
-int InOwnMounts(const std::function<bool()>& check) {
-    pid_t child = fork();
-    if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
-            _exit(77);
-        _exit(check() ? 0 : 1);
-    }
-    int nStatus = 0;
-    waitpid(child, &nStatus, 0);
-    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
 }
 
 TEST(folder_tree_shape_test, the_kind_of_file_system_and_the_mounts_below_decide) {
@@ -73,7 +57,7 @@ TEST(folder_tree_shape_test, the_kind_of_file_system_and_the_mounts_below_decide
                 return false;
             return PlainTreeAt(tree.Path(row.pszAsked)) == row.bPlain;
         });
-        if (nStatus == 77)
+        if (nStatus == NO_OWN_MOUNTS)
             GTEST_SKIP() << "no mount namespace of our own (not root?)";
         EXPECT_EQ(nStatus, 0) << row.pszWhy;
     }
@@ -96,7 +80,7 @@ TEST(folder_tree_shape_test, a_mount_made_after_the_watch_began_is_noticed) {
             return false;
         return watch.Changed() && watch.Changed();
     });
-    if (nStatus == 77)
+    if (nStatus == NO_OWN_MOUNTS)
         GTEST_SKIP() << "no mount namespace of our own (not root?)";
     EXPECT_EQ(nStatus, 0);
 }
