@@ -20,6 +20,9 @@ constexpr std::size_t MIN_READ = 1024;
 // The reads that the helpers time for their waits in the kernel before the
 // number of helpers awake is decided again.
 constexpr std::size_t READS_PER_DECISION = 16;
+// One read in so many is timed: the two calls that time it cost a fast
+// read a tenth of its time.
+constexpr std::size_t READS_TIMED_EVERY = 8;
 
 // The fewest folders that the helpers may read ahead of the walk.
 constexpr std::size_t MIN_WINDOW_FOLDERS = 64;
@@ -291,7 +294,7 @@ bool CReadAhead::ReadNextAhead(std::unique_lock<CAdaptiveMutex>& lock, std::stri
     BuildChainPath(Chain{*this}, static_cast<std::int64_t>(n), strPath);
     lock.unlock();
     ReadAheadListing listing;
-    const bool bTimed = m_nMostHelpers > m_nHelpers;
+    const bool bTimed = m_nMostHelpers > m_nHelpers && n % READS_TIMED_EVERY == 0;
     const long nSwitches = bTimed ? VoluntarySwitches() : 0;
     ReadFolder(strPath, pFirst, listing);
     const bool bWaited = bTimed && VoluntarySwitches() != nSwitches;
