@@ -1,8 +1,8 @@
 #include "actions/ClipboardTransfers.h"
 
 #include "platform/desktop/Clipboard.h"
-#include "platform/system/GlobalMemory.h"
-#include "platform/system/Sleep.h"
+#include "platform/system/memory/GlobalMemory.h"
+#include "platform/system/process/Sleep.h"
 
 #include <cstring>
 #include <string>

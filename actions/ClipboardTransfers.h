@@ -3,8 +3,8 @@
 // replace everything the clipboard held, keep nothing between calls and run on
 // the user-interface thread with the main window as owner.
 
-#include "platform/system/CString.h"
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
+#include "platform/system/text/CString.h"
 
 constexpr DWORD DROPEFFECT_COPY = 1;
 constexpr DWORD DROPEFFECT_MOVE = 2;

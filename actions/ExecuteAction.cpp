@@ -2,10 +2,10 @@
 
 #include "actions/ClipboardTransfers.h"
 #include "platform/desktop/Shell.h"
-#include "platform/system/Mbcs.h"
-#include "platform/system/PathMatch.h"
-#include "platform/system/RunnableProgram.h"
-#include "platform/system/Translation.h"
+#include "platform/system/process/RunnableProgram.h"
+#include "platform/system/text/Mbcs.h"
+#include "platform/system/text/PathMatch.h"
+#include "platform/system/text/Translation.h"
 #include "platform/window/MessageBox.h"
 
 #include <cstring>

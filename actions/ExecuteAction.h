@@ -1,8 +1,8 @@
 #pragma once
 // The seven actions on the drawn file, in the order of the action list.
 
-#include "platform/system/CString.h"
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
+#include "platform/system/text/CString.h"
 
 constexpr int ACTION_OPEN_FILE = 0;
 constexpr int ACTION_OPEN_FOLDER = 1;

@@ -1,9 +1,9 @@
 #include "app/CommandLine.h"
 
 #include "engine/SearchKey.h"
-#include "platform/system/FileAttributes.h"
-#include "platform/system/FileUri.h"
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
+#include "platform/system/listing/FileAttributes.h"
+#include "platform/system/text/FileUri.h"
 
 #include <string_view>
 

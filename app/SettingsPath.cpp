@@ -1,8 +1,8 @@
 #include "app/SettingsPath.h"
 
-#include "platform/system/BaseFolders.h"
-#include "platform/system/FileAttributes.h"
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
+#include "platform/system/files/BaseFolders.h"
+#include "platform/system/listing/FileAttributes.h"
 
 namespace {
 

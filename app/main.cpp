@@ -2,8 +2,8 @@
 
 #include "app/CommandLine.h"
 #include "app/DrawApp.h"
-#include "platform/system/Mbcs.h"
-#include "platform/system/Resources.h"
+#include "platform/system/resources/Resources.h"
+#include "platform/system/text/Mbcs.h"
 #include "platform/window/WinApp.h"
 #include "res/ProgramResources.h"
 #include "res/Version.h"

@@ -3,9 +3,9 @@
 // recording every folder by device and inode as a walk does. The tree is made
 // once per run: 2,551 folders in three levels, 20 files in each, warm cache.
 
-#include "platform/system/DotNames.h"
-#include "platform/system/FolderRecord.h"
-#include "platform/system/Listing.h"
+#include "platform/system/listing/DotNames.h"
+#include "platform/system/listing/FolderRecord.h"
+#include "platform/system/listing/Listing.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "cli/DrawArguments.h"
 
 #include "cli/Quoted.h"
-#include "platform/system/CommandLineReader.h"
-#include "platform/system/Translation.h"
+#include "platform/system/process/CommandLineReader.h"
+#include "platform/system/text/Translation.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,7 +4,7 @@
 //                 [--quiet] [OPTION]... FOLDER
 
 #include "engine/WalkOptions.h"
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
 
 #include <cstdint>
 #include <optional>

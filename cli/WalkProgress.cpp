@@ -1,8 +1,8 @@
 #include "cli/WalkProgress.h"
 
 #include "engine/StatusLine.h"
-#include "platform/system/CodeSet.h"
-#include "platform/system/Terminal.h"
+#include "platform/system/process/Terminal.h"
+#include "platform/system/text/CodeSet.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The wait for the walk, with a live count on a terminal.
 
 #include "engine/SearchJob.h"
-#include "platform/system/Thread.h"
+#include "platform/system/process/Thread.h"
 
 #include <cstdio>
 

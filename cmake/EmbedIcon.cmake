@@ -3,7 +3,7 @@
 # size, into a header as byte arrays, with one table of them, kIconImages, for
 # the program's resources.
 set(text "#pragma once\n// Generated at build time from the icon's SVG drawing: do not edit.\n\n")
-string(APPEND text "#include \"platform/system/Resources.h\"\n\nnamespace {\n\n")
+string(APPEND text "#include \"platform/system/resources/Resources.h\"\n\nnamespace {\n\n")
 set(table "")
 string(REPLACE "," ";" SIZES "${SIZES}")
 foreach(size IN LISTS SIZES)

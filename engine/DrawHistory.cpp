@@ -2,9 +2,9 @@
 
 #include "engine/PathHash.h"
 #include "engine/SearchKey.h"
-#include "platform/system/BaseFolders.h"
-#include "platform/system/StateFile.h"
-#include "platform/system/WholeFile.h"
+#include "platform/system/files/BaseFolders.h"
+#include "platform/system/files/StateFile.h"
+#include "platform/system/files/WholeFile.h"
 
 #include <algorithm>
 #include <cerrno>

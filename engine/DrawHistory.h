@@ -15,7 +15,7 @@
 
 #include "engine/DrawHistoryText.h"
 #include "engine/SearchJob.h"
-#include "platform/system/StateFile.h"
+#include "platform/system/files/StateFile.h"
 
 #include <atomic>
 #include <cstdint>
@@ -23,7 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
-// The history file in the state folder (platform/system/StateFile.h); empty
+// The history file in the state folder (platform/system/files/StateFile.h); empty
 // when the environment names no home.
 std::string DefaultHistoryPath();
 

@@ -3,7 +3,7 @@
 #include "engine/PathHash.h"
 #include "engine/SearchKey.h"
 #include "engine/WalkOptions.h"
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // reference code's genrand_int32 after init_genrand, and its fractions its
 // genrand_real2.
 
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
 
 class CMersenneTwister {
   public:

@@ -1,6 +1,6 @@
 #include "engine/NamePool.h"
 
-#include "platform/system/BulkMemory.h"
+#include "platform/system/memory/BulkMemory.h"
 
 #include <cstring>
 

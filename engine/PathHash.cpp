@@ -1,6 +1,6 @@
 #include "engine/PathHash.h"
 
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // from them (one file; one file that no-repeat draws leave out; several).
 
 #include "engine/WalkOptions.h"
-#include "platform/system/Translation.h"
-#include "platform/system/WinTypes.h"
-#include "platform/system/WindowMessages.h"
+#include "platform/system/base/WinTypes.h"
+#include "platform/system/messages/WindowMessages.h"
+#include "platform/system/text/Translation.h"
 
 #include <atomic>
 #include <cstddef>

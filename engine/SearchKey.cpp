@@ -1,8 +1,8 @@
 #include "engine/SearchKey.h"
 
 #include "engine/PathHash.h"
-#include "platform/system/FileUri.h"
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
+#include "platform/system/text/FileUri.h"
 
 #include <string_view>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "engine/SearchTables.h"
 
-#include "platform/system/BulkMemory.h"
-#include "platform/system/FolderChain.h"
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
+#include "platform/system/listing/FolderChain.h"
+#include "platform/system/memory/BulkMemory.h"
 
 #include <cstring>
 

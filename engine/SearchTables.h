@@ -63,7 +63,7 @@ extern CNamePool g_namePool;
 extern FolderTable g_folderTable;
 extern FileTable g_fileTable;
 
-// g_folderTable as a chain of parents (platform/system/FolderChain.h).
+// g_folderTable as a chain of parents (platform/system/listing/FolderChain.h).
 struct FolderChain {
     std::int64_t ParentOf(std::int64_t n) const {
         return g_folderTable.GetAt(static_cast<std::size_t>(n)).nParent;

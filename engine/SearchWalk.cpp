@@ -1,8 +1,8 @@
 #include "engine/SearchJob.h"
 #include "engine/SearchTables.h"
-#include "platform/system/DotNames.h"
-#include "platform/system/Listing.h"
-#include "platform/system/PathMatch.h"
+#include "platform/system/listing/DotNames.h"
+#include "platform/system/listing/Listing.h"
+#include "platform/system/text/PathMatch.h"
 
 #include <cstring>
 

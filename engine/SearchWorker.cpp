@@ -1,5 +1,5 @@
 #include "engine/SearchJob.h"
-#include "platform/system/WindowHandle.h"
+#include "platform/system/messages/WindowHandle.h"
 
 UINT SearchWorker(LPVOID pParam) {
     SearchJob& job = *static_cast<SearchJob*>(pParam);

@@ -1,6 +1,6 @@
 #include "engine/StatusLine.h"
 
-#include "platform/system/Translation.h"
+#include "platform/system/text/Translation.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // velbrina-draw: 120のファイルを発見、処理時間35ミリ秒。全ファイルを検索完了しました。
 
 #include "engine/SearchJob.h"
-#include "platform/system/CString.h"
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
+#include "platform/system/text/CString.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
-#include "platform/system/Translation.h"
-#include "platform/system/WindowStyles.h"
+#include "platform/system/resources/WindowStyles.h"
+#include "platform/system/text/Translation.h"
 #include "res/ProgramResources.h"
 #include "res/Resource.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The resources of the program, as one module of resources.
 
-#include "platform/system/Resources.h"
+#include "platform/system/resources/Resources.h"
 
 // What the executable names as its resources before its first window opens.
 HINSTANCE ProgramResources();

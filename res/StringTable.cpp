@@ -1,4 +1,4 @@
-#include "platform/system/Translation.h"
+#include "platform/system/text/Translation.h"
 #include "res/ProgramResources.h"
 #include "res/Resource.h"
 

@@ -5,11 +5,11 @@
 
 #include "engine/SearchJob.h"
 #include "engine/StatusLine.h"
-#include "platform/system/Clock.h"
-#include "platform/system/FileAttributes.h"
-#include "platform/system/Resources.h"
-#include "platform/system/Translation.h"
-#include "platform/system/WindowHandle.h"
+#include "platform/system/listing/FileAttributes.h"
+#include "platform/system/messages/WindowHandle.h"
+#include "platform/system/process/Clock.h"
+#include "platform/system/resources/Resources.h"
+#include "platform/system/text/Translation.h"
 #include "res/Resource.h"
 #include "ui/DrawDlg.h"
 

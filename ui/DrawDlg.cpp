@@ -1,6 +1,6 @@
 #include "ui/DrawDlg.h"
 
-#include "platform/system/Clock.h"
+#include "platform/system/process/Clock.h"
 #include "platform/window/Menu.h"
 #include "platform/window/Paint.h"
 #include "platform/window/WinApp.h"

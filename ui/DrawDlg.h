@@ -5,7 +5,7 @@
 
 #include "engine/MersenneTwister.h"
 #include "engine/SearchJob.h"
-#include "platform/system/Thread.h"
+#include "platform/system/process/Thread.h"
 #include "platform/window/Dialog.h"
 #include "platform/window/Drop.h"
 #include "platform/window/Icon.h"

@@ -4,7 +4,7 @@
 // keys keep their meaning. Every option is off by default.
 
 #include "engine/WalkOptions.h"
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
 
 #include <cstdint>
 

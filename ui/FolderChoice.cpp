@@ -3,9 +3,9 @@
 // freezes the inputs of the last search.
 
 #include "platform/desktop/FolderBrowser.h"
-#include "platform/system/FileAttributes.h"
-#include "platform/system/Mbcs.h"
-#include "platform/system/Translation.h"
+#include "platform/system/listing/FileAttributes.h"
+#include "platform/system/text/Mbcs.h"
+#include "platform/system/text/Translation.h"
 #include "platform/window/WinApp.h"
 #include "res/Resource.h"
 #include "ui/DrawDlg.h"

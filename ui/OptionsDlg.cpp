@@ -2,7 +2,7 @@
 
 #include "engine/DrawHistory.h"
 #include "engine/SearchJob.h"
-#include "platform/system/Translation.h"
+#include "platform/system/text/Translation.h"
 #include "res/Resource.h"
 #include "ui/PathMessage.h"
 #include "ui/SettingsNotSaved.h"

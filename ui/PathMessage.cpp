@@ -1,6 +1,6 @@
 #include "ui/PathMessage.h"
 
-#include "platform/system/CString.h"
+#include "platform/system/text/CString.h"
 #include "platform/window/MessageBox.h"
 
 void SayWithPath(UINT nIDText, const char* pszPath) {

@@ -1,6 +1,6 @@
 #include "ui/SettingsNotSaved.h"
 
-#include "platform/system/FileAttributes.h"
+#include "platform/system/listing/FileAttributes.h"
 #include "platform/window/WinApp.h"
 #include "res/Resource.h"
 #include "ui/PathMessage.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the user is told when settings could not be written.
 
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
 
 // With bSaved FALSE, says in a message box that the settings file could not
 // be written, and names it; a lost setting would otherwise come back as its

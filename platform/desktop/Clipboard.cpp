@@ -1,9 +1,9 @@
 #include "platform/desktop/Clipboard.h"
 
 #include "platform/desktop/ClipboardTargets.h"
-#include "platform/system/AsciiCase.h"
-#include "platform/system/ClipboardLock.h"
-#include "platform/system/FileUri.h"
+#include "platform/system/files/ClipboardLock.h"
+#include "platform/system/text/AsciiCase.h"
+#include "platform/system/text/FileUri.h"
 
 #include <QByteArray>
 #include <QClipboard>

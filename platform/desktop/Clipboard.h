@@ -15,8 +15,8 @@
 // - A file list is offered in those formats only, never as text: a paste into a
 //   text field takes nothing (see ClipboardTargets.h).
 
-#include "platform/system/GlobalMemory.h"
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
+#include "platform/system/memory/GlobalMemory.h"
 
 #include <cstddef>
 

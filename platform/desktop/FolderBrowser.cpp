@@ -1,6 +1,6 @@
 #include "platform/desktop/FolderBrowser.h"
 
-#include "platform/system/Translation.h"
+#include "platform/system/text/Translation.h"
 #include "platform/window/DisplayText.h"
 #include "platform/window/WidgetHandle.h"
 

@@ -4,8 +4,8 @@
 // the application's posted messages are still dispatched, so a search that ends
 // meanwhile is handled with the chooser on screen.
 
-#include "platform/system/WinTypes.h"
-#include "platform/system/WindowHandle.h"
+#include "platform/system/base/WinTypes.h"
+#include "platform/system/messages/WindowHandle.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "platform/desktop/PropertiesWindow.h"
 
-#include "platform/system/SystemCall.h"
-#include "platform/system/Translation.h"
+#include "platform/system/base/SystemCall.h"
+#include "platform/system/text/Translation.h"
 #include "platform/window/DisplayText.h"
 
 #include <QDateTime>

@@ -2,9 +2,9 @@
 
 #include "platform/desktop/FileManagerBus.h"
 #include "platform/desktop/PropertiesWindow.h"
-#include "platform/system/DetachedProcess.h"
-#include "platform/system/FileUri.h"
-#include "platform/system/RunnableProgram.h"
+#include "platform/system/process/DetachedProcess.h"
+#include "platform/system/process/RunnableProgram.h"
+#include "platform/system/text/FileUri.h"
 #include "platform/window/WidgetHandle.h"
 
 #include <QPointer>

@@ -14,7 +14,7 @@
 // answer is awaited in the background for at most 5 s, so the window never
 // waits on the bus. Nothing shows an error. For the user-interface thread.
 
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
 
 // The program that opens shows its window in its own way: the show command is
 // accepted and not used.

@@ -1,6 +1,6 @@
 #include "platform/window/AccessibleNames.h"
 
-#include "platform/system/WindowStyles.h"
+#include "platform/system/resources/WindowStyles.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>

@@ -5,7 +5,7 @@
 // (an edit field or a combo box) is named by what labels it. Internal to the
 // window layer.
 
-#include "platform/system/Resources.h"
+#include "platform/system/resources/Resources.h"
 
 #include <span>
 

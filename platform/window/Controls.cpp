@@ -1,8 +1,8 @@
 #include "platform/window/Controls.h"
 
-#include "platform/system/Translation.h"
-#include "platform/system/WindowMessages.h"
-#include "platform/system/WindowStyles.h"
+#include "platform/system/messages/WindowMessages.h"
+#include "platform/system/resources/WindowStyles.h"
+#include "platform/system/text/Translation.h"
 #include "platform/window/AccessibleNames.h"
 #include "platform/window/DialogUnits.h"
 #include "platform/window/DisplayText.h"

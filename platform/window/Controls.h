@@ -2,7 +2,7 @@
 // The controls of a dialog, made from its template's items. Internal to the
 // window layer.
 
-#include "platform/system/Resources.h"
+#include "platform/system/resources/Resources.h"
 #include "platform/window/Wnd.h"
 
 #include <memory>

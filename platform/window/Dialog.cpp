@@ -1,6 +1,6 @@
 #include "platform/window/Dialog.h"
 
-#include "platform/system/Translation.h"
+#include "platform/system/text/Translation.h"
 #include "platform/window/DialogUnits.h"
 #include "platform/window/DialogWindow.h"
 #include "platform/window/NativeWindow.h"

@@ -1,8 +1,8 @@
 #include "platform/window/DialogWindow.h"
 
-#include "platform/system/Translation.h"
-#include "platform/system/WindowMessages.h"
-#include "platform/system/WindowStyles.h"
+#include "platform/system/messages/WindowMessages.h"
+#include "platform/system/resources/WindowStyles.h"
+#include "platform/system/text/Translation.h"
 #include "platform/window/AccessibleNames.h"
 #include "platform/window/ControlMenus.h"
 #include "platform/window/Controls.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A dialog's window, made from its template. Internal to the window layer.
 
-#include "platform/system/Resources.h"
+#include "platform/system/resources/Resources.h"
 #include "platform/window/NativeWindow.h"
 
 #include <memory>

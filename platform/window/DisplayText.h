@@ -3,7 +3,7 @@
 // are the only crossings. A control that is handed bytes keeps those bytes and
 // shows the decoded form, so names that do not decode cleanly still round-trip.
 
-#include "platform/system/Translation.h"
+#include "platform/system/text/Translation.h"
 
 #include <QString>
 #include <string>

@@ -2,7 +2,7 @@
 // Files dropped on a window that accepts them (CWnd::DragAcceptFiles). Its
 // WM_DROPFILES handler receives the drop as an HDROP, valid until it returns.
 
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
 
 #include <string>
 

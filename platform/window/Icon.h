@@ -1,7 +1,7 @@
 #pragma once
 // Icons of the program's resources.
 
-#include "platform/system/Resources.h"
+#include "platform/system/resources/Resources.h"
 
 struct HICON__;
 using HICON = HICON__*;

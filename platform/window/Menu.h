@@ -1,7 +1,7 @@
 #pragma once
 // A window's system menu (CWnd::GetSystemMenu).
 
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Modal message boxes that the user must answer.
 
-#include "platform/system/DialogIds.h"
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
+#include "platform/system/messages/DialogIds.h"
 
 // Buttons (the low four bits of the type).
 constexpr UINT MB_OK = 0x0;

@@ -22,8 +22,8 @@
 // A handler's signature is checked when the map is compiled. Handlers may be
 // protected or private. The first entry that matches wins.
 
-#include "platform/system/WinTypes.h"
-#include "platform/system/WindowMessages.h"
+#include "platform/system/base/WinTypes.h"
+#include "platform/system/messages/WindowMessages.h"
 #include "platform/window/Drop.h"
 #include "platform/window/Icon.h"
 

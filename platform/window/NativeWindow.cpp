@@ -1,6 +1,6 @@
 #include "platform/window/NativeWindow.h"
 
-#include "platform/system/WindowMessages.h"
+#include "platform/system/messages/WindowMessages.h"
 #include "platform/window/DisplayText.h"
 
 #include <QTimer>

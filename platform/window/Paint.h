@@ -1,7 +1,7 @@
 #pragma once
 // Painting a window from its WM_PAINT handler.
 
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
 #include "platform/window/Icon.h"
 
 class CWnd;

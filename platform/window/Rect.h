@@ -1,7 +1,7 @@
 #pragma once
 // Rectangles in pixels; right and bottom lie just outside.
 
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
 
 struct RECT {
     LONG left;

@@ -1,8 +1,8 @@
 #include "platform/window/SystemMenu.h"
 
-#include "platform/system/Translation.h"
-#include "platform/system/WindowHandle.h"
-#include "platform/system/WindowMessages.h"
+#include "platform/system/messages/WindowHandle.h"
+#include "platform/system/messages/WindowMessages.h"
+#include "platform/system/text/Translation.h"
 #include "platform/window/DisplayText.h"
 
 #include <QMenu>

@@ -5,7 +5,7 @@
 // still queued for it are dropped. Messages sent to the handle go to the
 // procedure at once; without one they are answered with 0.
 
-#include "platform/system/WindowHandle.h"
+#include "platform/system/messages/WindowHandle.h"
 
 #include <QObject>
 #include <functional>

@@ -3,9 +3,9 @@
 // one object derived from CWinApp; AfxWinMain brings up the window system and
 // runs its InitInstance.
 
-#include "platform/system/CString.h"
-#include "platform/system/Profile.h"
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
+#include "platform/system/files/Profile.h"
+#include "platform/system/text/CString.h"
 #include "platform/window/Icon.h"
 
 #include <vector>

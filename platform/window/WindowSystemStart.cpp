@@ -1,7 +1,7 @@
 #include "platform/window/WindowSystemStart.h"
 
-#include "platform/system/CodeSet.h"
-#include "platform/system/Translation.h"
+#include "platform/system/text/CodeSet.h"
+#include "platform/system/text/Translation.h"
 
 #include <QString>
 #include <cstdio>

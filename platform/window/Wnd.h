@@ -5,8 +5,8 @@
 // Messages, sent or posted, go through WindowProc: the class's message map
 // first, then the default processing of the window's kind.
 
-#include "platform/system/CString.h"
-#include "platform/system/WinTypes.h"
+#include "platform/system/base/WinTypes.h"
+#include "platform/system/text/CString.h"
 #include "platform/window/MessageMap.h"
 #include "platform/window/Rect.h"
 

@@ -2,8 +2,8 @@
 // open; the waits are handed to the test instead of being slept.
 
 #include "actions/ClipboardTransfers.h"
-#include "platform/system/ClipboardLock.h"
-#include "platform/system/SystemCall.h"
+#include "platform/system/base/SystemCall.h"
+#include "platform/system/files/ClipboardLock.h"
 #include "support/TestApplication.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 
 #include "actions/ClipboardTransfers.h"
 #include "platform/desktop/Clipboard.h"
-#include "platform/system/GlobalMemory.h"
-#include "platform/system/Sleep.h"
+#include "platform/system/memory/GlobalMemory.h"
+#include "platform/system/process/Sleep.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

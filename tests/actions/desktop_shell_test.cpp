@@ -4,7 +4,7 @@
 
 #include "actions/ExecuteAction.h"
 #include "platform/desktop/Shell.h"
-#include "platform/system/FileUri.h"
+#include "platform/system/text/FileUri.h"
 #include "platform/window/WidgetHandle.h"
 #include "support/DeepTree.h"
 #include "support/TempTree.h"

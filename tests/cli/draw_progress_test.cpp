@@ -1,7 +1,7 @@
 // The live count on stderr: shown on a terminal while a long walk runs, and
 // erased before the status line. The walk is held at a folder until the test
 // has seen the count, so nothing here depends on how fast anything runs.
-#include "platform/system/SystemCall.h"
+#include "platform/system/base/SystemCall.h"
 #include "support/TempTree.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 // in place of the platform's, so that the test sees where the pool's blocks and
 // the tables' storage are and when they are allocated or grown.
 
-#include "platform/system/BulkMemory.h"
+#include "platform/system/memory/BulkMemory.h"
 
 #include <cstddef>
 #include <vector>

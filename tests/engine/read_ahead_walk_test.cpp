@@ -4,9 +4,9 @@
 // them still works.
 #include "engine/SearchJob.h"
 #include "engine/SearchTables.h"
-#include "platform/system/Listing.h"
-#include "platform/system/Thread.h"
-#include "platform/system/WindowHandle.h"
+#include "platform/system/listing/Listing.h"
+#include "platform/system/messages/WindowHandle.h"
+#include "platform/system/process/Thread.h"
 #include "support/DeepTree.h"
 #include "support/ListingObserver.h"
 #include "support/MessageQueue.h"

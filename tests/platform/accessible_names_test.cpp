@@ -2,7 +2,7 @@
 // named by the label before it, the label on its row or the group box around
 // it; buttons by their texts without the access key's '&'.
 
-#include "platform/system/WindowStyles.h"
+#include "platform/system/resources/WindowStyles.h"
 #include "platform/window/Dialog.h"
 #include "support/DialogDriver.h"
 

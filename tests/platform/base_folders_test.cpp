@@ -2,7 +2,7 @@
 // path, the home comes from HOME or else from the user database, and the
 // run-time folder has no default.
 
-#include "platform/system/BaseFolders.h"
+#include "platform/system/files/BaseFolders.h"
 #include "support/SystemCallFaults.h"
 
 #include <cerrno>

@@ -1,5 +1,5 @@
 #include "platform/desktop/Clipboard.h"
-#include "platform/system/ClipboardLock.h"
+#include "platform/system/files/ClipboardLock.h"
 #include "support/SystemCallFaults.h"
 #include "support/TempTree.h"
 #include "support/TestApplication.h"

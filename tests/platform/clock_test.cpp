@@ -1,4 +1,4 @@
-#include "platform/system/Clock.h"
+#include "platform/system/process/Clock.h"
 #include "support/ClockOverride.h"
 
 #include <ctime>

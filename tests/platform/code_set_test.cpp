@@ -1,5 +1,5 @@
 // The program's texts in the locale's code set, in locales the tests make.
-#include "platform/system/CodeSet.h"
+#include "platform/system/text/CodeSet.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

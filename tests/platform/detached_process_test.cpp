@@ -1,4 +1,4 @@
-#include "platform/system/DetachedProcess.h"
+#include "platform/system/process/DetachedProcess.h"
 #include "support/TempTree.h"
 
 #include <cerrno>

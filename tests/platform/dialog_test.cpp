@@ -1,7 +1,7 @@
 // The window layer: dialogs from templates, their controls, keys, menus,
 // drops and the message map, on Qt's offscreen platform.
 
-#include "platform/system/WindowStyles.h"
+#include "platform/system/resources/WindowStyles.h"
 #include "platform/window/Dialog.h"
 #include "platform/window/Menu.h"
 #include "support/DialogDriver.h"

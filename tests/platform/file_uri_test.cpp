@@ -1,4 +1,4 @@
-#include "platform/system/FileUri.h"
+#include "platform/system/text/FileUri.h"
 
 #include <climits>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // below it decide, and a mount made later is noticed. Mounts are made in a
 // child process with a mount namespace of its own, so that nothing outside the
 // test sees them; without the right to make one (no root) those cases skip.
-#include "platform/system/FolderTreeShape.h"
+#include "platform/system/listing/FolderTreeShape.h"
 #include "support/OwnMounts.h"
 #include "support/TempTree.h"
 

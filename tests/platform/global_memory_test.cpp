@@ -1,4 +1,4 @@
-#include "platform/system/GlobalMemory.h"
+#include "platform/system/memory/GlobalMemory.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

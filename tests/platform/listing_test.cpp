@@ -1,5 +1,5 @@
-#include "platform/system/FileAttributes.h"
-#include "platform/system/Listing.h"
+#include "platform/system/listing/FileAttributes.h"
+#include "platform/system/listing/Listing.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/system/Mbcs.h"
+#include "platform/system/text/Mbcs.h"
 #include "support/CodePage.h"
 
 #include <cstdlib>

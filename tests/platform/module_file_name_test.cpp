@@ -1,4 +1,4 @@
-#include "platform/system/ModuleFileName.h"
+#include "platform/system/files/ModuleFileName.h"
 #include "support/TempTree.h"
 
 #include <cstdlib>

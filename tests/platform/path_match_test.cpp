@@ -1,4 +1,4 @@
-#include "platform/system/PathMatch.h"
+#include "platform/system/text/PathMatch.h"
 #include "support/CodePage.h"
 
 #include <gtest/gtest.h>

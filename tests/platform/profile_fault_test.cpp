@@ -1,7 +1,7 @@
 // The settings writer against kernel calls that fail on demand: a full disk, a
 // failed rename, a signal in the middle of a call.
 
-#include "platform/system/Profile.h"
+#include "platform/system/files/Profile.h"
 #include "support/SecondWriter.h"
 #include "support/SystemCallFaults.h"
 #include "support/TempTree.h"

@@ -1,4 +1,4 @@
-#include "platform/system/Profile.h"
+#include "platform/system/files/Profile.h"
 #include "support/TempTree.h"
 
 #include <algorithm>

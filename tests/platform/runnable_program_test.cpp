@@ -1,4 +1,4 @@
-#include "platform/system/RunnableProgram.h"
+#include "platform/system/process/RunnableProgram.h"
 #include "support/TempTree.h"
 
 #include <fstream>

@@ -1,7 +1,7 @@
 // The retry rule and the read of a file's first bytes, with calls made to fail
 // on demand.
 
-#include "platform/system/SystemCall.h"
+#include "platform/system/base/SystemCall.h"
 #include "support/SystemCallFaults.h"
 #include "support/TempTree.h"
 

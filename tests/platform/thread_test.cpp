@@ -1,4 +1,4 @@
-#include "platform/system/Thread.h"
+#include "platform/system/process/Thread.h"
 #include "support/SystemCallFaults.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 // The program's catalogues: which one the locale chooses, that the reader
 // gives what Qt's own translator gives, and that every text of the resources
 // has its English.
-#include "platform/system/Translation.h"
+#include "platform/system/text/Translation.h"
 #include "res/ProgramResources.h"
 #include "support/TempTree.h"
 

@@ -1,6 +1,6 @@
 #include "support/ClockOverride.h"
 
-#include "platform/system/SystemCall.h"
+#include "platform/system/base/SystemCall.h"
 
 #include <atomic>
 #include <time.h>

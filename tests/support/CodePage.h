@@ -1,7 +1,7 @@
 #pragma once
 // Selects a multibyte code page for one test and restores the one before.
 
-#include "platform/system/Mbcs.h"
+#include "platform/system/text/Mbcs.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Switches a test program's texts, the program's and Qt's, to one language, as
 // the program does at its start when the locale asks for it.
 
-#include "platform/system/Translation.h"
+#include "platform/system/text/Translation.h"
 #include "platform/window/QtTexts.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "support/ListingObserver.h"
 
-#include "platform/system/Listing.h"
+#include "platform/system/listing/Listing.h"
 
 #include <atomic>
 

@@ -3,7 +3,7 @@
 // event loop: it registers a handle of its own, and its owner takes the
 // messages posted to it one at a time, in posting order.
 
-#include "platform/system/WindowHandle.h"
+#include "platform/system/messages/WindowHandle.h"
 
 #include <condition_variable>
 #include <deque>

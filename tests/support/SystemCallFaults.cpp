@@ -1,6 +1,6 @@
 #include "support/SystemCallFaults.h"
 
-#include "platform/system/SystemCall.h"
+#include "platform/system/base/SystemCall.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,8 +4,8 @@
 // real clicks and drops on its controls.
 
 #include "engine/SearchJob.h"
-#include "platform/system/Profile.h"
-#include "platform/system/Translation.h"
+#include "platform/system/files/Profile.h"
+#include "platform/system/text/Translation.h"
 #include "platform/window/WinApp.h"
 #include "res/ProgramResources.h"
 #include "res/Resource.h"

@@ -4,7 +4,7 @@
 // of the dialog's font, and its style word; and that the Tab key walks the
 // enabled tab stops in template order.
 
-#include "platform/system/Resources.h"
+#include "platform/system/resources/Resources.h"
 #include "support/DialogDriver.h"
 
 #include <QCheckBox>

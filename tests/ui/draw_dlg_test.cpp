@@ -3,7 +3,7 @@
 // close while a search runs. Driven offscreen through its own modal run.
 
 #include "TemplateCheck.h"
-#include "platform/system/Thread.h"
+#include "platform/system/process/Thread.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/WinApp.h"
 #include "res/ProgramResources.h"

@@ -4,7 +4,7 @@
 
 #include "DrawWindow.h"
 #include "engine/StatusLine.h"
-#include "platform/system/Translation.h"
+#include "platform/system/text/Translation.h"
 #include "support/Language.h"
 
 #include <QAccessible>

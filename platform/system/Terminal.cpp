@@ -1,7 +1,0 @@
-#include "platform/system/Terminal.h"
-
-#include <unistd.h>
-
-bool IsTerminal(std::FILE* pFile) {
-    return isatty(fileno(pFile)) == 1;
-}

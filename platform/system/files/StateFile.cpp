@@ -1,0 +1,86 @@
+#include "platform/system/files/StateFile.h"
+
+#include "platform/system/base/SystemCall.h"
+#include "platform/system/files/WholeFile.h"
+#include "platform/system/process/Sleep.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool ReplaceStateFile(const std::string& strPath, const std::string& strText) {
+    if (!MakeFoldersOf(strPath))
+        return false;
+    // One temporary name per file, so that a write cut short by a kill leaves
+    // at most one leftover, which the next write takes over.
+    const std::string strTemp = strPath + ".tmp";
+    sys::unlink(strTemp.c_str());
+    int fd = RetryOnInterrupt([&] {
+        return sys::open(strTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                         0600);
+    });
+    if (fd < 0)
+        return false;
+    // No flush: the rename alone keeps a reader or a killed process from ever
+    // seeing half a file, and these files are rewritten on every draw, where a
+    // flush to the disk would cost more than the rest of the draw. A power
+    // cut may still lose the last writes, or on some file systems leave an
+    // empty file, which its reader takes for a damaged one.
+    return RenameTemporaryOver(fd, strTemp, strPath, strText, false);
+}
+
+bool AppendToStateFile(const std::string& strPath, const std::string& strText) {
+    int fd = RetryOnInterrupt(
+        [&] { return sys::open(strPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK); });
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    bool bDone = sys::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                 WriteAll(fd, strText.data(), strText.size());
+    int nErrno = errno;
+    // Checked: some file systems report a failed write only at close.
+    if (sys::close(fd) != 0 && bDone) {
+        bDone = false;
+        nErrno = errno;
+    }
+    errno = nErrno;
+    return bDone;
+}
+
+std::string SetStateFileAside(const std::string& strPath) {
+    for (int nTry = 1; nTry <= 1000; ++nTry) {
+        std::string strAside = strPath + ".damaged";
+        if (nTry > 1)
+            strAside += "." + std::to_string(nTry);
+        // A rename that never replaces: a link under the new name first, which
+        // fails when the name is taken, then the old name goes.
+        if (sys::link(strPath.c_str(), strAside.c_str()) == 0) {
+            if (sys::unlink(strPath.c_str()) == 0)
+                return strAside;
+            sys::unlink(strAside.c_str());
+            return {};
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+CStateFileLock::Taken CStateFileLock::Take(const std::string& strPath,
+                                           const std::atomic<std::uint8_t>* pStop) {
+    Release();
+    if (!MakeFoldersOf(strPath))
+        return Taken::Failed;
+    constexpr unsigned POLL_MS = 10;
+    for (unsigned nWaited = 0;; nWaited += POLL_MS) {
+        if (Lock(strPath + ".lock", false))
+            return Taken::Held;
+        if (errno != EWOULDBLOCK)
+            return Taken::Failed;
+        if (nWaited >= LOCK_WAIT_MS || (pStop && pStop->load(std::memory_order_relaxed)))
+            return Taken::Busy;
+        Sleep(POLL_MS);
+    }
+}

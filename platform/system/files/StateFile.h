@@ -1,0 +1,55 @@
+#pragma once
+// Files that the program keeps for itself between runs, beside no settings:
+// the folder they live in, their atomic replacement, appends to them, and the
+// lock under which one writer at a time reads, changes and writes a file.
+
+#include "platform/system/files/FileLock.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+// Puts strText in place of the file at strPath in one rename, its folder (and
+// the folders above it) made with mode 0700 when missing: a reader or a crash
+// finds either the old file or the new one, whole (the data is not flushed to
+// the disk first, so a power cut can leave an empty file). A new file gets
+// mode 0600.
+// False when it could not be done; the old file, if any, is then untouched.
+// Its writer holds the file's CStateFileLock (below): the one temporary,
+// strPath + ".tmp", is then never another writer's.
+bool ReplaceStateFile(const std::string& strPath, const std::string& strText);
+
+// Adds strText at the end of the existing regular file at strPath, in one
+// write where the kernel allows. False when the file could not be opened or
+// the write failed; a write cut short by a kill or a full disk can leave part
+// of strText at the end, which the file's reader must know to pass over. Its
+// writer holds the file's CStateFileLock.
+bool AppendToStateFile(const std::string& strPath, const std::string& strText);
+
+// Renames the file to strPath + ".damaged", or, when that name is taken, to
+// the first free one of strPath + ".damaged.2", ".damaged.3" and so on, so
+// that a new file can be begun without losing what the old one held and no
+// file is overwritten. The name it went to, or empty when it could not be
+// renamed.
+std::string SetStateFileAside(const std::string& strPath);
+
+// An exclusive hold on a state file for one read, change and write: while one
+// is held, another that asks for the same file, in this process or in another
+// copy of the program, waits until it is released. Without it, two writers
+// that read the same old file would each replace it with their own change
+// alone. The lock is on strPath + ".lock", which stays beside the file:
+// removing it could leave two writers each holding a lock on a file of that
+// name, one removed, at the same time.
+class CStateFileLock : public CFileLock {
+  public:
+    enum class Taken { Held, Busy, Failed };
+    // Waits for the lock, its folders made as ReplaceStateFile makes them, for
+    // at most about LOCK_WAIT_MS, and no longer once *pStop (when given) is
+    // raised: a holder that has been stopped or hangs must not hold up every
+    // other draw. Held: taken; Busy: another holder kept it all that time;
+    // Failed: it could not be taken at all (errno says why). Only Held leaves
+    // it held.
+    Taken Take(const std::string& strPath, const std::atomic<std::uint8_t>* pStop = nullptr);
+
+    static constexpr unsigned LOCK_WAIT_MS = 2000;
+};

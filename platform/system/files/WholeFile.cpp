@@ -1,0 +1,99 @@
+#include "platform/system/files/WholeFile.h"
+
+#include "platform/system/base/SystemCall.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace {
+
+// Each missing folder of the path, from the top down; an existing one is
+// taken as it is.
+bool MakeFolders(const std::string& strFolder) {
+    for (std::size_t nAt = 1; nAt <= strFolder.size(); ++nAt) {
+        if (nAt < strFolder.size() && strFolder[nAt] != '/')
+            continue;
+        std::string strPart = strFolder.substr(0, nAt);
+        if (mkdir(strPart.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat status {};
+    return stat(strFolder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// At most nMax bytes from the start of the file.
+FileRead ReadFile(const char* pszPath, std::size_t nMax, std::string& text, mode_t* pMode) {
+    text.clear();
+    // Without O_NONBLOCK a FIFO in the file's place would hold the open until a
+    // writer came; the status read then turns it away with every other kind of
+    // file that is not a plain one.
+    int fd = RetryOnInterrupt(
+        [&] { return sys::open(pszPath, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); });
+    if (fd < 0)
+        return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
+    struct stat status {};
+    bool bRead = sys::fstat(fd, &status) == 0;
+    if (bRead && !S_ISREG(status.st_mode)) {
+        bRead = false;
+        errno = EINVAL;
+    }
+    if (pMode)
+        *pMode = status.st_mode & 07777;
+    if (bRead)
+        text.reserve(std::min<std::size_t>(nMax, static_cast<std::size_t>(status.st_size)));
+    char buffer[65536];
+    while (bRead && text.size() < nMax) {
+        const std::size_t nWant = std::min(sizeof buffer, nMax - text.size());
+        ssize_t nRead = RetryOnInterrupt([&] { return sys::read(fd, buffer, nWant); });
+        if (nRead < 0)
+            bRead = false;
+        else if (nRead == 0)
+            break;
+        else
+            text.append(buffer, static_cast<std::size_t>(nRead));
+    }
+    // Nothing was written through this descriptor, so its close has nothing to
+    // report; the reason of a failed read stays in errno.
+    int nErrno = errno;
+    sys::close(fd);
+    errno = nErrno;
+    return bRead ? FileRead::Read : FileRead::Failed;
+}
+
+} // namespace
+
+bool MakeFoldersOf(const std::string& strPath) {
+    std::size_t nSlash = strPath.rfind('/');
+    return nSlash == std::string::npos || nSlash == 0 || MakeFolders(strPath.substr(0, nSlash));
+}
+
+FileRead ReadWholeFile(const char* pszPath, std::string& text, mode_t* pMode) {
+    return ReadFile(pszPath, SIZE_MAX, text, pMode);
+}
+
+FileRead ReadFileStart(const char* pszPath, std::size_t nBytes, std::string& text) {
+    return ReadFile(pszPath, nBytes, text, nullptr);
+}
+
+bool RenameTemporaryOver(int fd, const std::string& tempPath, const std::string& path,
+                         const std::string& data, bool bFlush) {
+    bool bDone = WriteAll(fd, data.data(), data.size()) && (!bFlush || sys::fsync(fd) == 0);
+    int nErrno = errno;
+    // Checked: some file systems report a failed write only at close.
+    if (sys::close(fd) != 0 && bDone) {
+        bDone = false;
+        nErrno = errno;
+    }
+    if (bDone && sys::rename(tempPath.c_str(), path.c_str()) != 0) {
+        bDone = false;
+        nErrno = errno;
+    }
+    if (!bDone)
+        sys::unlink(tempPath.c_str());
+    errno = nErrno;
+    return bDone;
+}

@@ -1,0 +1,327 @@
+#include "platform/system/listing/Listing.h"
+
+#include "platform/system/base/SystemCall.h"
+#include "platform/system/listing/DotNames.h"
+#include "platform/system/listing/FolderTreeShape.h"
+#include "platform/system/listing/ListingBlock.h"
+#include "platform/system/listing/LongPath.h"
+#include "platform/system/listing/ReadAhead.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sched.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+// One open listing. The entries come straight from getdents64 in blocks, not
+// through opendir: opendir reads the folder's status on its own, and a walk
+// that records each folder (CListingQueue) would read it a second time, one
+// system call more for every folder of the tree.
+struct CFolderListing {
+    // -1 when a helper read the folder to its end and closed it.
+    int nFolder;
+    // Nothing more to read from nFolder: its end was met, or reading failed.
+    bool bEnd;
+    // The block being yielded, and the offset of its next entry.
+    CListingBlock* pBlock;
+    std::size_t nNext;
+    // A listing that was read ahead yields the read-ahead's blocks (and reads
+    // on into the last of them); the others read into their own.
+    CListingBlock* pReadAhead;
+    CListingBlock own;
+    // The read-ahead that pReadAhead's blocks go back to; null without them.
+    CReadAhead* pOwner;
+    // The queue whose current listing this is, and the entry yielded last.
+    CListingQueue* pQueue;
+    const dirent64* pYielded;
+};
+
+namespace {
+
+// Reads the listing's next block; false at the end of the listing and when
+// reading fails. Out of line, as is the status read below: a folder needs them
+// once or twice, while the lines around them run for every entry.
+[[gnu::noinline]] bool ReadBlock(CFolderListing* pListing) {
+    if (pListing->bEnd)
+        return false;
+    CListingBlock* pBlock = pListing->pBlock;
+    ssize_t nRead = RetryOnInterrupt(
+        [&] { return getdents64(pListing->nFolder, pBlock->data, CListingBlock::SIZE); });
+    if (nRead <= 0) {
+        pListing->bEnd = true;
+        return false;
+    }
+    pListing->nNext = 0;
+    pBlock->nUsed = static_cast<std::size_t>(nRead);
+    return true;
+}
+
+// A walk opens one listing after another: the last one closed on a thread is
+// kept for the next one opened there, so that a walk does not allocate and free
+// a buffer for every folder.
+thread_local std::unique_ptr<CFolderListing> t_pSpareListing;
+
+CFolderListing* TakeListing(int nFolder) {
+    CFolderListing* pListing = t_pSpareListing ? t_pSpareListing.release() : new CFolderListing;
+    pListing->nFolder = nFolder;
+    pListing->bEnd = false;
+    pListing->pBlock = &pListing->own;
+    pListing->own.nUsed = 0;
+    pListing->own.pNext = nullptr;
+    pListing->nNext = 0;
+    pListing->pReadAhead = nullptr;
+    pListing->pOwner = nullptr;
+    pListing->pQueue = nullptr;
+    pListing->pYielded = nullptr;
+    return pListing;
+}
+
+void GiveBackListing(CFolderListing* pListing) {
+    if (t_pSpareListing)
+        delete pListing;
+    else
+        t_pSpareListing.reset(pListing);
+}
+
+// Yields the next folder or file, reading the next block when this one is
+// used up; false at the end of the listing and when reading fails. A block
+// may hold no entry at all: it is passed over like a used one.
+bool NextEntry(CFolderListing* pListing, WIN32_FIND_DATAA* pFindData) {
+    for (;;) {
+        while (pListing->nNext >= pListing->pBlock->nUsed) {
+            if (pListing->pBlock->pNext) {
+                pListing->pBlock = pListing->pBlock->pNext;
+                pListing->nNext = 0;
+            } else if (!ReadBlock(pListing)) {
+                return false;
+            }
+        }
+        const dirent64* pEntry =
+            reinterpret_cast<const dirent64*>(pListing->pBlock->data + pListing->nNext);
+        pListing->nNext += pEntry->d_reclen;
+        EntryKind kind = KindOfEntry(pListing->nFolder, *pEntry);
+        if (kind != EntryKind::Neither) {
+            pFindData->dwFileAttributes =
+                kind == EntryKind::Folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+            pFindData->cFileName = pEntry->d_name;
+            pListing->pYielded = pEntry;
+            return true;
+        }
+    }
+}
+
+// Yields the listing's first entry, or closes it: the listing as a handle, or
+// INVALID_HANDLE_VALUE for a folder with no entry.
+HANDLE YieldFirst(CFolderListing* pListing, WIN32_FIND_DATAA* pFindData) {
+    if (!NextEntry(pListing, pFindData)) {
+        FindClose(pListing);
+        return INVALID_HANDLE_VALUE;
+    }
+    return pListing;
+}
+
+} // namespace
+
+int OpenFolder(const char* pszFolder) {
+    return OpenAnyLength(pszFolder, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// Only here is an entry's status read: links (followed, so that a link to a
+// folder is a folder) and file systems that give no kind.
+[[gnu::noinline]] EntryKind KindByStatus(int nFolder, const char* pszName) {
+    if (IsDotOrDotDot(pszName))
+        return EntryKind::Folder;
+    struct stat status {};
+    if (fstatat(nFolder, pszName, &status, 0) != 0)
+        return EntryKind::Neither;
+    if (S_ISDIR(status.st_mode))
+        return EntryKind::Folder;
+    return S_ISREG(status.st_mode) ? EntryKind::File : EntryKind::Neither;
+}
+
+unsigned DefaultListingThreads() {
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    int nCpus = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
+    return static_cast<unsigned>(std::clamp(nCpus, 1, 8));
+}
+
+namespace {
+
+// The pattern's folder, opened: a descriptor, or -1 when the pattern has
+// another shape or the folder cannot be opened. The folder keeps the
+// separator: "/*" lists "/", and "a//*" lists "a//".
+int OpenPatternFolder(const char* pszPattern) {
+    std::size_t nLength = std::strlen(pszPattern);
+    if (nLength < 2 || pszPattern[nLength - 1] != '*' || pszPattern[nLength - 2] != '/')
+        return -1;
+    thread_local std::string t_strFolder;
+    t_strFolder.assign(pszPattern, nLength - 1);
+    return OpenFolder(t_strFolder.c_str());
+}
+
+} // namespace
+
+HANDLE FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData) {
+    int nFolder = OpenPatternFolder(pszPattern);
+    if (nFolder < 0)
+        return INVALID_HANDLE_VALUE;
+    return YieldFirst(TakeListing(nFolder), pFindData);
+}
+
+HANDLE FindFirstFileInQueue(CListingQueue* pQueue, const char* pszPattern,
+                            WIN32_FIND_DATAA* pFindData) {
+    const std::size_t nFolder = pQueue->m_nNext++;
+    pQueue->m_pCurrent = nullptr;
+    pQueue->KeepPlain(nFolder);
+    CReadAhead* pReadAhead = pQueue->m_pReadAhead.get();
+    CFolderListing* pListing = nullptr;
+    // Below the root the helpers pay: they start with the walk's second folder.
+    if (pReadAhead && nFolder > 0) {
+        pReadAhead->Start();
+        ReadAheadListing ahead;
+        if (pReadAhead->Take(nFolder, ahead)) {
+            // Whether it is listed is decided now, in the walk's order.
+            if (pQueue->m_bRecording && !pQueue->Admit(ahead.nDevice, ahead.nInode)) {
+                pReadAhead->Discard(ahead);
+                return INVALID_HANDLE_VALUE;
+            }
+            pListing = TakeListing(ahead.nFolder);
+            pListing->bEnd = ahead.nFolder < 0;
+            pListing->pBlock = ahead.pBlocks;
+            pListing->pReadAhead = ahead.pBlocks;
+            pListing->pOwner = pReadAhead;
+        }
+    }
+    if (!pListing) {
+        // Not read ahead: the walk lists the folder itself.
+        int nOpened = OpenPatternFolder(pszPattern);
+        if (nOpened < 0 || !pQueue->AdmitOpened(nFolder, nOpened)) {
+            if (nOpened >= 0)
+                sys::close(nOpened);
+            pQueue->NotListed(nFolder);
+            return INVALID_HANDLE_VALUE;
+        }
+        pListing = TakeListing(nOpened);
+    }
+    pListing->pQueue = pQueue;
+    pQueue->m_pCurrent = pListing;
+    return YieldFirst(pListing, pFindData);
+}
+
+BOOL FindNextFileA(HANDLE hFindFile, WIN32_FIND_DATAA* pFindData) {
+    return NextEntry(static_cast<CFolderListing*>(hFindFile), pFindData) ? TRUE : FALSE;
+}
+
+BOOL FindClose(HANDLE hFindFile) {
+    CFolderListing* pListing = static_cast<CFolderListing*>(hFindFile);
+    // Never retried: the descriptor is gone whatever close reports.
+    BOOL bClosed = pListing->nFolder < 0 || sys::close(pListing->nFolder) == 0;
+    if (pListing->pOwner)
+        pListing->pOwner->EndListing(pListing->pReadAhead);
+    if (pListing->pQueue && pListing->pQueue->m_pCurrent == pListing)
+        pListing->pQueue->m_pCurrent = nullptr;
+    GiveBackListing(pListing);
+    return bClosed;
+}
+
+CListingQueue::CListingQueue(std::string_view strRoot, unsigned nThreads, bool bOneDevice)
+    : m_bOneDevice(bOneDevice) {
+    const unsigned nMost = nThreads == 0 ? MOST_LISTING_THREADS : nThreads;
+    if (nThreads == 0)
+        nThreads = DefaultListingThreads();
+    if (nThreads > 1) {
+        const std::size_t nFolders = std::max<std::size_t>(READ_AHEAD_FOLDERS, 4 * nMost);
+        const std::size_t nBlocks = std::max<std::size_t>(READ_AHEAD_BLOCKS, 8 * nMost);
+        m_pReadAhead =
+            std::make_unique<CReadAhead>(nThreads - 1, nMost - 1, strRoot, nFolders, nBlocks);
+    }
+}
+
+CListingQueue::~CListingQueue() = default;
+
+void CListingQueue::Queue(std::size_t nParent, const char* pszName, std::size_t nLength) {
+    if (m_bPlain) {
+        // A folder entry of a folder in the plain tree, just yielded, is a
+        // folder of the plain tree too, known by its entry's inode number.
+        const dirent64* pEntry = m_pCurrent ? m_pCurrent->pYielded : nullptr;
+        std::uint64_t nInode = 0;
+        if (pEntry && pEntry->d_name == pszName && pEntry->d_type == DT_DIR &&
+            nParent + 1 == m_nNext && m_inodes[nParent] != 0)
+            nInode = pEntry->d_ino;
+        m_inodes.push_back(nInode);
+        // A folder reached another way may be one listed already.
+        if (nInode == 0)
+            Record(m_nNext);
+    }
+    if (m_pReadAhead)
+        m_pReadAhead->Queue(nParent, pszName, nLength);
+}
+
+void CListingQueue::KeepPlain(std::size_t nFolder) {
+    // What is mounted now may lead anywhere, back up the tree too; and of a
+    // folder that was never queued, only its status tells.
+    if (m_bPlain && (nFolder >= m_inodes.size() ||
+                     (nFolder % MOUNT_CHECKS_EVERY == 0 && m_pMounts->Changed()))) {
+        Record(nFolder);
+        m_bPlain = false;
+    }
+}
+
+bool CListingQueue::AdmitOpened(std::size_t nFolder, int nOpened) {
+    if (nFolder == 0)
+        return AdmitRoot(nOpened);
+    if (m_bPlain && m_inodes[nFolder] != 0)
+        return !m_bRecording || Admit(m_nPlainDevice, m_inodes[nFolder]);
+    struct stat status {};
+    return sys::fstat(nOpened, &status) == 0 && Admit(static_cast<std::uint64_t>(status.st_dev),
+                                                      static_cast<std::uint64_t>(status.st_ino));
+}
+
+bool CListingQueue::AdmitRoot(int nOpened) {
+    struct stat status {};
+    if (sys::fstat(nOpened, &status) != 0 || !Admit(static_cast<std::uint64_t>(status.st_dev),
+                                                    static_cast<std::uint64_t>(status.st_ino)))
+        return false;
+    // Watched from before the mounts are read, so that no change slips by.
+    m_pMounts = std::make_unique<CMountWatch>();
+    if (HoldsPlainTree(nOpened)) {
+        m_bPlain = true;
+        m_bRecording = false;
+        m_nPlainDevice = static_cast<std::uint64_t>(status.st_dev);
+        m_inodes.push_back(static_cast<std::uint64_t>(status.st_ino));
+    }
+    return true;
+}
+
+void CListingQueue::NotListed(std::size_t nFolder) {
+    if (m_bPlain && nFolder < m_inodes.size())
+        m_inodes[nFolder] = 0;
+}
+
+void CListingQueue::Record(std::size_t nListed) {
+    if (m_bRecording)
+        return;
+    m_bRecording = true;
+    // Every folder listed so far, as its listing would have recorded it: in the
+    // plain tree, its inode number is the folder's and its device the root's.
+    for (std::size_t n = 1; n < std::min(nListed, m_inodes.size()); ++n)
+        if (m_inodes[n] != 0)
+            Admit(m_nPlainDevice, m_inodes[n]);
+}
+
+bool CListingQueue::Admit(std::uint64_t nDevice, std::uint64_t nInode) {
+    if (m_bOneDevice) {
+        if (!m_bDeviceKnown) {
+            m_bDeviceKnown = true;
+            m_nDevice = nDevice;
+        }
+        if (nDevice != m_nDevice)
+            return false;
+    }
+    return m_listed.Add(nDevice, nInode);
+}

@@ -1,0 +1,166 @@
+#pragma once
+// Folder listings: the entries of one folder, one at a time, in the order the
+// file system keeps them, "." and ".." included.
+// - An entry is a folder (FILE_ATTRIBUTE_DIRECTORY) when it is one, or when it
+//   is a symbolic link to one; a file (FILE_ATTRIBUTE_NORMAL) when it is a
+//   regular file or a link to one. Every other entry (a FIFO, a socket, a
+//   device, a link that dangles or names none of these) is passed over, where
+//   the first platform lists every entry. The
+//   kind comes from the listing itself; the entry's status is read only where
+//   the listing leaves it open (links, and file systems that do not tell).
+// - A folder's path may be of any length (LongPath.h).
+// - A walk lists its folders through a CListingQueue: there a folder is listed
+//   at most once, under any path, which is what ends a walk through a link
+//   that points back up the tree.
+// The listing calls have C linkage, as the system's own do, so that a test
+// program can put its own in front of them at link time (the linker's --wrap):
+// the seam for acting at an exact point of a walk.
+
+#include "platform/system/base/KernelHandle.h"
+#include "platform/system/base/WinTypes.h"
+#include "platform/system/listing/FileAttributes.h"
+#include "platform/system/listing/FolderRecord.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class CListingQueue;
+struct CFolderListing;
+class CMountWatch;
+
+extern "C" {
+
+// Only the kind and the name, not the first platform's times and sizes.
+struct WIN32_FIND_DATAA {
+    DWORD dwFileAttributes;
+    // The entry's name, zero-terminated, of any length, its bytes exactly as the
+    // file system holds them. A pointer into the listing, not an array of
+    // MAX_PATH bytes in the record: valid until the next FindNextFileA or
+    // FindClose on the same listing.
+    const char* cFileName;
+};
+
+// Opens the listing of the folder that pszPattern names, given as the folder's
+// path followed by "/*" ("/*" alone lists the root folder), and yields its first
+// entry. INVALID_HANDLE_VALUE when the folder cannot be listed: it does not
+// exist, is no folder, may not be read or has no entries; or when the pattern
+// has another shape: unlike the first platform's, it takes no other wildcard,
+// and the caller matches the names itself.
+HANDLE FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData);
+
+// As FindFirstFileA, for the next folder of the walk's queue, whose pattern
+// pszPattern is: the queue's folders are listed in the order queued, each
+// once, the root first. INVALID_HANDLE_VALUE also for a folder that the queue
+// has listed already, under any path, or that is on another device than the
+// root while the queue keeps to one.
+HANDLE FindFirstFileInQueue(CListingQueue* pQueue, const char* pszPattern,
+                            WIN32_FIND_DATAA* pFindData);
+
+// Yields the next entry: TRUE, or FALSE at the end of the listing and when
+// reading it fails.
+BOOL FindNextFileA(HANDLE hFindFile, WIN32_FIND_DATAA* pFindData);
+
+// Ends a listing opened by FindFirstFileA or FindFirstFileInQueue.
+BOOL FindClose(HANDLE hFindFile);
+}
+
+class CReadAhead;
+
+// The threads that a walk lists folders on by default, its own included: as
+// many as the process may run at once, at most 8 (where more stopped paying).
+unsigned DefaultListingThreads();
+
+// The folders of one walk, in the order it lists them: the walk makes one
+// with its root folder, tells it of every further folder it will list, in its
+// order (Queue), and lists them in that order through FindFirstFileInQueue.
+// Each folder listed is recorded (by device and inode) so that none is listed
+// twice; with bOneDevice, folders on another device than the root's are not
+// listed either. Where the root holds a plain tree of folders
+// (FolderTreeShape.h), the folders reached through folder entries alone are
+// known from those entries: none of them can come twice, so none is recorded,
+// and none has its status read, until the walk queues a folder reached
+// another way (through a link) or something is mounted during the walk;
+// then the folders listed so far are recorded at once.
+//
+// With nThreads above 1 the queue also reads ahead: once the walk lists its
+// second folder, up to nThreads - 1 helper threads list the folders queued,
+// in the queue's order, at most READ_AHEAD_FOLDERS folders and
+// READ_AHEAD_BLOCKS blocks of entries ahead of the walk, and
+// FindFirstFileInQueue hands over what they have read. For each folder the
+// read-ahead gives its listing or leaves it to the walk, which then lists it
+// itself: it never waits for a helper. Either way every call yields what it
+// would yield on one thread, and which of two paths to one folder is listed
+// is decided in the walk's order. A helper that cannot start leaves its share
+// to the others, or to the walk. The helpers end, and everything they hold is
+// freed, before the destructor returns. Only as many helpers are awake as it
+// takes to keep ahead of the walk.
+//
+// nThreads 0 stands for DefaultListingThreads(), and more: while the helpers'
+// reads wait in the kernel rather than run (a network share, a slow or cold
+// disk), up to MOST_LISTING_THREADS list at once, with a window of 4 folders
+// and 8 blocks for each, and those beyond the default sleep again once the
+// reads stop waiting.
+class CListingQueue {
+  public:
+    static constexpr std::size_t READ_AHEAD_FOLDERS = 64;
+    static constexpr std::size_t READ_AHEAD_BLOCKS = 128;
+    static constexpr unsigned MOST_LISTING_THREADS = 64;
+
+    // strRoot: the root folder's path, as its pattern gives it before "/*".
+    CListingQueue(std::string_view strRoot, unsigned nThreads = 1, bool bOneDevice = false);
+    ~CListingQueue();
+    CListingQueue(const CListingQueue&) = delete;
+    CListingQueue& operator=(const CListingQueue&) = delete;
+
+    // The walk will list a folder named pszName (nLength bytes) that the
+    // listing of folder nParent yielded; folders are numbered in the order
+    // queued, the root 0. While that listing is open and pszName is the
+    // cFileName it yielded last, the queue knows the folder from its entry.
+    void Queue(std::size_t nParent, const char* pszName, std::size_t nLength);
+
+  private:
+    // Folders listed between two looks at the mounts.
+    static constexpr std::size_t MOUNT_CHECKS_EVERY = 64;
+
+    friend HANDLE FindFirstFileInQueue(CListingQueue*, const char*, WIN32_FIND_DATAA*);
+    friend BOOL FindClose(HANDLE);
+    // Before folder nFolder is listed: whether the tree is still known plain.
+    void KeepPlain(std::size_t nFolder);
+    // Whether folder nFolder, opened by the walk as nOpened, may be listed;
+    // the root's status also decides whether it holds a plain tree.
+    bool AdmitOpened(std::size_t nFolder, int nOpened);
+    bool AdmitRoot(int nOpened);
+    // Folder nFolder could not be listed (or was listed already).
+    void NotListed(std::size_t nFolder);
+    // From now on every folder listed is recorded, and so is each of the
+    // nListed folders before (the root aside, which always is).
+    void Record(std::size_t nListed);
+    // Whether the folder may be listed, recording it (and its device, when it
+    // is the first): false when the queue has listed it already, or when
+    // bOneDevice holds and the folder is on another device.
+    bool Admit(std::uint64_t nDevice, std::uint64_t nInode);
+
+    CFolderRecord m_listed;
+    bool m_bOneDevice;
+    bool m_bDeviceKnown = false;
+    std::uint64_t m_nDevice = 0;
+    // The folder that the next FindFirstFileInQueue lists.
+    std::size_t m_nNext = 0;
+    // The listing open for the walk now, from FindFirstFileInQueue to FindClose.
+    const CFolderListing* m_pCurrent = nullptr;
+    // Whether the folders are recorded as they are listed, and whether the
+    // root holds a plain tree (and nothing was mounted since): then
+    // m_inodes[n] is folder n's inode number, on the root's device
+    // m_nPlainDevice, or 0 where only its status tells (reached through a
+    // link, or below such a folder) or where it was not listed.
+    bool m_bRecording = true;
+    bool m_bPlain = false;
+    std::uint64_t m_nPlainDevice = 0;
+    std::vector<std::uint64_t> m_inodes;
+    std::unique_ptr<CMountWatch> m_pMounts;
+    // With nThreads above 1.
+    std::unique_ptr<CReadAhead> m_pReadAhead;
+};

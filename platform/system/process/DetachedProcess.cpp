@@ -1,0 +1,94 @@
+#include "platform/system/process/DetachedProcess.h"
+
+#include "platform/system/base/SystemCall.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+bool IsExecutableFile(const std::string& strPath) {
+    struct stat st {};
+    return stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           access(strPath.c_str(), X_OK) == 0;
+}
+
+// The file to execute for a program name; empty when there is none. Looked up
+// here, before the fork, since the child may only make async-signal-safe calls.
+std::string ResolveProgram(const std::string& strProgram) {
+    if (strProgram.empty())
+        return {};
+    if (strProgram.find('/') != std::string::npos)
+        return strProgram;
+    const char* pszSearch = std::getenv("PATH");
+    std::string strSearch = pszSearch ? pszSearch : "/usr/local/bin:/usr/bin:/bin";
+    std::size_t nStart = 0;
+    while (nStart <= strSearch.size()) {
+        std::size_t nEnd = strSearch.find(':', nStart);
+        if (nEnd == std::string::npos)
+            nEnd = strSearch.size();
+        std::string strFolder = strSearch.substr(nStart, nEnd - nStart);
+        std::string strCandidate = (strFolder.empty() ? "." : strFolder) + "/" + strProgram;
+        if (IsExecutableFile(strCandidate))
+            return strCandidate;
+        nStart = nEnd + 1;
+    }
+    return {};
+}
+
+void ReportAndExit(int fdReport, int nError) {
+    RetryOnInterrupt([&] { return sys::write(fdReport, &nError, sizeof nError); });
+    _exit(127);
+}
+
+} // namespace
+
+bool StartDetached(const std::vector<std::string>& argv, const char* pszFolder) {
+    if (argv.empty())
+        return false;
+    const std::string strFile = ResolveProgram(argv.front());
+    if (strFile.empty())
+        return false;
+    std::vector<char*> args;
+    for (const std::string& strArg : argv)
+        args.push_back(const_cast<char*>(strArg.c_str()));
+    args.push_back(nullptr);
+
+    // The grandchild writes its errno here when it cannot start the program; the
+    // pipe closes without a word once exec succeeds.
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return false;
+    pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        setsid();
+        pid_t grandchild = fork();
+        if (grandchild < 0)
+            ReportAndExit(fds[1], errno);
+        if (grandchild > 0)
+            _exit(0);
+        if (pszFolder && chdir(pszFolder) != 0)
+            ReportAndExit(fds[1], errno);
+        execve(strFile.c_str(), args.data(), environ);
+        ReportAndExit(fds[1], errno);
+    }
+    close(fds[1]);
+    // The middle process ends as soon as it has forked.
+    RetryOnInterrupt([&] { return sys::waitpid(pid, nullptr, 0); });
+    int nError = 0;
+    ssize_t nRead = RetryOnInterrupt([&] { return sys::read(fds[0], &nError, sizeof nError); });
+    close(fds[0]);
+    return nRead == 0;
+}
