@@ -83,8 +83,9 @@ std::string SpokenName(QWidget* pWidget) {
     if (auto* pCombo = qobject_cast<QComboBox*>(pWidget)) {
         const auto labels = pInterface->relations(QAccessible::Label);
         EXPECT_FALSE(labels.isEmpty()) << strName;
-        if (!labels.isEmpty())
+        if (!labels.isEmpty()) {
             EXPECT_EQ(labels.first().first->text(QAccessible::Name).toStdString(), strName);
+        }
         EXPECT_EQ(pInterface->text(QAccessible::Value), pCombo->currentText());
     }
     return strName;
