@@ -209,10 +209,21 @@ def drop(folder, source_log):
     # The button stays down until each side has seen the drag: weston takes
     # a drag only while the press that began it lasts, and xdotool is faster
     # than the source's request and weston's hand-over of the drag.
-    compositor_input("mousemove", *map(str, start))
+    # A press reaches the other window only once weston has given it the
+    # pointer, which follows the motion a moment later.
+    nudge = [0]
+
+    def pointed(point, log):
+        def entered():
+            nudge[0] ^= 1
+            compositor_input("mousemove", str(point[0] + nudge[0]), str(point[1]))
+            return said(log, r"wl_pointer@\d+\.enter\(")
+
+        return entered
+
+    wait_for(pointed(start, source_log), "the pointer over the other window")
     compositor_input("mousedown", "1")
     wait_for(lambda: said(source_log, r"-> wl_data_device@\d+\.start_drag\("), "the drag begun")
-    nudge = [0]
 
     def entered():
         nudge[0] ^= 1
