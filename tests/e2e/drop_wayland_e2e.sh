@@ -20,6 +20,9 @@ own_wayland_desktop desktop-shell.so
 mkdir -p "$work/bin" "$work/dropped folder"
 cp "$velbrina" "$work/bin/velbrina"
 start_on_wayland
+# The other window opens once this one shows, so that weston has placed both
+# when the drop step looks where they are.
+/usr/bin/python3 "$here/window_wayland.py" shown || fail "step shown"
 # Its record of the protocol tells when its drag has begun.
 WAYLAND_DEBUG=1 "$source_program" "$work/dropped folder" >"$work/source.log" 2>&1 &
 also_end+=($!)

@@ -209,19 +209,36 @@ def drop(folder, source_log):
     # The button stays down until each side has seen the drag: weston takes
     # a drag only while the press that began it lasts, and xdotool is faster
     # than the source's request and weston's hand-over of the drag.
-    # A press reaches the other window only once weston has given it the
-    # pointer, which follows the motion a moment later.
+    # The window that showed last may still lie over the other one's middle:
+    # a click where it leaves the other free raises the other. A press
+    # reaches the other window only once weston has given it the pointer,
+    # which follows the motion a moment later.
+    free = next(
+        (
+            (x, y)
+            for y in range(source[3] - 2, source[1], -4)
+            for x in range(source[0] + 2, source[2], 4)
+            if not inside((x, y), target)
+        ),
+        None,
+    )
+    if free is None:
+        fail(f"the window {target} covers the other window {source}")
     nudge = [0]
 
-    def pointed(point, log):
+    def pointed(point):
         def entered():
             nudge[0] ^= 1
             compositor_input("mousemove", str(point[0] + nudge[0]), str(point[1]))
-            return said(log, r"wl_pointer@\d+\.enter\(")
+            with open(source_log, errors="replace") as lines:
+                moves = re.findall(r"wl_pointer@\d+\.(enter|leave)\(", lines.read())
+            return moves and moves[-1] == "enter"
 
         return entered
 
-    wait_for(pointed(start, source_log), "the pointer over the other window")
+    wait_for(pointed(free), "the pointer over the other window")
+    compositor_input("click", "1")
+    wait_for(pointed(start), "the pointer over the other window's middle")
     compositor_input("mousedown", "1")
     wait_for(lambda: said(source_log, r"-> wl_data_device@\d+\.start_drag\("), "the drag begun")
 
@@ -250,6 +267,8 @@ def main():
         stop(*args)
     elif command == "draw-once":
         draw_once()
+    elif command == "shown":
+        wait_for(lambda: "Velbrina" in scene(), "the window in weston's scene")
     elif command == "drop":
         drop(*args)
     elif command == "quit":
