@@ -213,11 +213,12 @@ def drop(folder, source_log):
     # a click where it leaves the other free raises the other. A press
     # reaches the other window only once weston has given it the pointer,
     # which follows the motion a moment later.
+    # Clear of the edges, where the window's frame takes no pointer.
     free = next(
         (
             (x, y)
-            for y in range(source[3] - 2, source[1], -4)
-            for x in range(source[0] + 2, source[2], 4)
+            for y in range(source[1] + 10, source[3] - 10, 4)
+            for x in (start[0], source[0] + 12, source[2] - 12)
             if not inside((x, y), target)
         ),
         None,

@@ -8,7 +8,8 @@ x_server_start() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
   x_server_pid=$!
   for _ in $(seq 100); do
-    [[ -s $folder/display ]] && break
+    # The number is whole once its line has ended.
+    [[ -s $folder/display && -z $(tail -c 1 "$folder/display") ]] && break
     if ! kill -0 "$x_server_pid" 2>/dev/null; then
       echo "Xvfb did not start: $(cat "$folder/xvfb.log")" >&2
       return 1
@@ -21,4 +22,12 @@ x_server_start() {
   fi
   DISPLAY=":$(head -n 1 "$folder/display")"
   export DISPLAY
+  # A client that came at once was refused now and then under load (openbox:
+  # "Failed to open the display"): the server is taken as up once it answers.
+  for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "Xvfb on $DISPLAY does not answer" >&2
+  return 1
 }
