@@ -52,8 +52,12 @@ bool AppendToStateFile(const std::string& strPath, const std::string& strText) {
 std::string SetStateFileAside(const std::string& strPath) {
     for (int nTry = 1; nTry <= 1000; ++nTry) {
         std::string strAside = strPath + ".damaged";
-        if (nTry > 1)
-            strAside += "." + std::to_string(nTry);
+        if (nTry > 1) {
+            // Appended in two steps: gcc 12 warns of an overlap, falsely, on
+            // a character text joined to a temporary string.
+            strAside += '.';
+            strAside += std::to_string(nTry);
+        }
         // A rename that never replaces: a link under the new name first, which
         // fails when the name is taken, then the old name goes.
         if (sys::link(strPath.c_str(), strAside.c_str()) == 0) {
