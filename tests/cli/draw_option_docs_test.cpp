@@ -69,8 +69,9 @@ TEST(draw_option_docs_test, the_manual_page_has_an_item_for_each_option_with_its
             if (lines[i - 1] != ".TP" || !Names(item, InRoff(Long(option))))
                 continue;
             bFound = true;
-            if (option.cShort)
+            if (option.cShort) {
                 EXPECT_TRUE(Names(item, InRoff(Short(option)))) << item;
+            }
             // The value is set in italics or after a blank (\fILIST\fR, " N"),
             // and a switch's item names none.
             for (const std::string& strValue : valueNames) {
@@ -126,9 +127,13 @@ TEST(draw_option_docs_test, zsh_and_fish_offer_each_option_as_taking_a_value_or_
         const std::string strZsh = zsh.str();
         EXPECT_NE(strZsh.find(Long(option) + (bValue ? "=" : (option.cShort ? "}" : "["))),
                   std::string::npos);
-        if (option.cShort)
-            EXPECT_NE(strZsh.find("{" + Short(option) + (bValue ? "+," : ",") + Long(option)),
-                      std::string::npos);
+        if (option.cShort) {
+            // Built by appending: gcc 12 warns, falsely, of an overlap in
+            // a character text joined to a temporary string.
+            std::string strPair = "{";
+            strPair += Short(option) + (bValue ? "+," : ",") + Long(option);
+            EXPECT_NE(strZsh.find(strPair), std::string::npos);
+        }
         int nLines = 0;
         for (const std::string& line : fish) {
             if (!Names(line + " ", std::string("-l ") + option.pszLong))
