@@ -71,8 +71,12 @@ TEST(walk_mounts_test, a_walk_lists_what_the_model_lists_and_ends) {
     // 451 folders: the mount made during the walk comes to be listed after
     // the walk has looked at the mounts again (every 64 folders).
     CTempTree tree;
-    for (int i = 0; i < 150; ++i)
-        tree.Files({"w" + std::to_string(i) + "/a.mp3", "w" + std::to_string(i) + "/x/b.mp3"});
+    for (int i = 0; i < 150; ++i) {
+        // Appended, not joined to a character text: gcc 12 warns falsely there.
+        std::string strFolder = "w";
+        strFolder += std::to_string(i);
+        tree.Files({strFolder + "/a.mp3", strFolder + "/x/b.mp3"});
+    }
     tree.Folder("w3/x/loop");
     tree.Folder("w7/x/other");
     tree.Folder("w140/x/later");
