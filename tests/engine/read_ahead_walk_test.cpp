@@ -435,7 +435,7 @@ class CSlowCloses {
     }
 };
 
-TEST(read_ahead_walk_test, helpers_are_added_while_reads_wait_and_only_by_default) {
+TEST(read_ahead_walk_test, helpers_are_added_while_reads_wait_up_to_the_count) {
     const int nDefault = static_cast<int>(DefaultListingThreads());
     if (nDefault < 2)
         GTEST_SKIP() << "one core: the default walk lists alone";
@@ -455,6 +455,10 @@ TEST(read_ahead_walk_test, helpers_are_added_while_reads_wait_and_only_by_defaul
          nDefault + 1, static_cast<int>(CListingQueue::MOST_LISTING_THREADS)},
         {"reads that do not wait keep to the default", false, 0, nDefault, nDefault},
         {"a count asked for is kept, waits or not", true, 3, 3, 3},
+        {"a count above the cores keeps to the cores while reads do not wait", false,
+         UsableCores() + 4, static_cast<int>(UsableCores()), static_cast<int>(UsableCores())},
+        {"a count above the cores is reached while reads wait", true, UsableCores() + 4,
+         static_cast<int>(UsableCores()) + 1, static_cast<int>(UsableCores()) + 4},
     };
     for (const Row& row : rows) {
 #if defined(__SANITIZE_THREAD__)
@@ -476,8 +480,8 @@ TEST(read_ahead_walk_test, helpers_are_added_while_reads_wait_and_only_by_defaul
     }
 }
 
-// A helper that the system pauses while it reads a folder, held here in the
-// folder's status read: the walk, at its third opening, goes on once a helper
+// A helper that the system pauses while it reads a folder, held here as it
+// opens the folder: the walk, at its third opening, goes on once a helper
 // is held, and lets it go a hundred openings later, past the window, so that
 // the walk must have gone on without it all that time.
 class CPausedHelper final : public CListingObserver {
@@ -500,10 +504,10 @@ class CPausedHelper final : public CListingObserver {
     }
 
   private:
-    // The walk's own status reads are let through, each time waiting for the
-    // next one.
+    // The walk's own openings are let through, each time waiting for the next
+    // one.
     void PauseNextHelperRead() {
-        faults::Before("fstat", 1, [this] {
+        faults::Before("open", 1, [this] {
             if (std::this_thread::get_id() == m_walk) {
                 PauseNextHelperRead();
                 return;

@@ -24,22 +24,23 @@ namespace {
 // that was not caught. The walk then comes out incomplete.
 class CRunawayStop final : public CListingObserver {
   public:
-    CRunawayStop(SearchJob& job, std::function<void(int)> atOpening)
+    CRunawayStop(SearchJob& job, std::function<void(int, const char*)> atOpening)
         : m_job(job), m_atOpening(std::move(atOpening)) {}
-    void OnFindFirstFile(const char*) override {
-        m_atOpening(++m_nOpened);
+    void OnFindFirstFile(const char* pszPattern) override {
+        m_atOpening(++m_nOpened, pszPattern);
         if (m_nOpened > 20000)
             m_job.bStop = 1;
     }
 
   private:
     SearchJob& m_job;
-    std::function<void(int)> m_atOpening;
+    std::function<void(int, const char*)> m_atOpening;
     int m_nOpened = 0;
 };
 
 std::vector<std::string> WalkFiles(const std::string& strRoot, unsigned nThreads,
-                                   bool bOneFileSystem, const std::function<void(int)>& atOpening,
+                                   bool bOneFileSystem,
+                                   const std::function<void(int, const char*)>& atOpening,
                                    bool& bComplete) {
     SearchJob job;
     job.walk.szFolder = strRoot;
@@ -77,6 +78,7 @@ TEST(walk_mounts_test, a_walk_lists_what_the_model_lists_and_ends) {
         strFolder += std::to_string(i);
         tree.Files({strFolder + "/a.mp3", strFolder + "/x/b.mp3"});
     }
+    tree.Files({"top.mp3"});
     tree.Folder("w3/x/loop");
     tree.Folder("w7/x/other");
     tree.Folder("w140/x/later");
@@ -85,16 +87,26 @@ TEST(walk_mounts_test, a_walk_lists_what_the_model_lists_and_ends) {
         const char* pszWhy;
         std::function<bool()> mountFirst;
         bool bOneFileSystem;
-        // Made when the walk opens its 70th folder.
-        bool bMountDuring;
+        // Where the root is bound when the walk opens its 70th folder (whose
+        // pattern it is given), if anywhere.
+        std::function<std::string(const std::string&)> mountDuring;
     } rows[] = {
         {"the root bound below itself",
-         [&] { return BindMount(tree.Root(), tree.Path("w3/x/loop")); }, false, false},
+         [&] { return BindMount(tree.Root(), tree.Path("w3/x/loop")); }, false, nullptr},
         {"another file system below", [&] { return MountTmpfsWithFile(tree.Path("w7/x/other")); },
-         false, false},
+         false, nullptr},
         {"another file system below, kept to one",
-         [&] { return MountTmpfsWithFile(tree.Path("w7/x/other")); }, true, false},
-        {"the root bound below itself while the walk runs", [] { return true; }, false, true},
+         [&] { return MountTmpfsWithFile(tree.Path("w7/x/other")); }, true, nullptr},
+        {"the root bound below itself while the walk runs", [] { return true; }, false,
+         [&](const std::string&) { return strLater; }},
+        // The folder being opened queues its x while the tree still counts as
+        // plain; a helper reads x after the mount, with no status that would
+        // tell it is the root again.
+        {"the root bound over a folder about to be queued, while the walk runs",
+         [] { return true; }, false,
+         [](const std::string& strPattern) {
+             return strPattern.substr(0, strPattern.size() - 1) + "x";
+         }},
     };
     for (const Row& row : rows) {
         int nStatus = InOwnMounts([&] {
@@ -104,16 +116,20 @@ TEST(walk_mounts_test, a_walk_lists_what_the_model_lists_and_ends) {
             options.bOneFileSystem = row.bOneFileSystem;
             for (unsigned nThreads : {1u, 4u}) {
                 bool bMounted = false;
-                auto atOpening = [&](int nOpened) {
-                    if (row.bMountDuring && nOpened == 70)
-                        bMounted = BindMount(tree.Root(), strLater);
+                const bool bMountDuring = row.mountDuring != nullptr;
+                std::string strMountedAt;
+                auto atOpening = [&](int nOpened, const char* pszPattern) {
+                    if (bMountDuring && nOpened == 70) {
+                        strMountedAt = row.mountDuring(pszPattern);
+                        bMounted = BindMount(tree.Root(), strMountedAt);
+                    }
                 };
                 bool bComplete = false;
                 std::vector<std::string> files =
                     WalkFiles(tree.Root(), nThreads, row.bOneFileSystem, atOpening, bComplete);
-                if (!bComplete || bMounted != row.bMountDuring ||
+                if (!bComplete || bMounted != bMountDuring ||
                     files != ModelWalk(tree.Root(), options) ||
-                    (bMounted && umount(strLater.c_str()) != 0))
+                    (bMounted && umount(strMountedAt.c_str()) != 0))
                     return false;
             }
             return true;

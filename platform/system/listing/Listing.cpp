@@ -143,11 +143,15 @@ int OpenFolder(const char* pszFolder) {
     return S_ISREG(status.st_mode) ? EntryKind::File : EntryKind::Neither;
 }
 
-unsigned DefaultListingThreads() {
+unsigned UsableCores() {
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
     int nCpus = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
-    return static_cast<unsigned>(std::clamp(nCpus, 1, 8));
+    return static_cast<unsigned>(std::max(nCpus, 1));
+}
+
+unsigned DefaultListingThreads() {
+    return std::min(UsableCores(), 8u);
 }
 
 namespace {
@@ -186,15 +190,21 @@ HANDLE FindFirstFileInQueue(CListingQueue* pQueue, const char* pszPattern,
         ReadAheadListing ahead;
         if (pReadAhead->Take(nFolder, ahead)) {
             // Whether it is listed is decided now, in the walk's order.
-            if (pQueue->m_bRecording && !pQueue->Admit(ahead.nDevice, ahead.nInode)) {
+            switch (pQueue->AdmitReadAhead(nFolder, ahead)) {
+            case CListingQueue::Admission::Refused:
                 pReadAhead->Discard(ahead);
                 return INVALID_HANDLE_VALUE;
+            case CListingQueue::Admission::Unknown:
+                pReadAhead->Discard(ahead);
+                break;
+            case CListingQueue::Admission::Admitted:
+                pListing = TakeListing(ahead.nFolder);
+                pListing->bEnd = ahead.nFolder < 0;
+                pListing->pBlock = ahead.pBlocks;
+                pListing->pReadAhead = ahead.pBlocks;
+                pListing->pOwner = pReadAhead;
+                break;
             }
-            pListing = TakeListing(ahead.nFolder);
-            pListing->bEnd = ahead.nFolder < 0;
-            pListing->pBlock = ahead.pBlocks;
-            pListing->pReadAhead = ahead.pBlocks;
-            pListing->pOwner = pReadAhead;
         }
     }
     if (!pListing) {
@@ -232,13 +242,15 @@ BOOL FindClose(HANDLE hFindFile) {
 CListingQueue::CListingQueue(std::string_view strRoot, unsigned nThreads, bool bOneDevice)
     : m_bOneDevice(bOneDevice) {
     const unsigned nMost = nThreads == 0 ? MOST_LISTING_THREADS : nThreads;
-    if (nThreads == 0)
-        nThreads = DefaultListingThreads();
-    if (nThreads > 1) {
+    // Threads beyond the cores would only take turns on them, the walk's own
+    // among them, while the reads keep them busy.
+    const unsigned nAwake =
+        nThreads == 0 ? DefaultListingThreads() : std::min(nThreads, UsableCores());
+    if (nAwake > 1) {
         const std::size_t nFolders = std::max<std::size_t>(READ_AHEAD_FOLDERS, 4 * nMost);
         const std::size_t nBlocks = std::max<std::size_t>(READ_AHEAD_BLOCKS, 8 * nMost);
         m_pReadAhead =
-            std::make_unique<CReadAhead>(nThreads - 1, nMost - 1, strRoot, nFolders, nBlocks);
+            std::make_unique<CReadAhead>(nAwake - 1, nMost - 1, strRoot, nFolders, nBlocks);
     }
 }
 
@@ -258,8 +270,9 @@ void CListingQueue::Queue(std::size_t nParent, const char* pszName, std::size_t 
         if (nInode == 0)
             Record(m_nNext);
     }
+    // A helper reads the status of a folder only where its entry does not tell.
     if (m_pReadAhead)
-        m_pReadAhead->Queue(nParent, pszName, nLength);
+        m_pReadAhead->Queue(nParent, pszName, nLength, !m_bPlain || m_inodes.back() == 0);
 }
 
 void CListingQueue::KeepPlain(std::size_t nFolder) {
@@ -296,6 +309,20 @@ bool CListingQueue::AdmitRoot(int nOpened) {
         m_inodes.push_back(static_cast<std::uint64_t>(status.st_ino));
     }
     return true;
+}
+
+CListingQueue::Admission CListingQueue::AdmitReadAhead(std::size_t nFolder,
+                                                       const ReadAheadListing& ahead) {
+    if (!m_bRecording)
+        return Admission::Admitted;
+    bool bAdmitted;
+    if (m_bPlain && m_inodes[nFolder] != 0)
+        bAdmitted = Admit(m_nPlainDevice, m_inodes[nFolder]);
+    else if (ahead.bIdentified)
+        bAdmitted = Admit(ahead.nDevice, ahead.nInode);
+    else
+        return Admission::Unknown;
+    return bAdmitted ? Admission::Admitted : Admission::Refused;
 }
 
 void CListingQueue::NotListed(std::size_t nFolder) {

@@ -29,6 +29,7 @@
 
 class CListingQueue;
 struct CFolderListing;
+struct ReadAheadListing;
 class CMountWatch;
 
 extern "C" {
@@ -69,6 +70,9 @@ BOOL FindClose(HANDLE hFindFile);
 
 class CReadAhead;
 
+// The cores that the process may run on at once.
+unsigned UsableCores();
+
 // The threads that a walk lists folders on by default, its own included: as
 // many as the process may run at once, at most 8 (where more stopped paying).
 unsigned DefaultListingThreads();
@@ -102,7 +106,9 @@ unsigned DefaultListingThreads();
 // reads wait in the kernel rather than run (a network share, a slow or cold
 // disk), up to MOST_LISTING_THREADS list at once, with a window of 4 folders
 // and 8 blocks for each, and those beyond the default sleep again once the
-// reads stop waiting.
+// reads stop waiting. A count above the cores (UsableCores) is kept likewise:
+// only as many threads as there are cores list at once, and the others only
+// while the reads wait.
 class CListingQueue {
   public:
     static constexpr std::size_t READ_AHEAD_FOLDERS = 64;
@@ -133,6 +139,11 @@ class CListingQueue {
     // the root's status also decides whether it holds a plain tree.
     bool AdmitOpened(std::size_t nFolder, int nOpened);
     bool AdmitRoot(int nOpened);
+    // The same for folder nFolder read ahead, known from its entry or from the
+    // status its helper read; Unknown when neither tells any more (something
+    // was mounted since it was queued), and the walk opens it again itself.
+    enum class Admission { Admitted, Refused, Unknown };
+    Admission AdmitReadAhead(std::size_t nFolder, const ReadAheadListing& ahead);
     // Folder nFolder could not be listed (or was listed already).
     void NotListed(std::size_t nFolder);
     // From now on every folder listed is recorded, and so is each of the

@@ -66,7 +66,7 @@ CReadAhead::CReadAhead(unsigned nHelpers, unsigned nMostHelpers, std::string_vie
       m_nWindowFolders(nWindowFolders), m_nWindowBlocks(nWindowBlocks), m_slots(nWindowFolders),
       m_nAwakeLimit(nHelpers) {
     m_names.assign(strRoot);
-    m_folders.push_back(Folder{-1, 0, strRoot.size()});
+    m_folders.push_back(Folder{-1, 0, strRoot.size(), true});
 }
 
 CReadAhead::~CReadAhead() {
@@ -113,9 +113,10 @@ bool CReadAhead::StartHelper() {
     return true;
 }
 
-void CReadAhead::Queue(std::size_t nParent, const char* pszName, std::size_t nLength) {
+void CReadAhead::Queue(std::size_t nParent, const char* pszName, std::size_t nLength,
+                       bool bIdentify) {
     m_recorded.push_back(
-        Folder{static_cast<std::int64_t>(nParent), m_recordedNames.size(), nLength});
+        Folder{static_cast<std::int64_t>(nParent), m_recordedNames.size(), nLength, bIdentify});
     m_recordedNames.append(pszName, nLength);
 }
 
@@ -292,11 +293,12 @@ bool CReadAhead::ReadNextAhead(std::unique_lock<CAdaptiveMutex>& lock, std::stri
     Slot& slot = m_slots[n % m_nWindowFolders];
     slot.state = SlotState::READING;
     BuildChainPath(Chain{*this}, static_cast<std::int64_t>(n), strPath);
+    const bool bIdentify = m_folders[n].bIdentify;
     lock.unlock();
     ReadAheadListing listing;
     const bool bTimed = m_nMostHelpers > m_nHelpers && n % READS_TIMED_EVERY == 0;
     const long nSwitches = bTimed ? VoluntarySwitches() : 0;
-    ReadFolder(strPath, pFirst, listing);
+    ReadFolder(strPath, bIdentify, pFirst, listing);
     const bool bWaited = bTimed && VoluntarySwitches() != nSwitches;
     lock.lock();
     if (bTimed)
@@ -322,14 +324,14 @@ void CReadAhead::NoteRead(bool bWaited) {
     m_nReadsWaited = 0;
 }
 
-void CReadAhead::ReadFolder(const std::string& strPath, CListingBlock* pFirst,
+void CReadAhead::ReadFolder(const std::string& strPath, bool bIdentify, CListingBlock* pFirst,
                             ReadAheadListing& listing) {
     // As the walk's own listing opens it; a folder that fails here is left to
     // the walk, which decides in its order (and by its own call) that it
     // cannot be listed.
     int nFolder = OpenFolder(strPath.c_str());
     struct stat status {};
-    if (nFolder < 0 || sys::fstat(nFolder, &status) != 0) {
+    if (nFolder < 0 || (bIdentify && sys::fstat(nFolder, &status) != 0)) {
         if (nFolder >= 0)
             sys::close(nFolder);
         std::lock_guard lock(m_lock);
@@ -337,6 +339,7 @@ void CReadAhead::ReadFolder(const std::string& strPath, CListingBlock* pFirst,
         return;
     }
     listing.nFolder = nFolder;
+    listing.bIdentified = bIdentify;
     listing.nDevice = static_cast<std::uint64_t>(status.st_dev);
     listing.nInode = static_cast<std::uint64_t>(status.st_ino);
     listing.pBlocks = pFirst;

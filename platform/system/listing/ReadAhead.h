@@ -22,6 +22,9 @@ struct ReadAheadListing {
     // Open while the walk has more to read from it; -1 once the folder's
     // listing has been read to its end.
     int nFolder = -1;
+    // The folder's identity, read from its status where the walk needs it
+    // (bIdentified), and left unread where its entry tells the walk already.
+    bool bIdentified = false;
     std::uint64_t nDevice = 0;
     std::uint64_t nInode = 0;
     // The entries read, block after block (pNext), none of them empty; every
@@ -50,8 +53,9 @@ class CReadAhead {
     void Start();
 
     // The next folder of the walk's queue: a folder named pszName in folder
-    // nParent. The helpers see it from the next Take on.
-    void Queue(std::size_t nParent, const char* pszName, std::size_t nLength);
+    // nParent, whose status the helper that lists it reads only with
+    // bIdentify. The helpers see it from the next Take on.
+    void Queue(std::size_t nParent, const char* pszName, std::size_t nLength, bool bIdentify);
 
     // The end of a listing taken: its blocks (a chain, or null) come back, to
     // the helpers from the next Take on.
@@ -72,6 +76,7 @@ class CReadAhead {
         std::int64_t nParent;
         std::size_t nNameOffset;
         std::size_t nNameLength;
+        bool bIdentify;
     };
     // m_folders as a chain of parents (FolderChain.h).
     struct Chain {
@@ -97,7 +102,8 @@ class CReadAhead {
     // Claims the next folder a helper may read, reads it (the lock released
     // meanwhile) and hands it over; false when none can be claimed.
     bool ReadNextAhead(std::unique_lock<CAdaptiveMutex>& lock, std::string& strPath);
-    void ReadFolder(const std::string& strPath, CListingBlock* pFirst, ReadAheadListing& listing);
+    void ReadFolder(const std::string& strPath, bool bIdentify, CListingBlock* pFirst,
+                    ReadAheadListing& listing);
     void Publish();
     bool CanClaim() const;
     // Decides, under the lock, whether a helper is to be woken or started;
