@@ -8,7 +8,8 @@
 # medians, ratios, CPU time and peak memory, holds each figure against its
 # limit, writes them into bench/README.md, and fails when a limit is missed.
 #
-#   bench/read_ahead.sh [WARM_RUNS] [COLD_RUNS] [SHARE_RUNS]   (default 7, 3 and 5)
+#   bench/read_ahead.sh [WARM_RUNS] [COLD_RUNS] [SHARE_RUNS]   (default 7, 3 and 5;
+#                       three times WARM_RUNS on the flat and the small tree)
 #
 # Cold runs drop the page cache before every command (as root only: it slows
 # everything else on the machine for a moment, so they are few); without root
@@ -174,9 +175,14 @@ report=$out/read_ahead.md
     "peak RSS / bound | load average |"
   echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 } >"$report"
+# A run on the flat or the small tree takes a tenth of one on the deep tree,
+# and a moment's stall of the machine moves its median more: three times as
+# many.
 for name in deep flat small; do
   check "$out/trees/$name"
-  local_row warm "$name" "$warm_runs"
+  tree_runs=$warm_runs
+  [[ $name != deep ]] && tree_runs=$((3 * warm_runs))
+  local_row warm "$name" "$tree_runs"
 done
 if ((can_drop && cold_runs > 0)); then
   for name in deep flat small; do local_row cold "$name" "$cold_runs"; done

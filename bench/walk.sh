@@ -6,7 +6,8 @@
 # holds each figure against its limit, writes them into bench/README.md, and
 # fails when a limit is missed.
 #
-#   bench/walk.sh [RUNS]      RUNS timed runs of each command per tree (default 11)
+#   bench/walk.sh [RUNS]      RUNS timed runs of each command on the deep tree
+#                             (default 11), three times as many on the flat tree
 #
 # Builds and trees (deep and flat, bench/common.sh) are made once and kept
 # under bench/out/ (git-ignored).
@@ -51,7 +52,11 @@ for name in deep flat; do
   tree=$out/trees/$name
   check_counts "$tree"
   measure_start
-  time_round_robin "walk.sh: $name" "$runs" "$tree" "${commands[@]}"
+  # A run on the flat tree takes a tenth of one on the deep tree, and a
+  # moment's stall of the machine moves its median more: three times as many.
+  tree_runs=$runs
+  [[ $name == flat ]] && tree_runs=$((3 * runs))
+  time_round_robin "walk.sh: $name" "$tree_runs" "$tree" "${commands[@]}"
 
   # Peak resident memory, the largest of three runs, against the names' bytes
   # plus 40 bytes for every stored entry (folders and matching files) plus 8 MiB.
