@@ -43,6 +43,19 @@ own_wayland_desktop() {
   xdotool search --sync --classname '^weston-1$' windowfocus --sync >/dev/null ||
     fail "weston's window did not show"
   export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  # weston's X11 back-end takes the pointer's place only where it enters
+  # weston's window, through the screen's transformation, which holds once
+  # weston has drawn the screen, and then moves its own pointer by the X
+  # pointer's steps. The entry that the window's mapping makes (the X
+  # pointer rests in the middle of the screen) comes before that now and then,
+  # and puts weston's pointer in the corner, off from the X pointer for good.
+  # So the X pointer leaves and enters again once weston has drawn (a
+  # screenshot through its own protocol waits for a drawing).
+  mkdir "$work/first-drawing"
+  (cd "$work/first-drawing" && timeout 20 weston-screenshooter) >"$work/screenshooter.log" 2>&1 ||
+    fail "weston drew nothing: $(cat "$work/screenshooter.log")"
+  rm -r "$work/first-drawing"
+  xdotool mousemove 1279 1023 mousemove 512 384
   unset DISPLAY
 
   own_accessibility_bus
