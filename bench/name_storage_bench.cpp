@@ -1,7 +1,7 @@
 // Names and table entries of a walk of the deep benchmark tree (505,560 matching
 // files and 50,556 folders: about 556,000 names of some 30 bytes) stored in
-// bulk memory on huge pages, the tables grown by moving pages, against plain
-// blocks from new and a std::vector. Each iteration starts empty, as a run of
+// bulk memory, the tables grown by moving pages, against plain blocks from new
+// and a std::vector. Each iteration starts empty, as a run of
 // velbrina-draw does, so that the page faults of first use count.
 
 #include "engine/NamePool.h"
@@ -51,7 +51,7 @@ class CPlainBlockPool {
     std::size_t m_nUsed = 0;
 };
 
-void BM_NamePool_BulkHugePages(benchmark::State& state) {
+void BM_NamePool_Bulk(benchmark::State& state) {
     const std::vector<std::string> names = Names();
     for (auto _ : state) {
         CNamePool pool;
@@ -98,7 +98,7 @@ void BM_EntryTable_Vector(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_NamePool_BulkHugePages);
+BENCHMARK(BM_NamePool_Bulk);
 BENCHMARK(BM_NamePool_PlainBlocks);
 BENCHMARK(BM_EntryTable_BulkMremap)->Arg(505560)->Arg(5055600);
 BENCHMARK(BM_EntryTable_Vector)->Arg(505560)->Arg(5055600);

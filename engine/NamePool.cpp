@@ -7,9 +7,9 @@
 static_assert(BULK_RUN_SIZE == 2 * CNamePool::BLOCK_SIZE);
 
 CNamePool::CNamePool() : m_nCurrent(0), m_pWrite(nullptr), m_pLast(nullptr) {
-    // The first block, which is all that most walks need, has a run of its own
-    // with small pages; the blocks after it come in pairs on huge pages.
-    m_runs.push_back(AllocateBulk(BLOCK_SIZE, BulkPages::Small));
+    // The first block, which is all that most walks need, has a run of its
+    // own; the blocks after it come in pairs.
+    m_runs.push_back(AllocateBulk(BLOCK_SIZE));
     m_blocks.push_back(static_cast<char*>(m_runs[0]));
     m_pWrite = m_blocks[0];
     m_pLast = m_pWrite + BLOCK_SIZE - 1;
@@ -44,7 +44,7 @@ void CNamePool::NextBlock() {
     ++m_nCurrent;
     if (m_nCurrent == m_blocks.size()) {
         if (m_blocks.size() % 2 == 1) {
-            m_runs.push_back(AllocateBulk(BULK_RUN_SIZE, BulkPages::Huge));
+            m_runs.push_back(AllocateBulk(BULK_RUN_SIZE));
             m_blocks.push_back(static_cast<char*>(m_runs.back()));
         } else {
             m_blocks.push_back(m_blocks.back() + BLOCK_SIZE);

@@ -3,7 +3,7 @@
 // the one before in blocks of 1 MiB, so that storing a name allocates nothing.
 // Reset keeps the blocks and reuses them in order; the chain of blocks only
 // ever grows, to the size the largest search has needed. After the first, the
-// blocks come two at a time from one run of bulk memory, on huge pages.
+// blocks come two at a time from one run of bulk memory.
 
 #include <cstddef>
 #include <memory>

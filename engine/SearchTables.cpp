@@ -11,20 +11,8 @@ CNamePool g_namePool;
 FolderTable g_folderTable(10000);
 FileTable g_fileTable(100000);
 
-namespace {
-
-// Storage added by growing takes huge pages; so does a reservation of half a run
-// or more (the file table's), meant for walks that fill much of it. A smaller
-// one (the folder table's) takes small pages, which small walks leave unused.
-BulkPages PagesToReserve(std::size_t nBytes) {
-    return nBytes >= BULK_RUN_SIZE / 2 ? BulkPages::Huge : BulkPages::Small;
-}
-
-} // namespace
-
 CEntryTable::CEntryTable(std::size_t nReserved)
-    : m_pEntries(static_cast<TableEntry*>(AllocateBulk(
-          nReserved * sizeof(TableEntry), PagesToReserve(nReserved * sizeof(TableEntry))))),
+    : m_pEntries(static_cast<TableEntry*>(AllocateBulk(nReserved * sizeof(TableEntry)))),
       m_nSize(0), m_nCapacity(nReserved) {}
 
 CEntryTable::~CEntryTable() {

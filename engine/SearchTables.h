@@ -22,7 +22,7 @@ struct TableEntry {
 
 // A growable array of entries in the order appended. It doubles its storage when
 // full, and clearing keeps the storage. The storage is bulk memory: growing
-// moves the entries' pages instead of copying them, and huge pages can back it.
+// moves the entries' pages instead of copying them.
 class CEntryTable {
   public:
     explicit CEntryTable(std::size_t nReserved);

@@ -44,8 +44,8 @@ std::size_t BulkRunSize(std::size_t nBytes) {
     return (std::max<std::size_t>(nBytes, 1) + BULK_RUN_SIZE - 1) & ~(BULK_RUN_SIZE - 1);
 }
 
-void* AllocateBulk(std::size_t nBytes, BulkPages pages) {
-    Runs().push_back(BulkRun{NewRun(nBytes), nBytes, pages, false});
+void* AllocateBulk(std::size_t nBytes) {
+    Runs().push_back(BulkRun{NewRun(nBytes), nBytes, false});
     return Runs().back().pStart;
 }
 

@@ -12,7 +12,6 @@ struct BulkRun {
     char* pStart;
     // As asked for by the last AllocateBulk or GrowBulk of the run.
     std::size_t nBytes;
-    BulkPages pages;
     bool bFreed;
 };
 

@@ -33,7 +33,6 @@ TEST(name_pool_test, names_pack_one_behind_the_other_from_the_first_block) {
     CPoolRuns runs;
     CNamePool pool;
     ASSERT_EQ(runs.Count(), 1u);
-    EXPECT_EQ(runs.Run(0).pages, BulkPages::Small);
     const char* pszFirst = pool.AddName("first");
     const char* pszSecond = pool.AddName("");
     const char* pszThird = pool.AddName("third");
@@ -90,7 +89,6 @@ TEST(name_pool_test, reset_reuses_the_blocks_in_order_and_the_chain_never_shrink
     };
     auto first = fillBlocks(3);
     ASSERT_EQ(runs.Count(), 2u);
-    EXPECT_EQ(runs.Run(1).pages, BulkPages::Huge);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(first[i], runs.Block(i));
 
