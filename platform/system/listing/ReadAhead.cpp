@@ -27,6 +27,9 @@ constexpr std::size_t READS_TIMED_EVERY = 8;
 // The fewest folders that the helpers may read ahead of the walk.
 constexpr std::size_t MIN_WINDOW_FOLDERS = 64;
 
+// The most listings that the walk takes ahead of its need under one lock.
+constexpr std::size_t MOST_HELD = 16;
+
 // The times this thread has gone to sleep in the kernel of its own accord (for
 // a disk, a file server, a lock), not counting those when the system took the
 // processor from it.
@@ -65,6 +68,7 @@ CReadAhead::CReadAhead(unsigned nHelpers, unsigned nMostHelpers, std::string_vie
     : m_nHelpers(nHelpers), m_nMostHelpers(std::max(nHelpers, nMostHelpers)),
       m_nWindowFolders(nWindowFolders), m_nWindowBlocks(nWindowBlocks), m_slots(nWindowFolders),
       m_nAwakeLimit(nHelpers) {
+    m_held.reserve(MOST_HELD);
     m_names.assign(strRoot);
     m_folders.push_back(Folder{-1, 0, strRoot.size(), true});
 }
@@ -81,6 +85,8 @@ CReadAhead::~CReadAhead() {
     for (Slot& slot : m_slots)
         if (slot.state == SlotState::READY)
             Free(slot.listing);
+    for (; m_nHeldNext < m_held.size(); ++m_nHeldNext)
+        Free(m_held[m_nHeldNext]);
     GiveBackBlocks(m_pReturned);
     while (CListingBlock* pBlock = m_pFreeBlocks) {
         m_pFreeBlocks = pBlock->pNext;
@@ -143,6 +149,13 @@ void CReadAhead::Publish() {
 
 bool CReadAhead::Take(std::size_t nTake, ReadAheadListing& listing) {
     listing = ReadAheadListing{};
+    // Held since an earlier Take: no lock needed.
+    while (m_nHeldNext < m_held.size() && m_nHeldFirst + m_nHeldNext < nTake)
+        Discard(m_held[m_nHeldNext++]);
+    if (m_nHeldNext < m_held.size() && m_nHeldFirst + m_nHeldNext == nTake) {
+        listing = m_held[m_nHeldNext++];
+        return true;
+    }
     std::unique_lock lock(m_lock);
     Publish();
     if (nTake < m_nTaken || nTake >= m_folders.size()) {
@@ -171,6 +184,23 @@ bool CReadAhead::Take(std::size_t nTake, ReadAheadListing& listing) {
         slot = Slot{};
     }
     m_nTaken = nTake + 1;
+    // The walk takes the folders read ahead right behind this one now, to
+    // take them later without the lock, which every helper also takes for
+    // every folder. In their blocks they are counted in the read-ahead's
+    // bound still.
+    for (; m_nHeldNext < m_held.size(); ++m_nHeldNext)
+        Discard(m_held[m_nHeldNext]);
+    m_held.clear();
+    m_nHeldNext = 0;
+    m_nHeldFirst = m_nTaken;
+    while (m_held.size() < MOST_HELD && m_nTaken < m_nNextClaim) {
+        Slot& slot = m_slots[m_nTaken % m_nWindowFolders];
+        if (slot.state != SlotState::READY || !slot.listing.pBlocks)
+            break;
+        m_held.push_back(slot.listing);
+        slot = Slot{};
+        ++m_nTaken;
+    }
     m_nNextClaim = std::max(m_nNextClaim, m_nTaken);
     Wake();
     WakeOrStart(lock);

@@ -135,6 +135,12 @@ class CReadAhead {
     std::string m_recordedNames;
     CListingBlock* m_pReturned = nullptr;
     std::string m_strAheadPath;
+    // Listings read ahead that the walk took, under the lock, with one before
+    // them: m_held[k] is folder m_nHeldFirst + k, and those from m_nHeldNext
+    // on are still to come.
+    std::vector<ReadAheadListing> m_held;
+    std::size_t m_nHeldFirst = 0;
+    std::size_t m_nHeldNext = 0;
 
     // Taken by the walk and by every helper once per folder, and held briefly.
     CAdaptiveMutex m_lock;
