@@ -188,6 +188,14 @@ def said(log, pattern):
         return any(re.search(pattern, line) for line in lines)
 
 
+def last_said(log, pattern):
+    """The pattern's group in the last line of a client's record of the
+    protocol that matches it, or None."""
+    with open(log, errors="replace") as lines:
+        found = re.findall(pattern, lines.read())
+    return found[-1] if found else None
+
+
 def drop(folder, source_log):
     # The other window may take the keyboard first: this needs the pointer only.
     main = MainWindow(active=False)
@@ -231,9 +239,7 @@ def drop(folder, source_log):
         def entered():
             nudge[0] ^= 1
             compositor_input("mousemove", str(point[0] + nudge[0]), str(point[1]))
-            with open(source_log, errors="replace") as lines:
-                moves = re.findall(r"wl_pointer@\d+\.(enter|leave)\(", lines.read())
-            return moves and moves[-1] == "enter"
+            return last_said(source_log, r"wl_pointer@\d+\.(enter|leave)\(") == "enter"
 
         return entered
 
@@ -249,6 +255,14 @@ def drop(folder, source_log):
         return said(os.environ["VELBRINA_TEST_CLIENT_LOG"], r"wl_data_device@\d+\.enter\(")
 
     wait_for(entered, "the drag over the window")
+    # weston drops only on a window that has taken the drag's type, with an
+    # action, by the time the button goes up, and cancels the drag otherwise;
+    # it tells the source of both once it knows them.
+    wait_for(
+        lambda: last_said(source_log, r'wl_data_source@\d+\.target\("([^"]*)"\)') == "text/uri-list"
+        and last_said(source_log, r"wl_data_source@\d+\.action\((\d+)\)") not in (None, "0"),
+        "the window taking the drag",
+    )
     compositor_input("mouseup", "1")
     wait_text(main.folder, re.escape(folder), "the folder field")
     # A click there gives the window the keyboard for the Escape that ends it.
