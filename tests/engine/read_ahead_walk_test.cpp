@@ -286,6 +286,8 @@ TEST(read_ahead_walk_test, helpers_start_at_the_second_folder_and_end_before_the
     MakeWideTree(tree, "", 3);
     tree.Files({"lonely/only.mp3"});
     int nBefore = ThreadCount();
+    // Three helpers, or as many as the cores leave beside the walk.
+    const int nHelpers = static_cast<int>(std::min(4u, UsableCores())) - 1;
     struct Row {
         const char* pszWhy;
         std::string strRoot;
@@ -293,8 +295,8 @@ TEST(read_ahead_walk_test, helpers_start_at_the_second_folder_and_end_before_the
         std::vector<int> added; // threads beside this one at each opening
     } rows[] = {
         {"a walk of one folder starts none", tree.Path("lonely"), 4, {0}},
-        {"none before the second folder, three from the third on", tree.Root(), 4,
-         std::vector<int>{0, 0, 3, 3, 3}},
+        {"none before the second folder, the helpers from the third on", tree.Root(), 4,
+         std::vector<int>{0, 0, nHelpers, nHelpers, nHelpers}},
         {"one thread is the walk's alone", tree.Root(), 1, std::vector<int>{0, 0, 0, 0, 0}},
     };
     for (const Row& row : rows) {
@@ -374,12 +376,14 @@ TEST(read_ahead_walk_test, a_close_during_the_walk_ends_the_helpers_with_the_wor
     job.walk.szFolder = tree.Root();
     job.walk.szWildCard = "*.mp3";
     job.walk.bSubFolder = 1;
-    job.nListingThreads = 9;
+    // Nine threads, or as many as there are cores to list on at once.
+    const unsigned nThreads = std::min(9u, UsableCores());
+    job.nListingThreads = nThreads;
     CHoldAtOpening hold(10);
     std::unique_ptr<CWinThread> pWorker = AfxBeginThread(SearchWorker, &job);
     ASSERT_NE(pWorker, nullptr);
     hold.WaitUntilHeld();
-    EXPECT_EQ(ThreadCount() - nBefore, 9) << "the worker and its eight helpers";
+    EXPECT_EQ(ThreadCount() - nBefore, static_cast<int>(nThreads)) << "the worker and its helpers";
     job.bStop = 1;
     hold.Release();
     EXPECT_EQ(WaitForSingleObject(pWorker->m_hThread, INFINITE), WAIT_OBJECT_0);
@@ -393,6 +397,8 @@ TEST(read_ahead_walk_test, a_close_during_the_walk_ends_the_helpers_with_the_wor
 }
 
 TEST(read_ahead_walk_test, helpers_that_cannot_start_leave_the_walk_to_the_others) {
+    if (UsableCores() < 2)
+        GTEST_SKIP() << "one core: the walk lists alone";
     CTempTree tree;
     MakeWideTree(tree, "", 12);
     WalkResult reference = Walk(tree.Root(), 1);
@@ -532,6 +538,8 @@ class CPausedHelper final : public CListingObserver {
 };
 
 TEST(read_ahead_walk_test, a_paused_helper_leaves_its_folder_to_the_walk) {
+    if (UsableCores() < 2)
+        GTEST_SKIP() << "one core: the walk lists alone";
     // More folders than the window: the paused helper's slot comes round again
     // while the helper still holds it.
     CTempTree tree;
