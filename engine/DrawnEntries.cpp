@@ -2,6 +2,7 @@
 
 #include "engine/PathHash.h"
 #include "engine/SearchTables.h"
+#include "engine/TableHashes.h"
 
 #include <cstdint>
 #include <vector>
@@ -58,30 +59,6 @@ class CHashSet {
     bool m_bZero = false;
 };
 
-// The hashes of every file's path below the root, in the table's order, made
-// at the first draw after a walk and kept with the tables: the window's draws
-// from the same tables (the search lock) then only ask the history's table.
-const std::vector<std::uint64_t>& FileHashes() {
-    static std::uint64_t s_nGeneration = 0;
-    static std::vector<std::uint64_t> s_hashes;
-    const std::size_t nCount = g_fileTable.GetSize();
-    if (s_nGeneration == g_fileTable.GetGeneration() && s_hashes.size() == nCount)
-        return s_hashes;
-    // Parents come before their folders in the table.
-    std::vector<std::uint64_t> folders(g_folderTable.GetSize());
-    for (std::size_t i = 1; i < folders.size(); ++i) {
-        const TableEntry& folder = g_folderTable.GetAt(i);
-        folders[i] = HashBelow(folders[static_cast<std::size_t>(folder.nParent)], folder.pszName);
-    }
-    s_hashes.resize(nCount);
-    for (std::size_t k = 0; k < nCount; ++k) {
-        const TableEntry& file = g_fileTable.GetAt(k);
-        s_hashes[k] = HashBelow(folders[static_cast<std::size_t>(file.nParent)], file.pszName);
-    }
-    s_nGeneration = g_fileTable.GetGeneration();
-    return s_hashes;
-}
-
 } // namespace
 
 void CDrawnEntries::MarkHashes(const std::vector<std::uint64_t>& hashes) {
@@ -89,7 +66,7 @@ void CDrawnEntries::MarkHashes(const std::vector<std::uint64_t>& hashes) {
     if (hashes.empty() || nCount == 0)
         return;
     const CHashSet drawn(hashes);
-    const std::vector<std::uint64_t>& files = FileHashes();
+    const std::vector<std::uint64_t>& files = TableFileHashes();
     if (m_kept.empty())
         m_marked.assign(nCount, false);
     for (std::size_t k = 0; k < nCount; ++k) {
@@ -102,7 +79,7 @@ void CDrawnEntries::MarkHashes(const std::vector<std::uint64_t>& hashes) {
 }
 
 std::uint64_t CDrawnEntries::HashOf(std::size_t nIndex) {
-    return FileHashes()[nIndex];
+    return TableFileHashes()[nIndex];
 }
 
 void CDrawnEntries::Mark(std::size_t nIndex) {

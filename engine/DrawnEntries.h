@@ -14,9 +14,8 @@ class CDrawnEntries {
     // Leaves out every entry whose path's hash below the search's folder
     // (engine/PathHash.h) is one of hashes; hashes that no entry has are passed
     // over. One pass over the files' hashes, whatever the number of hashes,
-    // each asked of a table of them. The files' hashes are made at the first
-    // call after a walk (every folder's from its parent's, every file's from
-    // its folder's) and kept with the tables.
+    // each asked of a table of them. The files' hashes are the tables'
+    // (engine/TableHashes.h).
     void MarkHashes(const std::vector<std::uint64_t>& hashes);
     // The hash of the entry at nIndex, as MarkHashes knows it; the tables'
     // hashes are made if they are not yet.

@@ -1,5 +1,6 @@
 #include "engine/SearchJob.h"
 #include "engine/SearchTables.h"
+#include "engine/TableHashes.h"
 #include "platform/system/listing/DotNames.h"
 #include "platform/system/listing/Listing.h"
 #include "platform/system/text/PathMatch.h"
@@ -18,10 +19,12 @@ bool StopRequested(const SearchJob& job) {
 struct WalkRules {
     explicit WalkRules(const SearchJob& job)
         : wildcards(job.walk.szWildCard.c_str()), excludes(job.walk.szExcludeFolders.c_str()),
-          bExcludes(!job.walk.szExcludeFolders.empty()) {}
+          bExcludes(!job.walk.szExcludeFolders.empty()), bHashes(job.bNoRepeat != 0) {}
     CWildcardList wildcards;
     CWildcardList excludes;
     bool bExcludes;
+    // The draw that follows asks the history about every file.
+    bool bHashes;
 };
 
 // The name is measured once, for both the match and the copy into the pool.
@@ -37,12 +40,16 @@ void HandleEntry(SearchJob& job, const WalkRules& rules, CListingQueue& queue, s
         // A folder is never matched, whatever its name.
         if (job.walk.bSubFolder && !(rules.bExcludes && rules.excludes.Matches(pszName, nLength))) {
             g_folderTable.Append(TableEntry{nFolder, g_namePool.AddName(pszName, nLength)});
+            if (rules.bHashes)
+                HashFolderEntry(nFolder, pszName, nLength);
             queue.Queue(static_cast<std::size_t>(nFolder), pszName, nLength);
         }
         return;
     }
     if (rules.wildcards.Matches(pszName, nLength)) {
         g_fileTable.Append(TableEntry{nFolder, g_namePool.AddName(pszName, nLength)});
+        if (rules.bHashes)
+            HashFileEntry(nFolder, pszName, nLength);
         job.dwProgress.store(static_cast<DWORD>(g_fileTable.GetSize()), std::memory_order_relaxed);
     }
 }
@@ -100,6 +107,10 @@ void WalkIntoTables(SearchJob& job) {
     g_folderTable.Append(TableEntry{-1, g_namePool.AddName(job.walk.szFolder.c_str())});
 
     std::string strPath;
+    if (job.bNoRepeat)
+        BeginTableHashes();
     job.bComplete = Walk(job, strPath) ? 1 : 0;
+    if (job.bNoRepeat)
+        EndTableHashes();
     job.dwFound = static_cast<DWORD>(g_fileTable.GetSize());
 }

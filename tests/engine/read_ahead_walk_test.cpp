@@ -445,8 +445,11 @@ TEST(read_ahead_walk_test, helpers_are_added_while_reads_wait_up_to_the_count) {
     const int nDefault = static_cast<int>(DefaultListingThreads());
     if (nDefault < 2)
         GTEST_SKIP() << "one core: the default walk lists alone";
+    // Enough folders that the helpers, decided on after 128 reads, have time
+    // to be added one by one, even when the walk takes several folders read
+    // ahead at once.
     CTempTree tree;
-    MakeWideTree(tree, "", 150);
+    MakeWideTree(tree, "", 400);
     WalkResult reference = Walk(tree.Root(), 1);
     const int nBefore = ThreadCount();
     struct Row {
