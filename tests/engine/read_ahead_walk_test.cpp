@@ -42,13 +42,24 @@ int ThreadCount() {
     return -1;
 }
 
-// Notes the number of threads when the worker's notice arrives.
+// Notes the number of threads when the worker's notice arrives. A thread
+// that has been joined is gone for the program, but the kernel may count it
+// for a moment more, so the count is read again, for at most a fifth of a
+// second, until it is back to the number there was when the walk began; a
+// helper that was never joined stays, and is counted.
 class CNoticeThreads final : public CMessageTarget {
   public:
-    CNoticeThreads() : m_hWnd(RegisterWindowHandle(this)) {}
+    CNoticeThreads() : m_hWnd(RegisterWindowHandle(this)), m_nAtStart(ThreadCount()) {}
     ~CNoticeThreads() override { ReleaseWindowHandle(m_hWnd); }
-    void QueueMessage(UINT, WPARAM, LPARAM) override { m_nThreads = ThreadCount(); }
+    void QueueMessage(UINT, WPARAM, LPARAM) override {
+        m_nThreads = ThreadCount();
+        for (int i = 0; i < 200 && m_nThreads > m_nAtStart; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            m_nThreads = ThreadCount();
+        }
+    }
     HWND m_hWnd;
+    int m_nAtStart;
     int m_nThreads = -1;
 };
 
@@ -245,10 +256,12 @@ class CAtOpening final : public CListingObserver {
 };
 
 TEST(read_ahead_walk_test, a_folder_that_vanishes_beyond_the_window_is_skipped_alike) {
-    // More folders below the root than the helpers may read ahead of the walk:
-    // the last of them is removed when the walk opens its tenth folder, while
-    // helpers run, and yet before any of them may have read it.
-    const int nWide = static_cast<int>(CListingQueue::READ_AHEAD_FOLDERS) + 20;
+    // More folders below the root than the helpers may read ahead of the walk
+    // and the walk may take ahead of its need: the last of them is removed
+    // when the walk opens its tenth folder, while helpers run, and yet before
+    // any of them may have read it.
+    const int nWide =
+        static_cast<int>(CListingQueue::READ_AHEAD_FOLDERS + CListingQueue::READ_AHEAD_HELD) + 20;
     std::vector<WalkResult> results;
     for (unsigned nThreads : {1u, 2u, 3u, 9u}) {
         CTempTree tree;

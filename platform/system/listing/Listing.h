@@ -91,8 +91,9 @@ unsigned DefaultListingThreads();
 //
 // With nThreads above 1 the queue also reads ahead: once the walk lists its
 // second folder, up to nThreads - 1 helper threads list the folders queued,
-// in the queue's order, at most READ_AHEAD_FOLDERS folders and
-// READ_AHEAD_BLOCKS blocks of entries ahead of the walk, and
+// in the queue's order, at most READ_AHEAD_FOLDERS folders (and
+// READ_AHEAD_HELD more that the walk has taken) and READ_AHEAD_BLOCKS blocks
+// of entries ahead of the walk, and
 // FindFirstFileInQueue hands over what they have read. For each folder the
 // read-ahead gives its listing or leaves it to the walk, which then lists it
 // itself: it never waits for a helper. Either way every call yields what it
@@ -113,6 +114,9 @@ class CListingQueue {
   public:
     static constexpr std::size_t READ_AHEAD_FOLDERS = 64;
     static constexpr std::size_t READ_AHEAD_BLOCKS = 128;
+    // The most listings read ahead that the walk takes under one lock, beyond
+    // the one it needs, to take them later without it.
+    static constexpr std::size_t READ_AHEAD_HELD = 16;
     static constexpr unsigned MOST_LISTING_THREADS = 64;
 
     // strRoot: the root folder's path, as its pattern gives it before "/*".

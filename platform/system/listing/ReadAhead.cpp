@@ -2,6 +2,7 @@
 
 #include "platform/system/base/SystemCall.h"
 #include "platform/system/listing/FolderChain.h"
+#include "platform/system/listing/Listing.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,9 +27,6 @@ constexpr std::size_t READS_TIMED_EVERY = 8;
 
 // The fewest folders that the helpers may read ahead of the walk.
 constexpr std::size_t MIN_WINDOW_FOLDERS = 64;
-
-// The most listings that the walk takes ahead of its need under one lock.
-constexpr std::size_t MOST_HELD = 16;
 
 // The times this thread has gone to sleep in the kernel of its own accord (for
 // a disk, a file server, a lock), not counting those when the system took the
@@ -68,7 +66,7 @@ CReadAhead::CReadAhead(unsigned nHelpers, unsigned nMostHelpers, std::string_vie
     : m_nHelpers(nHelpers), m_nMostHelpers(std::max(nHelpers, nMostHelpers)),
       m_nWindowFolders(nWindowFolders), m_nWindowBlocks(nWindowBlocks), m_slots(nWindowFolders),
       m_nAwakeLimit(nHelpers) {
-    m_held.reserve(MOST_HELD);
+    m_held.reserve(CListingQueue::READ_AHEAD_HELD);
     m_names.assign(strRoot);
     m_folders.push_back(Folder{-1, 0, strRoot.size(), true});
 }
@@ -193,7 +191,7 @@ bool CReadAhead::Take(std::size_t nTake, ReadAheadListing& listing) {
     m_held.clear();
     m_nHeldNext = 0;
     m_nHeldFirst = m_nTaken;
-    while (m_held.size() < MOST_HELD && m_nTaken < m_nNextClaim) {
+    while (m_held.size() < CListingQueue::READ_AHEAD_HELD && m_nTaken < m_nNextClaim) {
         Slot& slot = m_slots[m_nTaken % m_nWindowFolders];
         if (slot.state != SlotState::READY || !slot.listing.pBlocks)
             break;
