@@ -3,6 +3,7 @@
 #include "engine/PathHash.h"
 #include "engine/SearchTables.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -48,20 +49,20 @@ void EndTableHashes() {
 
 const std::vector<std::uint64_t>& TableFileHashes() {
     TableHashes& hashes = Hashes();
-    const std::size_t nCount = g_fileTable.GetSize();
-    if (hashes.nGeneration == g_fileTable.GetGeneration() && hashes.files.size() == nCount)
+    if (hashes.nGeneration == g_fileTable.GetGeneration() &&
+        hashes.files.size() == g_fileTable.GetSize())
         return hashes.files;
-    // Parents come before their folders in the table.
-    std::vector<std::uint64_t> folders(g_folderTable.GetSize());
-    for (std::size_t i = 1; i < folders.size(); ++i) {
+    // As the walk would have made them: parents come before their folders in
+    // the table, and the files after the folders that hold them.
+    BeginTableHashes();
+    for (std::size_t i = 1; i < g_folderTable.GetSize(); ++i) {
         const TableEntry& folder = g_folderTable.GetAt(i);
-        folders[i] = HashBelow(folders[static_cast<std::size_t>(folder.nParent)], folder.pszName);
+        HashFolderEntry(folder.nParent, folder.pszName, std::strlen(folder.pszName));
     }
-    hashes.files.resize(nCount);
-    for (std::size_t k = 0; k < nCount; ++k) {
+    for (std::size_t k = 0; k < g_fileTable.GetSize(); ++k) {
         const TableEntry& file = g_fileTable.GetAt(k);
-        hashes.files[k] = HashBelow(folders[static_cast<std::size_t>(file.nParent)], file.pszName);
+        HashFileEntry(file.nParent, file.pszName, std::strlen(file.pszName));
     }
-    hashes.nGeneration = g_fileTable.GetGeneration();
+    EndTableHashes();
     return hashes.files;
 }

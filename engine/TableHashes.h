@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-// For the walk, which appends to the tables: BeginTableHashes once it has
-// cleared them and appended the root, then a call for each folder and each
-// file appended, in the tables' order, then EndTableHashes.
+// For the walk as it appends to the tables, and for TableFileHashes after
+// one: BeginTableHashes, then a call for each folder below the root and each
+// file, in the tables' order, then EndTableHashes.
 void BeginTableHashes();
 void HashFolderEntry(std::int32_t nParent, const char* pszName, std::size_t nLength);
 void HashFileEntry(std::int32_t nFolder, const char* pszName, std::size_t nLength);

@@ -272,7 +272,7 @@ void CListingQueue::Queue(std::size_t nParent, const char* pszName, std::size_t 
     }
     // A helper reads the status of a folder only where its entry does not tell.
     if (m_pReadAhead)
-        m_pReadAhead->Queue(nParent, pszName, nLength, !m_bPlain || m_inodes.back() == 0);
+        m_pReadAhead->Queue(nParent, pszName, nLength, !KnownFromEntry(m_inodes.size() - 1));
 }
 
 void CListingQueue::KeepPlain(std::size_t nFolder) {
@@ -288,7 +288,7 @@ void CListingQueue::KeepPlain(std::size_t nFolder) {
 bool CListingQueue::AdmitOpened(std::size_t nFolder, int nOpened) {
     if (nFolder == 0)
         return AdmitRoot(nOpened);
-    if (m_bPlain && m_inodes[nFolder] != 0)
+    if (KnownFromEntry(nFolder))
         return !m_bRecording || Admit(m_nPlainDevice, m_inodes[nFolder]);
     struct stat status {};
     return sys::fstat(nOpened, &status) == 0 && Admit(static_cast<std::uint64_t>(status.st_dev),
@@ -316,7 +316,7 @@ CListingQueue::Admission CListingQueue::AdmitReadAhead(std::size_t nFolder,
     if (!m_bRecording)
         return Admission::Admitted;
     bool bAdmitted;
-    if (m_bPlain && m_inodes[nFolder] != 0)
+    if (KnownFromEntry(nFolder))
         bAdmitted = Admit(m_nPlainDevice, m_inodes[nFolder]);
     else if (ahead.bIdentified)
         bAdmitted = Admit(ahead.nDevice, ahead.nInode);

@@ -148,6 +148,9 @@ class CListingQueue {
     // was mounted since it was queued), and the walk opens it again itself.
     enum class Admission { Admitted, Refused, Unknown };
     Admission AdmitReadAhead(std::size_t nFolder, const ReadAheadListing& ahead);
+    // Whether folder nFolder is known by its entry's inode number, on the
+    // root's device, with no need of its status.
+    bool KnownFromEntry(std::size_t nFolder) const { return m_bPlain && m_inodes[nFolder] != 0; }
     // Folder nFolder could not be listed (or was listed already).
     void NotListed(std::size_t nFolder);
     // From now on every folder listed is recorded, and so is each of the
