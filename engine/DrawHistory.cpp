@@ -1,5 +1,6 @@
 #include "engine/DrawHistory.h"
 
+#include "engine/LittleEndian.h"
 #include "engine/PathHash.h"
 #include "engine/SearchKey.h"
 #include "platform/system/files/BaseFolders.h"
@@ -26,16 +27,8 @@ constexpr std::uint32_t DRAW_TAKEN_BACK = 3;
 // draw pays for it.
 constexpr std::size_t SPARE_RECORDS = 4096;
 
-void PutWord(std::string& strOut, std::uint64_t nWord, int nBytes) {
-    for (int i = 0; i < nBytes; ++i)
-        strOut += static_cast<char>(nWord >> (8 * i));
-}
-
-std::uint64_t WordAt(std::string_view bytes, std::size_t nAt, int nBytes) {
-    std::uint64_t nWord = 0;
-    for (int i = 0; i < nBytes; ++i)
-        nWord |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[nAt + i])) << (8 * i);
-    return nWord;
+std::uint64_t WordAt(std::string_view bytes, std::size_t nAt, std::size_t nBytes) {
+    return LittleEndianAt(reinterpret_cast<const unsigned char*>(bytes.data()) + nAt, nBytes);
 }
 
 // The check of a record: the low half of the hash of its first 20 bytes, so
@@ -46,10 +39,10 @@ std::uint32_t CheckOf(std::string_view record) {
 
 void PutRecord(std::string& strOut, std::uint64_t nKey, std::uint64_t nFile, std::uint32_t nKind) {
     const std::size_t nAt = strOut.size();
-    PutWord(strOut, nKey, 8);
-    PutWord(strOut, nFile, 8);
-    PutWord(strOut, nKind, 4);
-    PutWord(strOut, CheckOf(std::string_view(strOut).substr(nAt)), 4);
+    AppendLittleEndian(strOut, nKey, 8);
+    AppendLittleEndian(strOut, nFile, 8);
+    AppendLittleEndian(strOut, nKind, 4);
+    AppendLittleEndian(strOut, CheckOf(std::string_view(strOut).substr(nAt)), 4);
 }
 
 const std::vector<std::uint64_t> NO_FILES;

@@ -1,5 +1,6 @@
 #include "engine/PathHash.h"
 
+#include "engine/LittleEndian.h"
 #include "platform/system/base/WinTypes.h"
 
 namespace {
@@ -9,24 +10,17 @@ std::uint64_t Mix(std::uint64_t nValue) {
     return nValue ^ (nValue >> 31);
 }
 
-// Eight bytes at a time, taken as a little-endian word on every machine: a
-// byte at a time took most of the time of hashing a whole table.
-std::uint64_t WordAt(const unsigned char* pBytes, std::size_t nLength) {
-    std::uint64_t nWord = 0;
-    for (std::size_t i = 0; i < nLength; ++i)
-        nWord |= static_cast<std::uint64_t>(pBytes[i]) << (8 * i);
-    return nWord;
-}
-
 } // namespace
 
 std::uint64_t HashOfBytes(std::string_view bytes) {
     const auto* pBytes = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t nLength = bytes.size();
     std::uint64_t nHash = 0x9E3779B97F4A7C15ull ^ nLength;
+    // Eight bytes at a time: a byte at a time took most of the time of
+    // hashing a whole table.
     for (; nLength >= 8; pBytes += 8, nLength -= 8)
-        nHash = Mix(nHash ^ WordAt(pBytes, 8));
-    return Mix(nHash ^ WordAt(pBytes, nLength));
+        nHash = Mix(nHash ^ LittleEndianAt(pBytes, 8));
+    return Mix(nHash ^ LittleEndianAt(pBytes, nLength));
 }
 
 std::uint64_t HashBelow(std::uint64_t nFolder, std::string_view name) {
