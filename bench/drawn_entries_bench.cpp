@@ -7,6 +7,7 @@
 // pass asking a std::unordered_set of the hashes.
 
 #include "engine/DrawnEntries.h"
+#include "engine/HashSet.h"
 #include "engine/PathHash.h"
 #include "engine/SearchTables.h"
 
@@ -82,7 +83,7 @@ void BM_MarkHashes_OpenAddressing(benchmark::State& state) {
     const std::vector<std::uint64_t> hashes = History(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         CDrawnEntries entries;
-        entries.MarkHashes(hashes);
+        entries.MarkHashes(CHashSet(hashes));
         benchmark::DoNotOptimize(entries.GetRemaining());
     }
 }
@@ -90,7 +91,7 @@ void BM_MarkHashes_OpenAddressing(benchmark::State& state) {
 void BM_MarkHashes_UnorderedSet(benchmark::State& state) {
     const std::vector<std::uint64_t> hashes = History(static_cast<std::size_t>(state.range(0)));
     CDrawnEntries ours, standard;
-    ours.MarkHashes(hashes);
+    ours.MarkHashes(CHashSet(hashes));
     MarkWithStandardSet(standard, hashes);
     if (ours.GetRemaining() != standard.GetRemaining())
         state.SkipWithError("the standard set left out other files");

@@ -86,19 +86,22 @@ UINT Walker(LPVOID pParam) {
     return 0;
 }
 
-// Walks on a thread of its own, so that this one can show the count found so
-// far unless bQuiet, and waits for its end: the tables and the job are the
-// caller's again.
+// Walks on a thread of its own, so that this one can read a no-repeat
+// history meanwhile and show the count found so far unless bQuiet, and waits
+// for its end: the tables and the job are the caller's again.
 void Walk(SearchJob& job, bool bQuiet, std::FILE* pErr) {
     StopOnInterrupt(&job.bStop);
     std::unique_ptr<CWinThread> pWalker = AfxBeginThread(Walker, &job);
     if (!pWalker) {
         // No thread to be had: the walk runs here, Ctrl-C still stops it.
         WalkIntoTables(job);
-    } else if (bQuiet) {
-        WaitForSingleObject(pWalker->m_hThread, INFINITE);
     } else {
-        WaitShowingProgress(*pWalker, job, pErr);
+        if (job.bNoRepeat)
+            ReadHistoryAhead(job);
+        if (bQuiet)
+            WaitForSingleObject(pWalker->m_hThread, INFINITE);
+        else
+            WaitShowingProgress(*pWalker, job, pErr);
     }
     pWalker.reset();
     StopOnInterrupt(nullptr);

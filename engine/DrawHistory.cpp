@@ -47,6 +47,11 @@ void PutRecord(std::string& strOut, std::uint64_t nKey, std::uint64_t nFile, std
 
 const std::vector<std::uint64_t> NO_FILES;
 
+// The room read files get for the records of the draws to come, which Save
+// adds to what it knows of the file; a draw of more files at once just makes
+// more room.
+constexpr std::size_t KNOWN_SPARE_BYTES = 4096 * RECORD_SIZE;
+
 } // namespace
 
 std::string DefaultHistoryPath() {
@@ -100,67 +105,108 @@ bool TakeBackDraws(const SearchJob& job, const std::vector<std::string>& paths) 
 
 CDrawHistory::CDrawHistory(std::string strPath) : m_strPath(std::move(strPath)) {}
 
-HistoryLoad CDrawHistory::Load(const std::atomic<std::uint8_t>* pStop) {
+void CDrawHistory::Reset() {
     m_searches.clear();
+    m_stamps.clear();
     m_searchOf.clear();
     m_nLast = 0;
-    m_strPending.clear();
     m_nRecords = 0;
     m_bWriteWhole = false;
     m_bExists = false;
+}
+
+HistoryLoad CDrawHistory::Load(const std::atomic<std::uint8_t>* pStop) {
+    m_strPending.clear();
     m_strSetAside.clear();
     m_lock.Release();
-    if (m_strPath.empty())
-        return m_load = HistoryLoad::Unreadable;
     // Without the lock the history is still read for the draw; Save refuses.
-    const bool bHeld = m_lock.Take(m_strPath, pStop) == CStateFileLock::Taken::Held;
+    const bool bHeld =
+        !m_strPath.empty() && m_lock.Take(m_strPath, pStop) == CStateFileLock::Taken::Held;
+    return m_load = Read(bHeld);
+}
+
+void CDrawHistory::ReadAhead() {
+    m_strPending.clear();
+    m_strSetAside.clear();
+    m_lock.Release();
+    m_load = Read(false);
+}
+
+HistoryLoad CDrawHistory::Read(bool bHeld) {
     const HistoryLoad readable = bHeld ? HistoryLoad::Kept : HistoryLoad::NotLocked;
+    // What was known and whole, then what others added since: only that is
+    // kept and read.
     std::string strText;
-    switch (ReadWholeFile(m_strPath.c_str(), strText)) {
-    case FileRead::Missing:
-        m_bWriteWhole = true;
-        return m_load = readable;
-    case FileRead::Failed:
+    bool bAfterKnown = false;
+    FileRead read = FileRead::Failed;
+    if (!m_strPath.empty() && !m_strKnown.empty())
+        read = ReadFileAfter(m_strPath.c_str(), m_strKnown, strText, bAfterKnown);
+    if (!m_strPath.empty() && (m_strKnown.empty() || (read == FileRead::Read && !bAfterKnown)))
+        read = ReadWholeFileWithRoom(m_strPath.c_str(), KNOWN_SPARE_BYTES, strText);
+    if (read != FileRead::Read) {
+        const int nError = m_strPath.empty() ? 0 : errno;
+        Reset();
+        m_strKnown.clear();
+        if (read == FileRead::Missing) {
+            m_bWriteWhole = true;
+            return readable;
+        }
         m_lock.Release();
-        return m_load = errno == EINVAL ? HistoryLoad::NotHistory : HistoryLoad::Unreadable;
-    case FileRead::Read:
-        m_bExists = true;
-        break;
+        errno = nError;
+        return nError == EINVAL ? HistoryLoad::NotHistory : HistoryLoad::Unreadable;
     }
     const std::string_view text = strText;
     bool bDamaged = false;
-    if (text.empty()) {
-        m_bWriteWhole = true;
-    } else if (text.starts_with(HISTORY_FORMAT)) {
-        bDamaged = !ReadRecords(text.substr(HISTORY_FORMAT.size()));
-    } else if (text.starts_with(TEXT_HISTORY_FORMAT)) {
-        std::vector<SearchDraws> searches;
-        bDamaged = !ReadTextHistory(text, searches);
-        for (const SearchDraws& search : searches)
-            for (std::uint64_t nFile : search.drawn)
-                Apply(search.nKey, nFile, FILE_DRAWN);
-        m_bWriteWhole = true;
+    if (bAfterKnown) {
+        bDamaged = !ReadRecords(text);
     } else {
-        m_lock.Release();
-        return m_load = HistoryLoad::NotHistory;
+        Reset();
+        if (text.empty()) {
+            m_bWriteWhole = true;
+        } else if (text.starts_with(HISTORY_FORMAT)) {
+            bDamaged = !ReadRecords(text.substr(HISTORY_FORMAT.size()));
+        } else if (text.starts_with(TEXT_HISTORY_FORMAT)) {
+            std::vector<SearchDraws> searches;
+            bDamaged = !ReadTextHistory(text, searches);
+            for (const SearchDraws& search : searches)
+                for (std::uint64_t nFile : search.drawn)
+                    Apply(search.nKey, nFile, FILE_DRAWN);
+            m_bWriteWhole = true;
+        } else {
+            m_strKnown.clear();
+            m_lock.Release();
+            return HistoryLoad::NotHistory;
+        }
     }
+    m_bExists = true;
     if (bDamaged) {
-        m_searches.clear();
-        m_searchOf.clear();
-        m_nLast = 0;
+        Reset();
+        m_strKnown.clear();
         m_bWriteWhole = true;
+        m_bExists = true;
         // Only the lock's holder moves the file; a file that cannot be set
         // aside cannot be replaced safely either.
         if (bHeld) {
             m_strSetAside = SetStateFileAside(m_strPath);
             if (m_strSetAside.empty()) {
                 m_lock.Release();
-                return m_load = HistoryLoad::Unreadable;
+                return HistoryLoad::Unreadable;
             }
             m_bExists = false;
         }
+        return readable;
     }
-    return m_load = readable;
+    // Only a file of whole records in today's form can be read on from.
+    if (m_bWriteWhole) {
+        m_strKnown.clear();
+    } else if (bAfterKnown) {
+        m_strKnown += text;
+    } else if (text.starts_with(HISTORY_FORMAT)) {
+        m_strKnown = std::move(strText);
+    } else {
+        m_strKnown.clear();
+    }
+    return readable;
 }
 
 bool CDrawHistory::ReadRecords(std::string_view records) {
@@ -190,10 +236,13 @@ void CDrawHistory::Apply(std::uint64_t nKey, std::uint64_t nFile, std::uint32_t 
     // is asked first.
     if (m_searches.empty() || m_searches[m_nLast].nKey != nKey) {
         auto [it, bNew] = m_searchOf.try_emplace(nKey, m_searches.size());
-        if (bNew)
+        if (bNew) {
             m_searches.push_back(SearchDraws{nKey, {}});
+            m_stamps.push_back(0);
+        }
         m_nLast = it->second;
     }
+    m_stamps[m_nLast] = ++m_nLastStamp;
     std::vector<std::uint64_t>& drawn = m_searches[m_nLast].drawn;
     switch (nKind) {
     case FILE_DRAWN:
@@ -212,6 +261,11 @@ void CDrawHistory::Apply(std::uint64_t nKey, std::uint64_t nFile, std::uint32_t 
 const std::vector<std::uint64_t>& CDrawHistory::Drawn(std::uint64_t nKey) const {
     auto it = m_searchOf.find(nKey);
     return it == m_searchOf.end() ? NO_FILES : m_searches[it->second].drawn;
+}
+
+std::uint64_t CDrawHistory::StampOf(std::uint64_t nKey) const {
+    auto it = m_searchOf.find(nKey);
+    return it == m_searchOf.end() ? 0 : m_stamps[it->second];
 }
 
 void CDrawHistory::Add(std::uint64_t nKey, std::uint64_t nFile) {
@@ -243,8 +297,12 @@ std::string CDrawHistory::WholeFile() const {
 }
 
 bool CDrawHistory::Save() {
-    if (m_load != HistoryLoad::Kept)
+    if (m_load != HistoryLoad::Kept) {
+        // What is drawn here is not in the file.
+        if (!m_strPending.empty())
+            m_strKnown.clear();
         return false;
+    }
     std::size_t nLive = 0;
     for (const SearchDraws& search : m_searches)
         nLive += search.drawn.size();
@@ -252,8 +310,11 @@ bool CDrawHistory::Save() {
     bool bDone = true;
     if (m_bWriteWhole || nRecords > 2 * nLive + SPARE_RECORDS) {
         // Nothing to keep and nothing there: no file is begun for it.
-        if (m_bExists || nLive > 0)
-            bDone = ReplaceStateFile(m_strPath, WholeFile());
+        if (m_bExists || nLive > 0) {
+            std::string strWhole = WholeFile();
+            bDone = ReplaceStateFile(m_strPath, strWhole);
+            m_strKnown = bDone ? std::move(strWhole) : std::string();
+        }
         if (bDone) {
             m_nRecords = nLive;
             m_bWriteWhole = false;
@@ -261,10 +322,13 @@ bool CDrawHistory::Save() {
         }
     } else if (!m_strPending.empty()) {
         bDone = AppendToStateFile(m_strPath, m_strPending);
-        if (bDone)
+        if (bDone) {
             m_nRecords = nRecords;
-        else
+            m_strKnown += m_strPending;
+        } else {
             m_bWriteWhole = true;
+            m_strKnown.clear();
+        }
     }
     m_strPending.clear();
     return bDone;

@@ -68,22 +68,35 @@ class CDrawHistory {
     // Nothing is read until Load.
     explicit CDrawHistory(std::string strPath);
 
-    // Takes the file's lock, held until the history is destroyed, and reads
-    // the file: the window and velbrina-draw drawing at the same moment take
-    // turns, and each one's Save keeps the other's files. The lock is waited
-    // for at most about two seconds, less once *pStop is raised. A missing or
-    // empty file is an empty history. A damaged one (the first line of a
-    // history, then records that do not check) is set aside under a name that
-    // overwrites nothing (SetAsidePath), and the history begins empty. A
-    // history in the text form of old is read, each search whose folder was
-    // absolute under its key of today, and written again in today's form.
+    // Takes the file's lock, held until Unlock or the history is destroyed,
+    // and reads the file: the window and velbrina-draw drawing at the same
+    // moment take turns, and each one's Save keeps the other's files. The
+    // lock is waited for at most about two seconds, less once *pStop is
+    // raised. A missing or empty file is an empty history. A damaged one (the
+    // first line of a history, then records that do not check) is set aside
+    // under a name that overwrites nothing (SetAsidePath), and the history
+    // begins empty. A history in the text form of old is read, each search
+    // whose folder was absolute under its key of today, and written again in
+    // today's form.
+    // Where the file still begins with the bytes that this history last read
+    // (ReadAhead, Load) or wrote (Save), only the records after them are read:
+    // records are only ever added at the end, so that is the same history.
     HistoryLoad Load(const std::atomic<std::uint8_t>* pStop = nullptr);
+    // Reads the file as Load does, without its lock and without moving a
+    // damaged file: for a draw to read the history while its walk runs and
+    // then, under the lock, to read only what others added meanwhile. Save
+    // refuses until a Load.
+    void ReadAhead();
+    void Unlock() { m_lock.Release(); }
     // Where Load set a damaged file aside; empty when it did not.
     const std::string& SetAsidePath() const { return m_strSetAside; }
 
     // The hashes of the files drawn for the search in its current round, in
     // the order drawn.
     const std::vector<std::uint64_t>& Drawn(std::uint64_t nKey) const;
+    // Changes whenever the search's draws change, to a value it never had
+    // before in this history's life: equal stamps, equal draws.
+    std::uint64_t StampOf(std::uint64_t nKey) const;
     void Add(std::uint64_t nKey, std::uint64_t nFile);
     // Ends the search's round: its history is empty afterwards.
     void Forget(std::uint64_t nKey);
@@ -96,6 +109,9 @@ class CDrawHistory {
     bool Save();
 
   private:
+    // Reads the file, locked or not; bHeld: damage may be set aside.
+    HistoryLoad Read(bool bHeld);
+    void Reset();
     void Apply(std::uint64_t nKey, std::uint64_t nFile, std::uint32_t nKind);
     // False when a record in the file does not check, short of its last.
     bool ReadRecords(std::string_view records);
@@ -103,6 +119,9 @@ class CDrawHistory {
 
     std::string m_strPath;
     std::vector<SearchDraws> m_searches;
+    // Each search's stamp, beside it; the last stamp given out.
+    std::vector<std::uint64_t> m_stamps;
+    std::uint64_t m_nLastStamp = 0;
     std::unordered_map<std::uint64_t, std::size_t> m_searchOf;
     // The search of the record read or made last.
     std::size_t m_nLast = 0;
@@ -114,6 +133,10 @@ class CDrawHistory {
     bool m_bWriteWhole = false;
     // Whether a file is there, of the history's own.
     bool m_bExists = false;
+    // The bytes of the file as this history last read or wrote them, when
+    // they are all the history holds: today's form, every record whole and
+    // checked, nothing drawn since that is not in them. Otherwise empty.
+    std::string m_strKnown;
     HistoryLoad m_load = HistoryLoad::Unreadable;
     std::string m_strSetAside;
     CStateFileLock m_lock;

@@ -9,14 +9,18 @@
 #include <cstdint>
 #include <vector>
 
+class CHashSet;
+
 class CDrawnEntries {
   public:
     // Leaves out every entry whose path's hash below the search's folder
-    // (engine/PathHash.h) is one of hashes; hashes that no entry has are passed
-    // over. One pass over the files' hashes, whatever the number of hashes,
-    // each asked of a table of them. The files' hashes are the tables'
-    // (engine/TableHashes.h).
-    void MarkHashes(const std::vector<std::uint64_t>& hashes);
+    // (engine/PathHash.h) the set holds; hashes that no entry has are passed
+    // over. One pass over the files' hashes, whatever the number of hashes.
+    // The files' hashes are the tables' (engine/TableHashes.h).
+    void MarkHashes(const CHashSet& drawn);
+    // Leaves out the entries whose bits are set in words: entry k's is bit
+    // k % 64 of word k / 64. No word reaches past the table.
+    void MarkBits(const std::vector<std::uint64_t>& words);
     // The hash of the entry at nIndex, as MarkHashes knows it; the tables'
     // hashes are made if they are not yet.
     static std::uint64_t HashOf(std::size_t nIndex);
@@ -31,15 +35,20 @@ class CDrawnEntries {
     std::size_t Pick(double dRandom) const;
 
   private:
+    // Sizes the marks to the table, nothing left out, unless they are already.
+    void Begin();
     // Counts the entries kept in every span of the tree, from m_marked.
     void BuildTree();
 
-    // Which entries are left out, and over them a Fenwick tree of the entries
-    // kept, so that leaving one out and finding the k-th one kept each take
-    // log(count) steps: a run that draws every file of a large tree (-n) would
-    // otherwise take time that grows with the square of its files. Both are
-    // made at the first entry left out, sized to the table then.
-    std::vector<bool> m_marked;
+    // One bit per entry, set where it is left out, 64 to a word; the bits
+    // past the table's end are set, so that no word counts them as kept.
+    // Over the words a Fenwick tree of the entries kept, so that leaving one
+    // out and finding the k-th one kept each take log(count) steps: a run that
+    // draws every file of a large tree (-n) would otherwise take time that
+    // grows with the square of its files. One node per word, not per entry,
+    // keeps the tree small enough to build in no time after every walk. Both
+    // are made at the first entry left out, sized to the table then.
+    std::vector<std::uint64_t> m_marked;
     std::vector<std::uint32_t> m_kept;
     std::size_t m_nMarked = 0;
 };

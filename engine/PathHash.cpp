@@ -20,7 +20,15 @@ std::uint64_t HashOfBytes(std::string_view bytes) {
     // hashing a whole table.
     for (; nLength >= 8; pBytes += 8, nLength -= 8)
         nHash = Mix(nHash ^ LittleEndianAt(pBytes, 8));
-    return Mix(nHash ^ LittleEndianAt(pBytes, nLength));
+    // The last bytes of a name of eight or more, as the top of the word that
+    // ends with them, shifted down: a loop over them, as long as the name's
+    // length decides, was mispredicted for every other name.
+    std::uint64_t nTail = 0;
+    if (bytes.size() >= 8 && nLength > 0)
+        nTail = LittleEndianAt(pBytes + nLength - 8, 8) >> (64 - 8 * nLength);
+    else
+        nTail = LittleEndianAt(pBytes, nLength);
+    return Mix(nHash ^ nTail);
 }
 
 std::uint64_t HashBelow(std::uint64_t nFolder, std::string_view name) {

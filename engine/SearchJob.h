@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,13 @@ constexpr UINT WM_SEARCH_DONE = WM_APP + 1;
 inline constexpr char SEARCH_NOT_FOUND_TEXT[] =
     TRANSLATABLE("StatusLine", "ファイルが見つかりません。");
 
+class CHashSet;
+struct KnownRound;
+
 // The inputs are written before the worker starts and the results before it posts
 // WM_SEARCH_DONE; the thread start and the post order those writes for the other
-// side. While the worker runs, bStop is the only field both threads touch.
+// side. While the worker runs, bStop, dwProgress and pDrawnAhead are the only
+// fields both threads touch.
 struct SearchJob {
     // Raised by the user-interface thread to end the walk early; polled by the
     // worker before each folder and after each further entry of a listing.
@@ -66,6 +71,15 @@ struct SearchJob {
     // (CListingQueue); 0 lets the system's cores decide, 1 walks on the worker
     // alone. The results are the same for every value.
     unsigned nListingThreads = 0;
+    // With bNoRepeat: the hashes of the files drawn in the search's round, as
+    // ReadHistoryAhead read them, stored by it (release) while the walk runs.
+    // The walk, once it loads them (acquire), notes the files among them as
+    // it goes, which spares the draw a pass over every file.
+    std::atomic<const CHashSet*> pDrawnAhead{nullptr};
+    // What the job's no-repeat draws keep from one to the next
+    // (engine/KnownRound.h), made by the first. Each program that draws has
+    // its own: they share only the history file.
+    std::shared_ptr<KnownRound> pKnownRound;
 };
 
 // The walk of job.walk: clears and fills g_folderTable, g_fileTable and
@@ -73,6 +87,13 @@ struct SearchJob {
 // Polls bStop; draws nothing. On any one thread; the tables are its own while
 // it runs.
 void WalkIntoTables(SearchJob& job);
+
+// For the thread that waits for the walk of a job with bNoRepeat, while the
+// walk runs: reads the history without its lock (the draw takes it and reads
+// only what others added meanwhile) and offers the walk the search's drawn
+// files (pDrawnAhead). Reads only; a history that cannot be read is left to
+// the draw, which says so.
+void ReadHistoryAhead(SearchJob& job);
 
 // The window's thread function; pParam is the SearchJob. WalkIntoTables, then
 // DrawFromTables, then posts WM_SEARCH_DONE (both parameters 0) to hWndNotify

@@ -5,6 +5,7 @@
 // One thread at a time uses them: the search worker while it runs, otherwise the
 // user-interface thread. Nothing here takes a lock or tests an index.
 
+#include "engine/BulkArray.h"
 #include "engine/NamePool.h"
 
 #include <cstddef>
@@ -20,37 +21,25 @@ struct TableEntry {
     const char* pszName;
 };
 
-// A growable array of entries in the order appended. It doubles its storage when
-// full, and clearing keeps the storage. The storage is bulk memory: growing
-// moves the entries' pages instead of copying them.
+// The entries of a table in the order appended (engine/BulkArray.h), and the
+// count of its clears.
 class CEntryTable {
   public:
-    explicit CEntryTable(std::size_t nReserved);
-    ~CEntryTable();
-    CEntryTable(const CEntryTable&) = delete;
-    CEntryTable& operator=(const CEntryTable&) = delete;
+    explicit CEntryTable(std::size_t nReserved) : m_entries(nReserved) {}
 
-    std::size_t GetSize() const { return m_nSize; }
-    const TableEntry& GetAt(std::size_t nIndex) const { return m_pEntries[nIndex]; }
-    void Append(const TableEntry& entry) {
-        if (m_nSize == m_nCapacity)
-            Grow();
-        m_pEntries[m_nSize++] = entry;
-    }
+    std::size_t GetSize() const { return m_entries.GetSize(); }
+    const TableEntry& GetAt(std::size_t nIndex) const { return m_entries[nIndex]; }
+    void Append(const TableEntry& entry) { m_entries.Append(entry); }
     void Clear() {
-        m_nSize = 0;
+        m_entries.Clear();
         ++m_nGeneration;
     }
     // Counts the clears, so that what is kept about the entries (the files'
-    // hashes of CDrawnEntries) knows when they have been replaced.
+    // hashes of engine/TableHashes.h) knows when they have been replaced.
     std::uint64_t GetGeneration() const { return m_nGeneration; }
 
   private:
-    void Grow();
-
-    TableEntry* m_pEntries;
-    std::size_t m_nSize;
-    std::size_t m_nCapacity;
+    CBulkArray<TableEntry> m_entries;
     std::uint64_t m_nGeneration = 0;
 };
 

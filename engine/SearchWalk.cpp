@@ -88,9 +88,13 @@ bool Walk(SearchJob& job, std::string& strPath) {
     CListingQueue queue(job.walk.szFolder, job.walk.bSubFolder ? job.nListingThreads : 1,
                         job.walk.bOneFileSystem != 0);
     const WalkRules rules(job);
+    const CHashSet* pNoting = nullptr;
     for (DWORD i = 0; i < g_folderTable.GetSize(); ++i) {
         if (StopRequested(job))
             return false;
+        if (rules.bHashes && !pNoting &&
+            (pNoting = job.pDrawnAhead.load(std::memory_order_acquire)) != nullptr)
+            NoteFilesIn(*pNoting);
         if (!ListFolder(job, rules, queue, static_cast<std::int32_t>(i), strPath))
             return false;
     }

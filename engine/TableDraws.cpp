@@ -1,10 +1,9 @@
 #include "engine/DrawHistory.h"
 #include "engine/DrawnEntries.h"
+#include "engine/KnownRound.h"
 #include "engine/SearchJob.h"
 #include "engine/SearchKey.h"
 #include "engine/SearchTables.h"
-
-#include <optional>
 
 namespace {
 
@@ -43,7 +42,7 @@ void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
     job.szHistorySetAside.clear();
     if (g_fileTable.GetSize() == 0)
         return;
-    std::optional<CDrawHistory> history;
+    CDrawHistory* history = nullptr;
     const std::uint64_t nKey = job.bNoRepeat ? SearchHistoryKey(job.walk) : 0;
     // Left out: the history's files and this call's, the latter also by index.
     CDrawnEntries drawn;
@@ -52,13 +51,11 @@ void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
     // left out here, yet still to be drawn in the round that goes on.
     std::size_t nBeforeRound = 0;
     if (job.bNoRepeat) {
-        history.emplace(HistoryPathOf(job));
         // A history that cannot be read is empty and its Save refuses: the
         // draw stands, and bHistorySaved tells that the history was not kept.
         // The wait for the lock ends with a stop, as the walk does.
-        history->Load(&job.bStop);
+        history = &BeginKnownRound(job, drawn);
         job.szHistorySetAside = history->SetAsidePath();
-        drawn.MarkHashes(history->Drawn(nKey));
     }
     while (paths.size() < nCount) {
         if (drawn.GetRemaining() == 0) {
@@ -81,5 +78,6 @@ void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
     if (history) {
         job.dwRemaining = static_cast<DWORD>(drawn.GetRemaining() + nBeforeRound);
         job.bHistorySaved = history->Save() ? 1 : 0;
+        EndKnownRound(job, std::move(drawn), nBeforeRound == 0);
     }
 }

@@ -9,7 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
+
+class CHashSet;
 
 // For the walk as it appends to the tables, and for TableFileHashes after
 // one: BeginTableHashes, then a call for each folder below the root and each
@@ -20,4 +23,17 @@ void HashFileEntry(std::int32_t nFolder, const char* pszName, std::size_t nLengt
 void EndTableHashes();
 
 // The hashes of every file of the tables, made now if they were not.
-const std::vector<std::uint64_t>& TableFileHashes();
+std::span<const std::uint64_t> TableFileHashes();
+
+// For a walk given the hashes that a no-repeat history holds for its search
+// (by another thread, which reads the history while the walk runs): from the
+// call on, on the walk's thread between folders, the walk notes the files
+// whose hashes the set holds, those it has hashed already included. The set
+// must last until TakeFilesNotedIn.
+void NoteFilesIn(const CHashSet& drawn);
+// After the walk: the files that the walk noted against drawn, moved into
+// noted, a bit for each (file k: bit k % 64 of word k / 64), as many words as
+// reach the last one. False, noted untouched, when the walk was given no set
+// or another one, or the tables were walked again since. Either way the notes
+// are gone afterwards.
+bool TakeFilesNotedIn(const CHashSet& drawn, std::vector<std::uint64_t>& noted);

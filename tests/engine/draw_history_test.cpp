@@ -173,6 +173,24 @@ TEST_F(draw_history_test, nothing_to_keep_begins_no_file) {
     EXPECT_FALSE(std::filesystem::exists(Path()));
 }
 
+// Histories written by every earlier version hold these hashes: a change to
+// how a name is hashed would make every file drawn before drawable again.
+TEST(path_hash_test, a_name_hashes_as_it_always_has) {
+    const std::string_view name = "07 nocturne in blue 123456.mp3";
+    const struct Row {
+        std::size_t nLength;
+        std::uint64_t nHash;
+    } rows[] = {
+        {0, 0xd67411c5c06e57a5ull},  {1, 0x0ca0412904af6856ull},  {3, 0x93488a1918705846ull},
+        {7, 0xccd770a2d4e354d4ull},  {8, 0xdd7a666b37a05e47ull},  {9, 0xbeb50f5a4e2791d4ull},
+        {15, 0x1bb223d8b2fbb801ull}, {16, 0x14399949e708cdd9ull}, {17, 0xb2b7cc45f7f4cc14ull},
+        {30, 0x7bde91593fe996a4ull},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(HashOfBytes(name.substr(0, row.nLength)), row.nHash) << row.nLength;
+    EXPECT_EQ(HashBelow(HashBelow(0, "\xc3\x84rzte"), "b.mp3"), 0x904994801d38e0b0ull);
+}
+
 TEST(search_key_test, a_folder_is_made_absolute_and_lexically_normal) {
     CTempTree tree;
     tree.Folder("cwd/sub");

@@ -25,9 +25,14 @@ bool MakeFolders(const std::string& strFolder) {
     return stat(strFolder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// At most nMax bytes from the start of the file.
-FileRead ReadFile(const char* pszPath, std::size_t nMax, std::string& text, mode_t* pMode) {
+// At most nMax bytes from the file's start, those of start first: compared
+// with it, and only the bytes after it kept in text, until one differs
+// (*pBegins false). start is empty for a plain read.
+FileRead ReadFile(const char* pszPath, std::size_t nMax, std::string& text, mode_t* pMode,
+                  std::string_view start = {}, bool* pBegins = nullptr, std::size_t nRoom = 0) {
     text.clear();
+    if (pBegins)
+        *pBegins = false;
     // Without O_NONBLOCK a FIFO in the file's place would hold the open until a
     // writer came; the status read then turns it away with every other kind of
     // file that is not a plain one.
@@ -43,19 +48,36 @@ FileRead ReadFile(const char* pszPath, std::size_t nMax, std::string& text, mode
     }
     if (pMode)
         *pMode = status.st_mode & 07777;
-    if (bRead)
-        text.reserve(std::min<std::size_t>(nMax, static_cast<std::size_t>(status.st_size)));
+    const auto nSize = static_cast<std::size_t>(status.st_size);
+    bool bBegins = nSize >= start.size();
+    if (bRead && bBegins)
+        text.reserve(std::min(nMax, nSize) - std::min(nSize, start.size()) + nRoom);
     char buffer[65536];
-    while (bRead && text.size() < nMax) {
-        const std::size_t nWant = std::min(sizeof buffer, nMax - text.size());
+    // The bytes of start compared so far, then the bytes kept.
+    std::size_t nCompared = 0;
+    while (bRead && bBegins && nCompared + text.size() < nMax) {
+        const std::size_t nWant = std::min(sizeof buffer, nMax - nCompared - text.size());
         ssize_t nRead = RetryOnInterrupt([&] { return sys::read(fd, buffer, nWant); });
-        if (nRead < 0)
+        if (nRead < 0) {
             bRead = false;
-        else if (nRead == 0)
             break;
-        else
-            text.append(buffer, static_cast<std::size_t>(nRead));
+        }
+        if (nRead == 0)
+            break;
+        std::string_view got(buffer, static_cast<std::size_t>(nRead));
+        const std::size_t nSame = std::min(got.size(), start.size() - nCompared);
+        bBegins = got.substr(0, nSame) == start.substr(nCompared, nSame);
+        nCompared += nSame;
+        if (bBegins)
+            text.append(got.substr(nSame));
     }
+    // A file that stopped short of start, as it shrank meanwhile, does not
+    // begin with it either.
+    bBegins = bBegins && nCompared == start.size();
+    if (!bBegins)
+        text.clear();
+    if (pBegins)
+        *pBegins = bBegins;
     // Nothing was written through this descriptor, so its close has nothing to
     // report; the reason of a failed read stays in errno.
     int nErrno = errno;
@@ -75,8 +97,17 @@ FileRead ReadWholeFile(const char* pszPath, std::string& text, mode_t* pMode) {
     return ReadFile(pszPath, SIZE_MAX, text, pMode);
 }
 
+FileRead ReadWholeFileWithRoom(const char* pszPath, std::size_t nRoom, std::string& text) {
+    return ReadFile(pszPath, SIZE_MAX, text, nullptr, {}, nullptr, nRoom);
+}
+
 FileRead ReadFileStart(const char* pszPath, std::size_t nBytes, std::string& text) {
     return ReadFile(pszPath, nBytes, text, nullptr);
+}
+
+FileRead ReadFileAfter(const char* pszPath, std::string_view start, std::string& rest,
+                       bool& bBegins) {
+    return ReadFile(pszPath, SIZE_MAX, rest, nullptr, start, &bBegins);
 }
 
 bool RenameTemporaryOver(int fd, const std::string& tempPath, const std::string& path,

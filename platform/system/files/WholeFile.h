@@ -4,6 +4,7 @@
 // each of them keeps its writers in turn with.
 
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 // Makes each missing folder on the way to the file at strPath, from the top
@@ -18,8 +19,17 @@ enum class FileRead { Read, Missing, Failed };
 // exists but could not be read (errno says why), or it is no regular file
 // (a FIFO, a device, a folder: EINVAL), and text is to be ignored.
 FileRead ReadWholeFile(const char* pszPath, std::string& text, mode_t* pMode = nullptr);
+// As ReadWholeFile, text made with room for nRoom bytes more, for a caller
+// that adds to it: a string that grows copies itself whole.
+FileRead ReadWholeFileWithRoom(const char* pszPath, std::size_t nRoom, std::string& text);
 // As ReadWholeFile, but no more than the first nBytes of the file.
 FileRead ReadFileStart(const char* pszPath, std::size_t nBytes, std::string& text);
+// As ReadWholeFile, for a file that is expected to begin with start: the
+// bytes of the file are compared with start as they are read, and only those
+// after it are kept, in rest. bBegins tells whether the file began with start;
+// when it did not, rest is empty and the reading stopped there.
+FileRead ReadFileAfter(const char* pszPath, std::string_view start, std::string& rest,
+                       bool& bBegins);
 
 // Writes data into the temporary file tempPath, open for writing at fd, closes
 // fd and renames the temporary over path, so that a reader or a crash finds
