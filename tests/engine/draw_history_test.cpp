@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -161,6 +162,106 @@ TEST_F(draw_history_test, an_old_text_history_is_read_under_the_keys_of_today) {
     EXPECT_EQ(m_tree.Contents("draw-history").substr(0, 24), "velbrina draw history 2\n");
     EXPECT_EQ(Size(), 24u + 2 * 24);
     EXPECT_EQ(Drawn(SearchHistoryKey(walk)), (std::vector<std::uint64_t>{nA, nTab}));
+}
+
+// A draw reads the history while its walk runs, then under the lock reads
+// only what follows the bytes it read: what others appended meanwhile is
+// theirs to keep, and a search's stamp moves only when its draws did.
+TEST_F(draw_history_test, a_load_after_a_read_ahead_takes_in_what_others_added) {
+    Add(KEY, {1, 2});
+    Add(OTHER, {3});
+    CDrawHistory history(Path());
+    history.ReadAhead();
+    EXPECT_FALSE(history.Save()) << "read without the lock";
+    ASSERT_EQ(history.Drawn(KEY), (std::vector<std::uint64_t>{1, 2}));
+    const std::uint64_t nKeyStamp = history.StampOf(KEY);
+    const std::uint64_t nOtherStamp = history.StampOf(OTHER);
+
+    Add(OTHER, {4});
+    ASSERT_EQ(history.Load(), HistoryLoad::Kept);
+    EXPECT_EQ(history.Drawn(OTHER), (std::vector<std::uint64_t>{3, 4}));
+    EXPECT_EQ(history.StampOf(KEY), nKeyStamp) << "the search's draws did not change";
+    EXPECT_NE(history.StampOf(OTHER), nOtherStamp);
+    history.Add(KEY, 5);
+    ASSERT_TRUE(history.Save());
+    history.Unlock();
+
+    // Another draw of the search between two of this history's loads.
+    Add(KEY, {6});
+    ASSERT_EQ(history.Load(), HistoryLoad::Kept);
+    EXPECT_EQ(history.Drawn(KEY), (std::vector<std::uint64_t>{1, 2, 5, 6}));
+    EXPECT_NE(history.StampOf(KEY), nKeyStamp);
+    EXPECT_EQ(history.StampOf(12345), 0u) << "a search with no draws";
+    history.Add(KEY, 7);
+    ASSERT_TRUE(history.Save());
+    history.Unlock();
+    EXPECT_EQ(Drawn(KEY), (std::vector<std::uint64_t>{1, 2, 5, 6, 7}));
+    EXPECT_EQ(Drawn(OTHER), (std::vector<std::uint64_t>{3, 4}));
+}
+
+// Whatever became of the file after the read ahead, the load finds what a
+// load of its own would: the bytes read before are compared, never trusted.
+TEST_F(draw_history_test, a_file_changed_since_the_read_ahead_is_read_again_whole) {
+    Add(KEY, {1, 2, 3});
+    const std::string strWas = m_tree.Contents("draw-history");
+    const std::string strHeader = strWas.substr(0, 24);
+    // Another history's bytes, written whole as a new file is.
+    std::string strOther;
+    {
+        CTempTree other;
+        CDrawHistory history(other.Path("h"));
+        ASSERT_EQ(history.Load(), HistoryLoad::Kept);
+        history.Add(KEY, 9);
+        history.Add(OTHER, 8);
+        ASSERT_TRUE(history.Save());
+        strOther = other.Contents("h");
+    }
+    std::string strFlipped = strWas;
+    strFlipped[24 + 10] ^= 0x40;
+    struct Row {
+        const char* pszName;
+        std::optional<std::string> text; // none: the file is gone
+        std::vector<std::uint64_t> drawn;
+        std::vector<std::uint64_t> other;
+        bool bSetAside;
+    } rows[] = {
+        {"replaced by another history", strOther, {9}, {8}, false},
+        {"a byte of an early record changed in place", strFlipped, {}, {}, true},
+        {"cut short inside its last record",
+         strWas.substr(0, strWas.size() - 5),
+         {1, 2},
+         {},
+         false},
+        {"cut to its first line", strHeader, {}, {}, false},
+        {"emptied", std::string(), {}, {}, false},
+        {"removed", std::nullopt, {}, {}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        m_tree.File("draw-history", strWas);
+        for (const std::string& strName : m_tree.Names())
+            if (strName.starts_with("draw-history.damaged"))
+                std::filesystem::remove(m_tree.Path(strName));
+        CDrawHistory history(Path());
+        history.ReadAhead();
+        ASSERT_EQ(history.Drawn(KEY), (std::vector<std::uint64_t>{1, 2, 3}));
+        if (row.text)
+            m_tree.File("draw-history", *row.text);
+        else
+            std::filesystem::remove(Path());
+        ASSERT_EQ(history.Load(), HistoryLoad::Kept);
+        EXPECT_EQ(history.Drawn(KEY), row.drawn);
+        EXPECT_EQ(history.Drawn(OTHER), row.other);
+        EXPECT_EQ(history.SetAsidePath().empty(), !row.bSetAside);
+        // What it saves is read back by a history of its own.
+        history.Add(KEY, 10);
+        ASSERT_TRUE(history.Save());
+        history.Unlock();
+        std::vector<std::uint64_t> expected = row.drawn;
+        expected.push_back(10);
+        EXPECT_EQ(Drawn(KEY), expected);
+        EXPECT_EQ(Drawn(OTHER), row.other);
+    }
 }
 
 TEST_F(draw_history_test, nothing_to_keep_begins_no_file) {
