@@ -118,6 +118,7 @@ TEST(whole_file_test, what_cannot_be_read_after_a_start_says_why) {
             EXPECT_EQ(read.result, FileRead::Failed);
             EXPECT_EQ(errno, EINVAL);
             EXPECT_EQ(read.rest, "");
+            EXPECT_FALSE(read.bBegins) << "nothing was read";
         }
     }
 }

@@ -73,7 +73,7 @@ FileRead ReadFile(const char* pszPath, std::size_t nMax, std::string& text, mode
     }
     // A file that stopped short of start, as it shrank meanwhile, does not
     // begin with it either.
-    bBegins = bBegins && nCompared == start.size();
+    bBegins = bRead && bBegins && nCompared == start.size();
     if (!bBegins)
         text.clear();
     if (pBegins)

@@ -26,8 +26,9 @@ FileRead ReadWholeFileWithRoom(const char* pszPath, std::size_t nRoom, std::stri
 FileRead ReadFileStart(const char* pszPath, std::size_t nBytes, std::string& text);
 // As ReadWholeFile, for a file that is expected to begin with start: the
 // bytes of the file are compared with start as they are read, and only those
-// after it are kept, in rest. bBegins tells whether the file began with start;
-// when it did not, rest is empty and the reading stopped there.
+// after it are kept, in rest. bBegins tells whether the file was read and
+// began with start; when it did not, rest is empty and the reading stopped
+// there.
 FileRead ReadFileAfter(const char* pszPath, std::string_view start, std::string& rest,
                        bool& bBegins);
 
