@@ -9,13 +9,15 @@ ratio() { awk -v a="$1" -v b="$2" -v d="${3:-2}" 'BEGIN {printf "%.*f", d, a / b
 # time_round_robin LABEL RUNS ARG COMMAND...: runs every COMMAND with ARG once
 # to warm the cache, then RUNS times each, round-robin, so that a drift of the
 # machine touches every command alike. Leaves each command's median in the
-# global array med (milliseconds) and prints every time on stderr.
+# global array med (milliseconds) and prints every time on stderr. The
+# commands see the round's number, from 0, in rr_round.
 time_round_robin() {
-  local label=$1 runs=$2 arg=$3 cmd r t0 t1
+  local label=$1 runs=$2 arg=$3 cmd t0 t1
   shift 3
   local -A times=()
+  rr_round=0
   for cmd in "$@"; do "$cmd" "$arg" >/dev/null 2>&1; done
-  for ((r = 0; r < runs; r++)); do
+  for ((rr_round = 0; rr_round < runs; rr_round++)); do
     for cmd in "$@"; do
       t0=$(now_us)
       "$cmd" "$arg" >/dev/null 2>&1

@@ -21,11 +21,21 @@ source "$root/bench/common.sh"
 bench_build
 bench_trees deep flat
 
+# Against the floor, velbrina-draw -j 1 runs on one core beside it: the same
+# core for both in a round, the next core in the next round (round_robin.sh's
+# rr_round). The cores of this machine differ in speed from one moment to the
+# next: unpinned, the same walk took 650 or 900 ms as the scheduler placed it,
+# and one thread's figure against another's measured the placement. Against
+# find and fd, as a user runs them, velbrina-draw runs where the scheduler
+# puts it, as they do.
+cores=$(nproc)
+on_round_core() { taskset -c "$((rr_round % cores))" "$@"; }
 run_velbrina() { "$draw" --subfolders --wildcard '*.mp3' -j 1 "$1"; }
+run_velbrina_core() { on_round_core "$draw" --subfolders --wildcard '*.mp3' -j 1 "$1"; }
 run_find() { find "$1" -type f -name '*.mp3' | shuf -n 1; }
 run_fd() { fdfind -u -t f -e mp3 . "$1" | shuf -n 1; }
-run_floor() { "$floor" "$1" .mp3; }
-commands=(run_floor run_velbrina run_find run_fd)
+run_floor() { on_round_core "$floor" "$1" .mp3; }
+commands=(run_floor run_velbrina_core run_velbrina run_find run_fd)
 
 # All four must see the same files, or the times compare nothing.
 check_counts() {
@@ -43,9 +53,10 @@ check_counts() {
 
 report=$out/walk.md
 {
-  echo "| tree | floor (C readdir) | velbrina-draw -j 1 | find \\| shuf | fd -j$(nproc) \\| shuf |" \
-    "velbrina / floor | find / velbrina | fd / velbrina | peak RSS | RSS bound | load average |"
-  echo "|---|---|---|---|---|---|---|---|---|---|---|"
+  echo "| tree | floor (C readdir), one core | velbrina-draw -j 1, one core | velbrina-draw -j 1 |" \
+    "find \\| shuf | fd -j$(nproc) \\| shuf | velbrina / floor, one core | find / velbrina |" \
+    "fd / velbrina | peak RSS | RSS bound | load average |"
+  echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
 } >"$report"
 
 for name in deep flat; do
@@ -68,14 +79,15 @@ for name in deep flat; do
   read -r folders _ matching name_bytes < <("$floor" "$tree" .mp3)
   bound_kib=$(((name_bytes + 40 * (folders + matching) + 8 * 1024 * 1024) / 1024))
 
-  printf '| %s | %d ms | %d ms | %d ms | %d ms | %s | %s | %s | %.1f MiB | %.1f MiB | %s |\n' \
-    "$name" "${med[run_floor]}" "${med[run_velbrina]}" "${med[run_find]}" "${med[run_fd]}" \
-    "$(ratio "${med[run_velbrina]}" "${med[run_floor]}")" \
+  printf '| %s | %d ms | %d ms | %d ms | %d ms | %d ms | %s | %s | %s | %.1f MiB | %.1f MiB | %s |\n' \
+    "$name" "${med[run_floor]}" "${med[run_velbrina_core]}" "${med[run_velbrina]}" \
+    "${med[run_find]}" "${med[run_fd]}" \
+    "$(ratio "${med[run_velbrina_core]}" "${med[run_floor]}")" \
     "$(ratio "${med[run_find]}" "${med[run_velbrina]}")" \
     "$(ratio "${med[run_fd]}" "${med[run_velbrina]}")" \
     "$(awk -v k="$rss_kib" 'BEGIN {print k / 1024}')" \
     "$(awk -v k="$bound_kib" 'BEGIN {print k / 1024}')" "$(load_span)" >>"$report"
-  limit "-j 1 / floor, $name" "$(ratio "${med[run_velbrina]}" "${med[run_floor]}")" '<=' 1.1
+  limit "-j 1 / floor, one core, $name" "$(ratio "${med[run_velbrina_core]}" "${med[run_floor]}")" '<=' 1.1
   limit "find / -j 1, $name" "$(ratio "${med[run_find]}" "${med[run_velbrina]}")" '>=' 2
   limit "fd / -j 1, $name" "$(ratio "${med[run_fd]}" "${med[run_velbrina]}")" '>=' 1
   limit "peak RSS / bound, $name" "$(ratio "$rss_kib" "$bound_kib")" '<=' 1
