@@ -67,6 +67,7 @@ class CDrawHistory {
   public:
     // Nothing is read until Load.
     explicit CDrawHistory(std::string strPath);
+    const std::string& Path() const { return m_strPath; }
 
     // Takes the file's lock, held until Unlock or the history is destroyed,
     // and reads the file: the window and velbrina-draw drawing at the same

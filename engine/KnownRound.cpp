@@ -11,7 +11,7 @@
 #include <vector>
 
 struct KnownRound {
-    std::string strPath;
+    // The search's key, and its history.
     std::uint64_t nKey = 0;
     std::optional<CDrawHistory> history;
     // The drawn files' hashes offered to a walk, and the stamp of the
@@ -28,17 +28,15 @@ struct KnownRound {
 
 namespace {
 
-// The job's known round, begun afresh when it was another search's or
-// history's.
-KnownRound& RoundOf(SearchJob& job) {
+// The job's known round of the search nKey, begun afresh when it was another
+// search's or history's.
+KnownRound& RoundOf(SearchJob& job, std::uint64_t nKey) {
     if (!job.pKnownRound)
         job.pKnownRound = std::make_shared<KnownRound>();
     KnownRound& known = *job.pKnownRound;
     std::string strPath = HistoryPathOf(job);
-    const std::uint64_t nKey = SearchHistoryKey(job.walk);
-    if (!known.history || known.strPath != strPath || known.nKey != nKey) {
-        known.history.emplace(strPath);
-        known.strPath = std::move(strPath);
+    if (!known.history || known.history->Path() != strPath || known.nKey != nKey) {
+        known.history.emplace(std::move(strPath));
         known.nKey = nKey;
         known.ahead.reset();
         known.drawn.Clear();
@@ -50,15 +48,15 @@ KnownRound& RoundOf(SearchJob& job) {
 } // namespace
 
 void ReadHistoryAhead(SearchJob& job) {
-    KnownRound& known = RoundOf(job);
+    KnownRound& known = RoundOf(job, SearchHistoryKey(job.walk));
     known.history->ReadAhead();
     known.nAheadStamp = known.history->StampOf(known.nKey);
     known.ahead.emplace(known.history->Drawn(known.nKey));
     job.pDrawnAhead.store(&*known.ahead, std::memory_order_release);
 }
 
-CDrawHistory& BeginKnownRound(SearchJob& job, CDrawnEntries& drawn) {
-    KnownRound& known = RoundOf(job);
+CDrawHistory& BeginKnownRound(SearchJob& job, std::uint64_t nKey, CDrawnEntries& drawn) {
+    KnownRound& known = RoundOf(job, nKey);
     CDrawHistory& history = *known.history;
     history.Load(&job.bStop);
     const std::uint64_t nStamp = history.StampOf(known.nKey);

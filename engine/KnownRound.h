@@ -12,9 +12,10 @@
 #include "engine/DrawnEntries.h"
 #include "engine/SearchJob.h"
 
-// The history of the job's search, loaded under its lock (CDrawHistory::Load),
-// and the files that its round leaves out, marked in drawn (empty before).
-CDrawHistory& BeginKnownRound(SearchJob& job, CDrawnEntries& drawn);
+// The history of the job's search, whose key is nKey (SearchHistoryKey),
+// loaded under its lock (CDrawHistory::Load), and the files that its round
+// leaves out, marked in drawn (empty before).
+CDrawHistory& BeginKnownRound(SearchJob& job, std::uint64_t nKey, CDrawnEntries& drawn);
 // After the draw and the history's Save: unlocks the history and keeps drawn
 // for the next draw when bRound, that is when it marks exactly the files of
 // the history's round (none that the draw drew before a new round began).

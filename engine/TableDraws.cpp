@@ -54,7 +54,7 @@ void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
         // A history that cannot be read is empty and its Save refuses: the
         // draw stands, and bHistorySaved tells that the history was not kept.
         // The wait for the lock ends with a stop, as the walk does.
-        history = &BeginKnownRound(job, drawn);
+        history = &BeginKnownRound(job, nKey, drawn);
         job.szHistorySetAside = history->SetAsidePath();
     }
     while (paths.size() < nCount) {

@@ -28,9 +28,9 @@ struct TableHashes {
     // and the walk's work on the files between hides the wait for it. The
     // files before nFiltered have had their filter bit asked, those before
     // nConfirmed their slots too; whether the filter let a file through is
-    // kept for the files between, at their index modulo PIPE.
-    // How many files after a file's hash was fetched its filter bit is
-    // asked, and its slots; at most PIPE.
+    // kept for the files between, at their index modulo PIPE. A file's filter
+    // bit is asked FILTER_LAG files after its hash was fetched, its slots
+    // SLOTS_LAG files after; at most PIPE.
     static constexpr std::size_t FILTER_LAG = 8;
     static constexpr std::size_t SLOTS_LAG = 16;
     static constexpr std::size_t PIPE = 32;
@@ -148,10 +148,10 @@ bool TakeFilesNotedIn(const CHashSet& drawn, std::vector<std::uint64_t>& noted) 
     TableHashes& hashes = Hashes();
     const bool bNoted =
         hashes.pNoting == &drawn && hashes.nGeneration == g_fileTable.GetGeneration();
-    if (bNoted)
+    if (bNoted) {
         EndNoting(hashes);
-    if (bNoted)
         noted = std::move(hashes.noted);
+    }
     hashes.noted.clear();
     hashes.pNoting = nullptr;
     return bNoted;
