@@ -110,7 +110,7 @@ UINT DrawWorker(LPVOID pParam);
 // for a locked draw alike (no walk running): szResult is the entry of
 // g_fileTable at the count times dRandom, truncated, as its folder's path, a
 // separator and its name; empty with no files. With bNoRepeat, the pick of the
-// undrawn files instead (see DrawHistory.h), and then dwRemaining, bNewRound
+// undrawn files instead (see DrawnEntries.h), and then dwRemaining, bNewRound
 // and bHistorySaved too.
 void DrawFromTables(SearchJob& job);
 

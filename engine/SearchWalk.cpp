@@ -23,7 +23,8 @@ struct WalkRules {
     CWildcardList wildcards;
     CWildcardList excludes;
     bool bExcludes;
-    // The draw that follows asks the history about every file.
+    // The no-repeat draw that follows leaves files out by their hashes, made
+    // here while each name is at hand (TableHashes.h).
     bool bHashes;
 };
 

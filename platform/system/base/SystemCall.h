@@ -6,8 +6,8 @@
 //   definitions are weak: a test program that links its own in their place can
 //   make, say, the third write report a full disk or a rename fail
 //   (tests/support/SystemCallFaults.h), or fix the clock that seeds a draw and
-//   times a walk (tests/support/FixedClock.h), while the shipped program calls
-//   the kernel with no test branch on any path.
+//   times a walk (tests/support/ClockOverride.h), while the shipped program
+//   calls the kernel with no test branch on any path.
 // - This is the seam for faults of the kernel and for the clock. A test that
 //   must act at an exact point of a walk wraps the listing calls instead
 //   (Listing.h); one that records what would leave the process (a program
