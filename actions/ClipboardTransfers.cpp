@@ -6,17 +6,13 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr UINT kBlockFlags = GMEM_MOVEABLE | GMEM_ZEROINIT;
 constexpr DWORD kFirstWaitMs = 1;
 constexpr DWORD kLastWaitMs = 1024;
-
-void WriteDword(unsigned char* pDest, DWORD dwValue) {
-    for (int i = 0; i < 4; ++i)
-        pDest[i] = static_cast<unsigned char>(dwValue >> (8 * i));
-}
 
 // A block holding a copy of the bytes, or null (nothing left allocated).
 HGLOBAL BlockOf(const void* pBytes, std::size_t cbBytes) {
@@ -31,25 +27,6 @@ HGLOBAL BlockOf(const void* pBytes, std::size_t cbBytes) {
     std::memcpy(pDest, pBytes, cbBytes);
     GlobalUnlock(hMem);
     return hMem;
-}
-
-// The DROPFILES block of the paths.
-HGLOBAL FileListBlock(const CStringArray& files) {
-    // pFiles, then the drop point, fNC and fWide, which stay zero.
-    std::string block(DROPFILES_SIZE, '\0');
-    WriteDword(reinterpret_cast<unsigned char*>(block.data()), DROPFILES_SIZE);
-    for (int i = 0; i < files.GetSize(); ++i) {
-        block += files[i].Str();
-        block += '\0';
-    }
-    block += '\0';
-    return BlockOf(block.data(), block.size());
-}
-
-// Frees the block unless the clipboard took it.
-void PlaceOrFree(UINT uFormat, HGLOBAL hMem) {
-    if (!SetClipboardData(uFormat, hMem))
-        GlobalFree(hMem);
 }
 
 } // namespace
@@ -80,26 +57,16 @@ bool CopyTextToClipboard(HWND owner, const char* text) {
 }
 
 void PutFilesOnClipboard(HWND owner, const CStringArray* files, DWORD dropEffect) {
-    HGLOBAL hFiles = FileListBlock(*files);
-    if (!hFiles)
-        return;
-    unsigned char effect[4];
-    WriteDword(effect, dropEffect);
-    HGLOBAL hEffect = BlockOf(effect, sizeof effect);
-    if (!hEffect) {
-        GlobalFree(hFiles);
-        return;
-    }
-    UINT uEffectFormat = RegisterClipboardFormatA(CFSTR_PREFERREDDROPEFFECT);
+    std::vector<std::string> paths;
+    paths.reserve(static_cast<std::size_t>(files->GetSize()));
+    for (int i = 0; i < files->GetSize(); ++i)
+        paths.emplace_back((*files)[i].Str());
+    const FilePaste paste = (dropEffect & DROPEFFECT_MOVE) ? FilePaste::Move : FilePaste::Copy;
 
-    if (!OpenClipboard(owner)) {
-        GlobalFree(hFiles);
-        GlobalFree(hEffect);
+    if (!OpenClipboard(owner))
         return;
-    }
     // Each step goes on whatever the one before it gave.
     EmptyClipboard();
-    PlaceOrFree(CF_HDROP, hFiles);
-    PlaceOrFree(uEffectFormat, hEffect);
+    SetClipboardFiles(paths, paste);
     CloseClipboard();
 }

@@ -14,7 +14,7 @@ constexpr DWORD DROPEFFECT_MOVE = 2;
 // on the calling thread). True when the text is on the clipboard.
 bool CopyTextToClipboard(HWND owner, const char* text);
 
-// Places the paths as a file list (CF_HDROP) with the drop effect under
-// "Preferred DropEffect": DROPEFFECT_COPY for a paste that copies, DROPEFFECT_MOVE
-// for one that moves. One attempt to open the clipboard; failures are silent.
+// Places the paths as a file list with the drop effect: DROPEFFECT_COPY for a
+// paste that copies, DROPEFFECT_MOVE (its bit) for one that moves. One attempt
+// to open the clipboard; failures are silent.
 void PutFilesOnClipboard(HWND owner, const CStringArray* files, DWORD dropEffect);

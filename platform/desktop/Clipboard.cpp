@@ -2,75 +2,33 @@
 
 #include "platform/desktop/ClipboardTargets.h"
 #include "platform/system/files/ClipboardLock.h"
-#include "platform/system/text/AsciiCase.h"
 #include "platform/system/text/FileUri.h"
 
 #include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <algorithm>
-#include <cstring>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr UINT kFirstRegisteredFormat = 0xC000;
-constexpr DWORD kDropEffectMove = 2;
-
-std::vector<std::string>& RegisteredNames() {
-    static std::vector<std::string> names;
-    return names;
-}
-
-const std::string* RegisteredName(UINT uFormat) {
-    if (uFormat < kFirstRegisteredFormat)
-        return nullptr;
-    std::size_t nIndex = uFormat - kFirstRegisteredFormat;
-    return nIndex < RegisteredNames().size() ? &RegisteredNames()[nIndex] : nullptr;
-}
-
-DWORD ReadDword(const std::string& bytes, std::size_t nOffset) {
-    DWORD dw = 0;
-    for (int i = 3; i >= 0; --i)
-        dw = (dw << 8) | static_cast<unsigned char>(bytes[nOffset + i]);
-    return dw;
-}
-
-// The file URIs of a DROPFILES block of narrow paths; false for any other block.
-bool UrisOfFileList(const std::string& block, std::vector<std::string>& uris) {
-    if (block.size() < DROPFILES_SIZE || ReadDword(block, 16) != 0)
-        return false;
-    std::size_t nPos = ReadDword(block, 0);
-    if (nPos < DROPFILES_SIZE)
-        return false;
-    while (nPos < block.size()) {
-        std::size_t nZero = block.find('\0', nPos);
-        if (nZero == std::string::npos)
-            return false;
-        if (nZero == nPos)
-            return true; // the empty entry that ends the list
-        std::string strUri = FileUriFromPath(block.substr(nPos, nZero - nPos));
-        if (strUri.empty())
-            return false;
-        uris.push_back(std::move(strUri));
-        nPos = nZero + 1;
-    }
-    return false;
-}
+struct FileList {
+    std::vector<std::string> uris;
+    FilePaste paste;
+};
 
 // What lies between an open and a close.
 struct OpenClipboardState {
     CClipboardLock lock;
     bool bChanged = false;
-    std::map<UINT, std::string> blocks;
-    std::vector<std::string> fileUris; // those of the CF_HDROP block
+    std::optional<std::string> text;
+    std::optional<FileList> files;
 
-    void DropBlocks() {
-        blocks.clear();
-        fileUris.clear();
+    void DropPlaced() {
+        text.reset();
+        files.reset();
     }
 };
 
@@ -94,25 +52,15 @@ class CClipboardData final : public QMimeData {
 
 QMimeData* MimeDataOf(const OpenClipboardState& state) {
     auto* mime = new CClipboardData;
-    bool bCut = false;
-    for (const auto& [uFormat, bytes] : state.blocks) {
-        QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
-        if (uFormat == CF_TEXT) {
-            // The bytes as they are (a path need not be valid UTF-8); Qt offers
-            // them under text/plain and the X11 string targets alike.
-            mime->setData(QStringLiteral("text/plain"), data);
-        } else if (uFormat == CF_HDROP) {
-            mime->setData(QStringLiteral("CF_HDROP"), data);
-        } else {
-            const std::string& strName = *RegisteredName(uFormat);
-            mime->setData(QString::fromStdString(strName), data);
-            if (SameIgnoringAsciiCase(strName, CFSTR_PREFERREDDROPEFFECT) && bytes.size() >= 4)
-                bCut = (ReadDword(bytes, 0) & kDropEffectMove) != 0;
-        }
+    if (state.text) {
+        // The bytes as they are (a path need not be valid UTF-8); Qt offers
+        // them under text/plain and the X11 string targets alike.
+        mime->setData(QStringLiteral("text/plain"), QByteArray::fromStdString(*state.text));
     }
-    if (state.blocks.count(CF_HDROP)) {
+    if (state.files) {
+        const bool bCut = state.files->paste == FilePaste::Move;
         QByteArray uriList, gnome(bCut ? "cut" : "copy");
-        for (const std::string& strUri : state.fileUris) {
+        for (const std::string& strUri : state.files->uris) {
             uriList += QByteArray::fromStdString(strUri) + "\r\n";
             gnome += '\n' + QByteArray::fromStdString(strUri);
         }
@@ -125,17 +73,6 @@ QMimeData* MimeDataOf(const OpenClipboardState& state) {
 
 } // namespace
 
-UINT RegisterClipboardFormatA(const char* pszFormat) {
-    if (!pszFormat || !*pszFormat)
-        return 0;
-    std::vector<std::string>& names = RegisteredNames();
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (SameIgnoringAsciiCase(names[i], pszFormat))
-            return kFirstRegisteredFormat + static_cast<UINT>(i);
-    names.emplace_back(pszFormat);
-    return kFirstRegisteredFormat + static_cast<UINT>(names.size() - 1);
-}
-
 BOOL OpenClipboard(HWND) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return FALSE;
@@ -143,7 +80,7 @@ BOOL OpenClipboard(HWND) {
     if (!state.lock.TryAcquire())
         return FALSE;
     state.bChanged = false;
-    state.DropBlocks();
+    state.DropPlaced();
     return TRUE;
 }
 
@@ -152,14 +89,13 @@ BOOL EmptyClipboard() {
     if (!state.lock.IsOpen())
         return FALSE;
     state.bChanged = true;
-    state.DropBlocks();
+    state.DropPlaced();
     return TRUE;
 }
 
 HGLOBAL SetClipboardData(UINT uFormat, HGLOBAL hMem) {
     OpenClipboardState& state = State();
-    if (!state.lock.IsOpen() ||
-        (uFormat != CF_TEXT && uFormat != CF_HDROP && !RegisteredName(uFormat)))
+    if (!state.lock.IsOpen() || uFormat != CF_TEXT)
         return nullptr;
     const auto* pBytes = static_cast<const char*>(GlobalLock(hMem));
     if (!pBytes)
@@ -167,22 +103,31 @@ HGLOBAL SetClipboardData(UINT uFormat, HGLOBAL hMem) {
     std::string bytes(pBytes, GlobalSize(hMem));
     GlobalUnlock(hMem);
 
-    if (uFormat == CF_TEXT) {
-        std::size_t nZero = bytes.find('\0');
-        if (nZero == std::string::npos)
-            return nullptr;
-        bytes.resize(nZero);
-    } else if (uFormat == CF_HDROP) {
-        std::vector<std::string> uris;
-        if (!UrisOfFileList(bytes, uris))
-            return nullptr;
-        state.fileUris = std::move(uris);
-    }
-    state.blocks[uFormat] = std::move(bytes);
+    std::size_t nZero = bytes.find('\0');
+    if (nZero == std::string::npos)
+        return nullptr;
+    bytes.resize(nZero);
+    state.text = std::move(bytes);
     state.bChanged = true;
     // The clipboard owns the block now; it keeps the bytes, not the block.
     GlobalFree(hMem);
     return hMem;
+}
+
+BOOL SetClipboardFiles(const std::vector<std::string>& paths, FilePaste paste) {
+    OpenClipboardState& state = State();
+    if (!state.lock.IsOpen())
+        return FALSE;
+    FileList files{{}, paste};
+    for (const std::string& strPath : paths) {
+        std::string strUri = FileUriFromPath(strPath);
+        if (strUri.empty())
+            return FALSE;
+        files.uris.push_back(std::move(strUri));
+    }
+    state.files = std::move(files);
+    state.bChanged = true;
+    return TRUE;
 }
 
 BOOL CloseClipboard() {
@@ -191,17 +136,16 @@ BOOL CloseClipboard() {
         return FALSE;
     if (state.bChanged) {
         QClipboard* clipboard = QGuiApplication::clipboard();
-        if (state.blocks.empty()) {
+        if (!state.text && !state.files) {
             OfferOnlyTheseFormats({});
             clipboard->clear();
         } else {
             QMimeData* pMime = MimeDataOf(state);
-            OfferOnlyTheseFormats(state.blocks.count(CF_HDROP) != 0 ? pMime->formats()
-                                                                    : QStringList());
+            OfferOnlyTheseFormats(state.files ? pMime->formats() : QStringList());
             clipboard->setMimeData(pMime);
         }
     }
-    state.DropBlocks();
+    state.DropPlaced();
     state.lock.Close();
     return TRUE;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,13 +31,15 @@ struct FakeClipboard {
     int nOpenFailures = 0; // the first n opens fail
     bool bFailEmpty = false;
     std::set<UINT> failedFormats;
-    UINT uRegistered = 0xC123;
+    bool bFailFiles = false;
 
     int nAllocs = 0, nLocks = 0;
     std::intptr_t nNextHandle = 0x100;
     std::map<HGLOBAL, FakeBlock> live;
     std::set<HGLOBAL> taken; // by the clipboard
     std::map<UINT, Bytes> placed;
+    // The file list placed, as the desktop layer was handed it.
+    std::optional<std::pair<std::vector<std::string>, FilePaste>> files;
     std::vector<std::string> log;
     std::vector<DWORD> sleeps;
     bool bOpen = false;
@@ -97,11 +100,6 @@ HGLOBAL GlobalFree(HGLOBAL hMem) {
     return nullptr;
 }
 
-UINT RegisterClipboardFormatA(const char* pszFormat) {
-    g_fake->log.push_back(std::string("register ") + pszFormat);
-    return g_fake->uRegistered;
-}
-
 BOOL OpenClipboard(HWND) {
     g_fake->log.push_back("open");
     if (g_fake->bOpen)
@@ -121,6 +119,7 @@ BOOL EmptyClipboard() {
     if (g_fake->bFailEmpty)
         return FALSE;
     g_fake->placed.clear();
+    g_fake->files.reset();
     return TRUE;
 }
 
@@ -133,6 +132,16 @@ HGLOBAL SetClipboardData(UINT uFormat, HGLOBAL hMem) {
     g_fake->taken.insert(hMem);
     g_fake->placed[uFormat] = g_fake->live[hMem].bytes;
     return hMem;
+}
+
+BOOL SetClipboardFiles(const std::vector<std::string>& paths, FilePaste paste) {
+    g_fake->log.push_back("set files");
+    if (!g_fake->bOpen)
+        ++g_fake->nBadCalls;
+    if (g_fake->bFailFiles)
+        return FALSE;
+    g_fake->files.emplace(paths, paste);
+    return TRUE;
 }
 
 BOOL CloseClipboard() {
@@ -151,7 +160,6 @@ void Sleep(DWORD dwMilliseconds) {
 namespace {
 
 const HWND kOwner = reinterpret_cast<HWND>(0x40);
-const UINT kDropEffectFormat = 0xC123;
 
 class clipboard_transfers_test : public ::testing::Test {
   protected:
@@ -190,37 +198,20 @@ CStringArray ArrayOf(const std::vector<std::string>& paths) {
     return files;
 }
 
-TEST_F(clipboard_transfers_test, blocks_are_laid_out_byte_for_byte) {
-    const std::string kHeader("\x14\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 20);
+TEST_F(clipboard_transfers_test, blocks_and_file_lists_reach_the_clipboard_byte_for_byte) {
     // "abc" and four double-byte characters of code page 932: 11 bytes.
     const std::string kMixed = "abc\x83\x66\x81\x5B\x83\x5E\x95\x5C";
     struct Row {
         const char* pszName;
         std::vector<std::string> paths;
         DWORD dwEffect;
-        std::string fileList;
-        Bytes effect;
+        FilePaste paste;
     } rows[] = {
-        {"one path of 10 bytes, copy",
-         {"/a/b/c.mp3"},
-         1,
-         kHeader + std::string("/a/b/c.mp3\0\0", 12),
-         {1, 0, 0, 0}},
-        {"two paths of 5 and 7 bytes, move",
-         {"/a/bc", "/d/efgh"},
-         2,
-         kHeader + std::string("/a/bc\0/d/efgh\0\0", 15),
-         {2, 0, 0, 0}},
-        {"a path of 11 multibyte bytes takes 12",
-         {kMixed},
-         1,
-         kHeader + kMixed + std::string("\0\0", 2),
-         {1, 0, 0, 0}},
-        {"the caller's effect is written unchanged",
-         {"/x"},
-         0x80000005,
-         kHeader + std::string("/x\0\0", 4),
-         {5, 0, 0, 0x80}},
+        {"one path, copy", {"/a/b/c.mp3"}, DROPEFFECT_COPY, FilePaste::Copy},
+        {"two paths in their order, move", {"/a/bc", "/d/efgh"}, DROPEFFECT_MOVE, FilePaste::Move},
+        {"a multibyte path keeps its bytes", {kMixed}, DROPEFFECT_COPY, FilePaste::Copy},
+        {"an effect without the move bit copies", {"/x"}, 0x80000005, FilePaste::Copy},
+        {"an effect with the move bit moves", {"/x"}, 0x80000003, FilePaste::Move},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszName);
@@ -228,15 +219,13 @@ TEST_F(clipboard_transfers_test, blocks_are_laid_out_byte_for_byte) {
         m_fake = fresh;
         CStringArray files = ArrayOf(row.paths);
         PutFilesOnClipboard(kOwner, &files, row.dwEffect);
-        ASSERT_EQ(m_fake.placed.size(), 2u);
-        EXPECT_EQ(m_fake.placed[CF_HDROP], BytesOf(row.fileList));
-        EXPECT_EQ(m_fake.placed[kDropEffectFormat], row.effect);
-        EXPECT_EQ(m_fake.CallerBlocks(), 0u);
+        ASSERT_TRUE(m_fake.files.has_value());
+        EXPECT_EQ(m_fake.files->first, row.paths);
+        EXPECT_EQ(m_fake.files->second, row.paste);
+        EXPECT_TRUE(m_fake.placed.empty()) << "no block beside the file list";
+        EXPECT_EQ(m_fake.log, (std::vector<std::string>{"open", "empty", "set files", "close"}));
         EXPECT_EQ(m_fake.nBadCalls, 0);
-        ExpectBlocksBuiltBeforeOpen();
     }
-    EXPECT_EQ(BytesOf(rows[1].fileList).size(), 35u);
-    EXPECT_EQ(rows[1].fileList.substr(26, 7), "/d/efgh");
 
     struct TextRow {
         const char* pszText;
@@ -306,30 +295,22 @@ TEST_F(clipboard_transfers_test, text_transfer_retries_a_busy_clipboard_on_the_d
     }
 }
 
-TEST_F(clipboard_transfers_test, file_transfer_failures_free_what_the_clipboard_did_not_take) {
+TEST_F(clipboard_transfers_test, file_transfer_fails_silently_with_one_attempt) {
     struct Row {
         const char* pszFault;
         void (*fault)(FakeClipboard&);
-        std::set<UINT> placedFormats;
-        bool bOpened;
+        bool bPlaced;
+        std::vector<std::string> expectedLog;
     } rows[] = {
-        {"file list not allocated", [](FakeClipboard& f) { f.nFailAlloc = 1; }, {}, false},
-        {"file list not locked", [](FakeClipboard& f) { f.nFailLock = 1; }, {}, false},
-        {"drop effect not allocated", [](FakeClipboard& f) { f.nFailAlloc = 2; }, {}, false},
-        {"drop effect not locked", [](FakeClipboard& f) { f.nFailLock = 2; }, {}, false},
-        {"clipboard busy", [](FakeClipboard& f) { f.nOpenFailures = 1; }, {}, true},
+        {"clipboard busy", [](FakeClipboard& f) { f.nOpenFailures = 1; }, false, {"open"}},
         {"emptying fails",
          [](FakeClipboard& f) { f.bFailEmpty = true; },
-         {CF_HDROP, kDropEffectFormat},
-         true},
+         true,
+         {"open", "empty", "set files", "close"}},
         {"file list refused",
-         [](FakeClipboard& f) { f.failedFormats.insert(CF_HDROP); },
-         {kDropEffectFormat},
-         true},
-        {"format name gives no number",
-         [](FakeClipboard& f) { f.uRegistered = 0; },
-         {CF_HDROP},
-         true},
+         [](FakeClipboard& f) { f.bFailFiles = true; },
+         false,
+         {"open", "empty", "set files", "close"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszFault);
@@ -338,15 +319,8 @@ TEST_F(clipboard_transfers_test, file_transfer_failures_free_what_the_clipboard_
         row.fault(m_fake);
         CStringArray files = ArrayOf({"/a/b.txt"});
         PutFilesOnClipboard(kOwner, &files, DROPEFFECT_MOVE);
-        std::set<UINT> placed;
-        for (const auto& entry : m_fake.placed)
-            placed.insert(entry.first);
-        EXPECT_EQ(placed, row.placedFormats);
-        EXPECT_EQ(m_fake.CallerBlocks(), 0u);
-        std::size_t nOpens = 0;
-        for (const std::string& step : m_fake.log)
-            nOpens += step == "open";
-        EXPECT_EQ(nOpens, row.bOpened ? 1u : 0u) << "one attempt, and none without both blocks";
+        EXPECT_EQ(m_fake.files.has_value(), row.bPlaced);
+        EXPECT_EQ(m_fake.log, row.expectedLog) << "one attempt, no wait, closed when opened";
         EXPECT_TRUE(m_fake.sleeps.empty());
         EXPECT_EQ(m_fake.nBadCalls, 0);
         EXPECT_FALSE(m_fake.bOpen);

@@ -63,8 +63,6 @@ TEST(clipboard_x11_test, another_program_reads_the_file_list_in_every_form_byte_
     for (int i = 0; i < 2; ++i)
         files.SetAtGrow(i, CString(paths[static_cast<std::size_t>(i)]));
     const std::string strUris = "file:///music/a%20b.mp3\nfile:///x/%FF%25%23.txt";
-    const std::string strFileList = std::string("\x14\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 20) +
-                                    std::string("/music/a b.mp3\0/x/\xFF%#.txt\0\0", 27);
     struct Row {
         const char* pszName;
         DWORD dwEffect;
@@ -80,10 +78,15 @@ TEST(clipboard_x11_test, another_program_reads_the_file_list_in_every_form_byte_
 
         const std::string strTargets = ReadTarget("TARGETS");
         for (const char* pszTarget :
-             {"text/uri-list", "x-special/gnome-copied-files", "application/x-kde-cutselection",
-              "CF_HDROP", "Preferred DropEffect"})
+             {"text/uri-list", "x-special/gnome-copied-files", "application/x-kde-cutselection"})
             EXPECT_NE(strTargets.find(pszTarget), std::string::npos) << pszTarget << " in\n"
                                                                      << strTargets;
+        // No name of another system's formats reaches other programs.
+        for (const char* pszForeign : {"CF_HDROP", "Preferred DropEffect"}) {
+            EXPECT_EQ(strTargets.find(pszForeign), std::string::npos) << pszForeign << " in\n"
+                                                                      << strTargets;
+            EXPECT_EQ(ReadTarget(pszForeign, false), "") << pszForeign;
+        }
         // A paste into a text field must take nothing (it used to get a
         // half-decoded URL): no text form is offered, nor given when asked for.
         for (const char* pszTextTarget : {"text/plain", "text/plain;charset=utf-8", "UTF8_STRING",
@@ -102,9 +105,6 @@ TEST(clipboard_x11_test, another_program_reads_the_file_list_in_every_form_byte_
         EXPECT_EQ(ReadTarget("x-special/gnome-copied-files"),
                   row.pszGnomeAction + ("\n" + strUris));
         EXPECT_EQ(ReadTarget("application/x-kde-cutselection"), row.pszKde);
-        EXPECT_EQ(ReadTarget("CF_HDROP"), strFileList);
-        EXPECT_EQ(ReadTarget("Preferred DropEffect"),
-                  std::string(1, char(row.dwEffect)) + std::string(3, '\0'));
     }
 }
 

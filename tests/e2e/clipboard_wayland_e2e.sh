@@ -2,7 +2,7 @@
 # The automatic copy after a draw under Wayland, as another Wayland client
 # (wl-paste) reads the clipboard while the program runs: with "path", the
 # drawn file's path as text and nothing else; with "file", the file in the
-# forms that file managers paste, byte for byte, and no text.
+# forms that file managers paste, byte for byte, and nothing else.
 #
 # Usage: clipboard_wayland_e2e.sh VELBRINA path|file
 # A compositor of its own for each: a selection offered without an input
@@ -55,7 +55,7 @@ if [[ $form == path ]]; then
   expect_form text/plain
   expect_form 'text/plain;charset=utf-8'
 else
-  [[ $types == $'CF_HDROP\nPreferred DropEffect\napplication/x-kde-cutselection\ntext/uri-list\nx-special/gnome-copied-files' ]] ||
+  [[ $types == $'application/x-kde-cutselection\ntext/uri-list\nx-special/gnome-copied-files' ]] ||
     fail "the file's forms: $types"
   printf '%s\r\n' "$uri" >"$work/want"
   expect_form text/uri-list
@@ -63,12 +63,6 @@ else
   expect_form x-special/gnome-copied-files
   printf '0' >"$work/want"
   expect_form application/x-kde-cutselection
-  # The list of the first platform: its 20-byte header says where the paths
-  # begin, each path ends in a zero byte, and one more ends the list.
-  { printf '\x14'; head -c 19 /dev/zero; printf '%s\0\0' "$file"; } >"$work/want"
-  expect_form CF_HDROP
-  printf '\x01\0\0\0' >"$work/want"
-  expect_form 'Preferred DropEffect'
 fi
 /usr/bin/python3 "$here/window_wayland.py" quit || fail "no quit"
 wait_exit

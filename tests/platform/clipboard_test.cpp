@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -27,10 +28,6 @@ HGLOBAL Block(const std::string& bytes) {
     std::memcpy(GlobalLock(hMem), bytes.data(), bytes.size());
     GlobalUnlock(hMem);
     return hMem;
-}
-
-std::string FileList(const std::string& paths) {
-    return std::string("\x14\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 20) + paths;
 }
 
 std::string Data(const char* pszFormat) {
@@ -45,16 +42,6 @@ void PutText(const char* pszText) {
     HGLOBAL hText = Block(std::string(pszText) + '\0');
     ASSERT_EQ(SetClipboardData(CF_TEXT, hText), hText);
     ASSERT_TRUE(CloseClipboard());
-}
-
-TEST(clipboard_test, format_names_give_stable_numbers) {
-    UINT uEffect = RegisterClipboardFormatA("Preferred DropEffect");
-    EXPECT_GE(uEffect, 0xC000u);
-    EXPECT_EQ(RegisterClipboardFormatA("Preferred DropEffect"), uEffect);
-    EXPECT_EQ(RegisterClipboardFormatA("preferred dropeffect"), uEffect);
-    EXPECT_NE(RegisterClipboardFormatA("Preferred DropEffect2"), uEffect);
-    EXPECT_EQ(RegisterClipboardFormatA(""), 0u);
-    EXPECT_EQ(RegisterClipboardFormatA(nullptr), 0u);
 }
 
 TEST(clipboard_test, open_fails_while_another_holder_has_it) {
@@ -103,6 +90,7 @@ TEST(clipboard_test, nothing_but_an_open_clipboard_takes_data) {
     HGLOBAL hText = Block(std::string("x\0", 2));
     EXPECT_FALSE(EmptyClipboard());
     EXPECT_EQ(SetClipboardData(CF_TEXT, hText), nullptr);
+    EXPECT_FALSE(SetClipboardFiles({"/a.mp3"}, FilePaste::Copy));
     EXPECT_FALSE(CloseClipboard());
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "before");
     EXPECT_EQ(GlobalSize(hText), 2u) << "a refused block stays the caller's";
@@ -119,12 +107,8 @@ TEST(clipboard_test, refused_blocks_stay_the_callers) {
     } rows[] = {
         {"unknown format", 0xBEEF, std::string("x\0", 2)},
         {"text without its zero", CF_TEXT, "abc"},
-        {"file list shorter than its header", CF_HDROP, std::string(19, '\0')},
-        {"wide file list", CF_HDROP,
-         std::string("\x14\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\1\0\0\0/\0\0\0", 24)},
-        {"file list without its end", CF_HDROP, FileList(std::string("/a\0/b", 5))},
-        {"list offset beyond the block", CF_HDROP,
-         std::string("\xFF\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 21)},
+        {"a file list format", 15,
+         std::string("\x14\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0/a\0\0", 24)},
     };
     ASSERT_TRUE(OpenClipboard(nullptr));
     for (const Row& row : rows) {
@@ -133,6 +117,7 @@ TEST(clipboard_test, refused_blocks_stay_the_callers) {
         EXPECT_EQ(GlobalSize(hMem), row.bytes.size()) << row.pszName;
         GlobalFree(hMem);
     }
+    EXPECT_FALSE(SetClipboardFiles({"/a.mp3", ""}, FilePaste::Copy)) << "a file list with no path";
     ASSERT_TRUE(CloseClipboard());
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "before")
         << "nothing was emptied or placed";
@@ -140,41 +125,43 @@ TEST(clipboard_test, refused_blocks_stay_the_callers) {
 
 TEST(clipboard_test, file_list_goes_out_in_every_file_managers_form) {
     TestApplication();
-    const UINT uEffect = RegisterClipboardFormatA("Preferred DropEffect");
     struct Row {
         const char* pszName;
-        std::string paths;
-        std::string effect;
+        std::vector<std::string> paths;
+        FilePaste paste;
         std::string uriList;
         std::string gnome;
         std::string kde;
     } rows[] = {
-        {"copy of one file", std::string("/music/a.mp3\0\0", 14), std::string("\1\0\0\0", 4),
-         "file:///music/a.mp3\r\n", "copy\nfile:///music/a.mp3", "0"},
-        {"cut of names that need encoding", std::string("/a b/100%\0/x\xFF#\0\0", 17),
-         std::string("\2\0\0\0", 4), "file:///a%20b/100%25\r\nfile:///x%FF%23\r\n",
-         "cut\nfile:///a%20b/100%25\nfile:///x%FF%23", "1"},
+        {"copy of one file",
+         {"/music/a.mp3"},
+         FilePaste::Copy,
+         "file:///music/a.mp3\r\n",
+         "copy\nfile:///music/a.mp3",
+         "0"},
+        {"cut of names that need encoding",
+         {"/a b/100%", "/x\xFF#"},
+         FilePaste::Move,
+         "file:///a%20b/100%25\r\nfile:///x%FF%23\r\n",
+         "cut\nfile:///a%20b/100%25\nfile:///x%FF%23",
+         "1"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszName);
         PutText("before");
         ASSERT_TRUE(OpenClipboard(nullptr));
         ASSERT_TRUE(EmptyClipboard());
-        HGLOBAL hFiles = Block(FileList(row.paths));
-        HGLOBAL hEffect = Block(row.effect);
-        ASSERT_EQ(SetClipboardData(CF_HDROP, hFiles), hFiles);
-        ASSERT_EQ(SetClipboardData(uEffect, hEffect), hEffect);
+        ASSERT_TRUE(SetClipboardFiles(row.paths, row.paste));
         ASSERT_TRUE(CloseClipboard());
-        EXPECT_EQ(GlobalSize(hFiles), 0u) << "the clipboard owns the blocks it took";
-        EXPECT_EQ(GlobalSize(hEffect), 0u);
 
         EXPECT_EQ(Data("text/uri-list"), row.uriList);
         EXPECT_EQ(Data("x-special/gnome-copied-files"), row.gnome);
         EXPECT_EQ(Data("application/x-kde-cutselection"), row.kde);
-        EXPECT_EQ(Data("CF_HDROP"), FileList(row.paths));
-        EXPECT_EQ(Data("Preferred DropEffect"), row.effect);
-        EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->formats().contains("text/plain"))
-            << "the old text is gone";
+        // Only the file managers' forms: no name of another system's formats.
+        QStringList formats = QGuiApplication::clipboard()->mimeData()->formats();
+        formats.sort();
+        EXPECT_EQ(formats, (QStringList{"application/x-kde-cutselection", "text/uri-list",
+                                        "x-special/gnome-copied-files"}));
         // A paste into a text field, this program's own included, takes nothing:
         // Qt used to make a text of the URLs.
         EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "");
