@@ -81,17 +81,14 @@ bool CheckRoot(const std::string& strFolder, std::string& strError) {
     return true;
 }
 
-UINT Walker(LPVOID pParam) {
-    WalkIntoTables(*static_cast<SearchJob*>(pParam));
-    return 0;
-}
-
 // Walks on a thread of its own, so that this one can read a no-repeat
 // history meanwhile and show the count found so far unless bQuiet, and waits
 // for its end: the tables and the job are the caller's again.
 void Walk(SearchJob& job, bool bQuiet, std::FILE* pErr) {
     StopOnInterrupt(&job.bStop);
-    std::unique_ptr<CWinThread> pWalker = AfxBeginThread(Walker, &job);
+    CWalkEnd end;
+    job.fnDone = [&end] { end.Signal(); };
+    std::unique_ptr<CWinThread> pWalker = AfxBeginThread(WalkWorker, &job);
     if (!pWalker) {
         // No thread to be had: the walk runs here, Ctrl-C still stops it.
         WalkIntoTables(job);
@@ -99,11 +96,13 @@ void Walk(SearchJob& job, bool bQuiet, std::FILE* pErr) {
         if (job.bNoRepeat)
             ReadHistoryAhead(job);
         if (bQuiet)
-            WaitForSingleObject(pWalker->m_hThread, INFINITE);
+            end.Wait(INFINITE);
         else
-            WaitShowingProgress(*pWalker, job, pErr);
+            WaitShowingProgress(end, job, pErr);
     }
+    // The walker's last act was the signal: this join returns at once.
     pWalker.reset();
+    job.fnDone = nullptr;
     StopOnInterrupt(nullptr);
 }
 

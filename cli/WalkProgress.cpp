@@ -4,6 +4,8 @@
 #include "platform/system/process/Terminal.h"
 #include "platform/system/text/CodeSet.h"
 
+#include <chrono>
+
 namespace {
 
 constexpr DWORD QUIET_MILLISECONDS = 500;
@@ -14,10 +16,26 @@ constexpr char ERASE_TO_END[] = "\x1b[K";
 
 } // namespace
 
-void WaitShowingProgress(const CWinThread& walker, const SearchJob& job, std::FILE* pErr) {
-    auto ended = [&](DWORD dwMilliseconds) {
-        return WaitForSingleObject(walker.m_hThread, dwMilliseconds) == WAIT_OBJECT_0;
-    };
+void CWalkEnd::Signal() {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_bEnded = true;
+    }
+    m_signal.notify_all();
+}
+
+bool CWalkEnd::Wait(DWORD dwMilliseconds) {
+    std::unique_lock<std::mutex> lock(m_lock);
+    if (dwMilliseconds == INFINITE)
+        m_signal.wait(lock, [this] { return m_bEnded; });
+    else
+        m_signal.wait_for(lock, std::chrono::milliseconds(dwMilliseconds),
+                          [this] { return m_bEnded; });
+    return m_bEnded;
+}
+
+void WaitShowingProgress(CWalkEnd& end, const SearchJob& job, std::FILE* pErr) {
+    auto ended = [&](DWORD dwMilliseconds) { return end.Wait(dwMilliseconds); };
     if (!IsTerminal(pErr)) {
         ended(INFINITE);
         return;

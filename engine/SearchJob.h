@@ -5,7 +5,6 @@
 
 #include "engine/WalkOptions.h"
 #include "platform/system/base/WinTypes.h"
-#include "platform/system/messages/WindowMessages.h"
 #include "platform/system/text/Translation.h"
 
 #include <atomic>
@@ -16,25 +15,28 @@
 #include <string>
 #include <vector>
 
-constexpr UINT WM_SEARCH_DONE = WM_APP + 1;
 inline constexpr char SEARCH_NOT_FOUND_TEXT[] =
     TRANSLATABLE("StatusLine", "ファイルが見つかりません。");
 
 class CHashSet;
 struct KnownRound;
 
-// The inputs are written before the worker starts and the results before it posts
-// WM_SEARCH_DONE; the thread start and the post order those writes for the other
-// side. While the worker runs, bStop, dwProgress and pDrawnAhead are the only
-// fields both threads touch.
+// The inputs are written before the worker starts and the results before it
+// calls fnDone; the thread start and the front end's completion order those
+// writes for the other side. While the worker runs, bStop, dwProgress and
+// pDrawnAhead are the only fields both threads touch.
 struct SearchJob {
     // Raised by the user-interface thread to end the walk early; polled by the
     // worker before each folder and after each further entry of a listing.
     std::atomic<std::uint8_t> bStop{0};
     // The clock at the click that started the draw; for the completion only.
     DWORD dwStartTime = 0;
-    // The window that receives WM_SEARCH_DONE.
-    HWND hWndNotify = nullptr;
+    // The front end's completion, which the worker calls on its own thread as
+    // its last act, the results written: the window posts itself its notice,
+    // velbrina-draw wakes the thread that waits for the walk. What it does
+    // must order the results for whoever reads them next (a posted message,
+    // a lock). Empty: nobody is told.
+    std::function<void()> fnDone;
     // The drawn fraction, in [0, 1).
     double dRandom = 0.0;
     // Result: the number of matching files.
@@ -95,16 +97,19 @@ void WalkIntoTables(SearchJob& job);
 // the draw, which says so.
 void ReadHistoryAhead(SearchJob& job);
 
-// The window's thread function; pParam is the SearchJob. WalkIntoTables, then
-// DrawFromTables, then posts WM_SEARCH_DONE (both parameters 0) to hWndNotify
-// as its last act; returns 0.
+// The thread functions of a search (AfxBeginThread); pParam is the SearchJob.
+// Each ends by calling the job's fnDone as its last act, and returns 0.
+// SearchWorker: WalkIntoTables, then DrawFromTables.
 UINT SearchWorker(LPVOID pParam);
 
-// The window's thread function for a draw from the tables of the last walk
-// with bNoRepeat (the search lock on): DrawFromTables, whose history may keep
-// it waiting for a while, then posts WM_SEARCH_DONE as SearchWorker does. The
-// tables are read only; no walk runs meanwhile.
+// A draw from the tables of the last walk with bNoRepeat (the search lock on):
+// DrawFromTables, whose history may keep it waiting for a while. The tables
+// are read only; no walk runs meanwhile.
 UINT DrawWorker(LPVOID pParam);
+
+// The walk alone, for a front end that draws from the tables itself:
+// WalkIntoTables.
+UINT WalkWorker(LPVOID pParam);
 
 // The draw of one file from the tables the last walk left, after a walk and
 // for a locked draw alike (no walk running): szResult is the entry of

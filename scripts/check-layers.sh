@@ -3,14 +3,26 @@
 # Qt itself: it may include only the C++ standard library (lower-case names
 # without ".h") and the project's own headers, and call no getenv, user
 # database or std::filesystem, so that what the system answers is found in
-# platform/ alone.
+# platform/ alone. The engine, beside that, speaks no window system: it
+# includes nothing of the window, desktop or message layers and names no
+# window type, message or window call, so that any front end can run it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sources=$(git ls-files 'app/*' 'ui/*' 'actions/*' 'engine/*' 'cli/*' 'res/*' | grep -E '\.(c|cpp|h)$')
 found=$( (grep -nE '^\s*#\s*include\s*<' $sources | grep -vE '#\s*include\s*<[a-z_]+>'
   grep -nwE 'getenv|secure_getenv|getpwuid|getpwuid_r|getuid|geteuid|filesystem' $sources) || true)
+status=0
 if [[ -n $found ]]; then
   echo "Outside platform/, these reach the system or Qt themselves:" >&2
   echo "$found" >&2
-  exit 1
+  status=1
 fi
+engine=$(git ls-files 'engine/*' | grep -E '\.(c|cpp|h)$')
+windowed=$( (grep -nE '^\s*#\s*include\s*"platform/(window|desktop|system/messages)/' $engine
+  grep -nwE 'HWND|WPARAM|LPARAM|LRESULT|WM_[A-Z_]+|PostMessageA|SendMessageA|CMessageTarget|RegisterWindowHandle|ReleaseWindowHandle' $engine) || true)
+if [[ -n $windowed ]]; then
+  echo "The engine speaks the window system here:" >&2
+  echo "$windowed" >&2
+  status=1
+fi
+exit $status

@@ -73,7 +73,9 @@ void CDrawDlg::OnDraw() {
     }
 
     const DWORD dwNow = timeGetTime();
-    m_job.hWndNotify = m_hWnd;
+    // The worker's completion reaches this window through its queue, which
+    // also hands the job's results over to this thread.
+    m_job.fnDone = [hWnd = m_hWnd] { PostMessageA(hWnd, WM_SEARCH_DONE, 0, 0); };
     m_job.bStop = 0;
     m_job.dwStartTime = dwNow;
     // Drawn before any check, so that every click that stops nothing takes

@@ -5,6 +5,7 @@
 
 #include "engine/MersenneTwister.h"
 #include "engine/SearchJob.h"
+#include "platform/system/messages/WindowMessages.h"
 #include "platform/system/process/Thread.h"
 #include "platform/window/Dialog.h"
 #include "platform/window/Drop.h"
@@ -12,6 +13,10 @@
 #include "ui/DrawOptions.h"
 
 #include <memory>
+
+// Posted by the window to itself, both parameters 0, when a draw has its
+// result: by the search's completion, or at once for a draw from the tables.
+constexpr UINT WM_SEARCH_DONE = WM_APP + 1;
 
 class CDrawDlg : public CDialog {
   public:

@@ -42,23 +42,21 @@ int ThreadCount() {
     return -1;
 }
 
-// Notes the number of threads when the worker's notice arrives. A thread
+// Notes the number of threads when the worker's completion is called. A thread
 // that has been joined is gone for the program, but the kernel may count it
 // for a moment more, so the count is read again, for at most a fifth of a
 // second, until it is back to the number there was when the walk began; a
 // helper that was never joined stays, and is counted.
-class CNoticeThreads final : public CMessageTarget {
+class CNoticeThreads {
   public:
-    CNoticeThreads() : m_hWnd(RegisterWindowHandle(this)), m_nAtStart(ThreadCount()) {}
-    ~CNoticeThreads() override { ReleaseWindowHandle(m_hWnd); }
-    void QueueMessage(UINT, WPARAM, LPARAM) override {
+    CNoticeThreads() : m_nAtStart(ThreadCount()) {}
+    void operator()() {
         m_nThreads = ThreadCount();
         for (int i = 0; i < 200 && m_nThreads > m_nAtStart; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             m_nThreads = ThreadCount();
         }
     }
-    HWND m_hWnd;
     int m_nAtStart;
     int m_nThreads = -1;
 };
@@ -85,13 +83,14 @@ WalkResult Walk(const std::string& strRoot, unsigned nThreads, SearchJob* pJob =
     SearchJob ownJob;
     SearchJob& job = pJob ? *pJob : ownJob;
     CNoticeThreads notice;
-    job.hWndNotify = notice.m_hWnd;
+    job.fnDone = [&notice] { notice(); };
     job.walk.szFolder = strRoot;
     job.walk.szWildCard = "*.mp3";
     job.walk.bSubFolder = 1;
     job.dRandom = 0.61;
     job.nListingThreads = nThreads;
     SearchWorker(&job);
+    job.fnDone = nullptr;
     if (pThreadsAtNotice)
         *pThreadsAtNotice = notice.m_nThreads;
     WalkResult result{{}, {}, job.dwFound, job.bComplete, job.szResult};
@@ -385,7 +384,8 @@ TEST(read_ahead_walk_test, a_close_during_the_walk_ends_the_helpers_with_the_wor
     int nBefore = ThreadCount();
     CMessageQueue notices;
     SearchJob job;
-    job.hWndNotify = notices.Handle();
+    constexpr UINT kDone = 0x8001;
+    job.fnDone = [hWnd = notices.Handle()] { PostMessageA(hWnd, kDone, 0, 0); };
     job.walk.szFolder = tree.Root();
     job.walk.szWildCard = "*.mp3";
     job.walk.bSubFolder = 1;
@@ -403,8 +403,8 @@ TEST(read_ahead_walk_test, a_close_during_the_walk_ends_the_helpers_with_the_wor
     pWorker.reset();
     EXPECT_EQ(ThreadCount(), nBefore);
     QueuedMessage notice;
-    ASSERT_TRUE(notices.WaitMessageFor(0, notice)) << "the notice is posted on the way out";
-    EXPECT_EQ(notice.message, WM_SEARCH_DONE);
+    ASSERT_TRUE(notices.WaitMessageFor(0, notice)) << "the completion is called on the way out";
+    EXPECT_EQ(notice.message, kDone);
     EXPECT_EQ(job.bComplete, 0);
     EXPECT_FALSE(notices.WaitMessageFor(0, notice)) << "once";
 }

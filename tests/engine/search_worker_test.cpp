@@ -16,38 +16,30 @@
 
 namespace {
 
-// Receives the worker's notice and notes what the job held when it was posted.
-class CNoticeRecorder final : public CMessageTarget {
+// The worker's completion: notes what the job held when it was called.
+class CDoneRecorder {
   public:
-    struct Notice {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
+    struct Done {
         DWORD dwFound;
         std::uint8_t bComplete;
         std::string strResult;
     };
 
-    explicit CNoticeRecorder(const SearchJob& job)
-        : m_job(job), m_hWnd(RegisterWindowHandle(this)) {}
-    ~CNoticeRecorder() override { ReleaseWindowHandle(m_hWnd); }
-
-    void QueueMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-        m_notices.push_back(
-            Notice{message, wParam, lParam, m_job.dwFound, m_job.bComplete, m_job.szResult});
+    explicit CDoneRecorder(SearchJob& job) : m_job(job) {
+        job.fnDone = [this] {
+            m_done.push_back(Done{m_job.dwFound, m_job.bComplete, m_job.szResult});
+        };
     }
 
     const SearchJob& m_job;
-    HWND m_hWnd;
-    std::vector<Notice> m_notices;
+    std::vector<Done> m_done;
 };
 
 class search_worker_test : public ::testing::Test {
   protected:
-    // Runs the worker on this thread, as a thread would, and checks its notice.
+    // Runs the worker on this thread, as a thread would, and checks its completion.
     void Search(const std::string& strFolder, const std::string& strWildCard, bool bSubFolders,
                 double dRandom = 0.0) {
-        m_job.hWndNotify = m_notices.m_hWnd;
         m_job.walk.szFolder = strFolder;
         m_job.walk.szWildCard = strWildCard;
         m_job.walk.bSubFolder = bSubFolders ? 1 : 0;
@@ -55,17 +47,14 @@ class search_worker_test : public ::testing::Test {
         m_job.dwFound = 0;
         m_job.bComplete = 0xEE;
         m_job.szResult = "not written";
-        m_notices.m_notices.clear();
+        m_done.m_done.clear();
         EXPECT_EQ(SearchWorker(&m_job), 0u);
-        ASSERT_EQ(m_notices.m_notices.size(), 1u) << "one notice per search";
-        const CNoticeRecorder::Notice& notice = m_notices.m_notices[0];
-        EXPECT_EQ(notice.message, WM_SEARCH_DONE);
-        EXPECT_EQ(notice.wParam, 0u);
-        EXPECT_EQ(notice.lParam, 0);
-        // Every result is in place when the notice goes out.
-        EXPECT_EQ(notice.dwFound, m_job.dwFound);
-        EXPECT_EQ(notice.bComplete, m_job.bComplete);
-        EXPECT_EQ(notice.strResult, m_job.szResult);
+        ASSERT_EQ(m_done.m_done.size(), 1u) << "one completion per search";
+        const CDoneRecorder::Done& done = m_done.m_done[0];
+        // Every result is in place when the completion is called.
+        EXPECT_EQ(done.dwFound, m_job.dwFound);
+        EXPECT_EQ(done.bComplete, m_job.bComplete);
+        EXPECT_EQ(done.strResult, m_job.szResult);
     }
 
     // The full paths of the file table, in its order.
@@ -89,7 +78,7 @@ class search_worker_test : public ::testing::Test {
     }
 
     SearchJob m_job;
-    CNoticeRecorder m_notices{m_job};
+    CDoneRecorder m_done{m_job};
     CTempTree m_tree;
 };
 
@@ -369,12 +358,13 @@ TEST_F(search_worker_test, stop_requests) {
     m_job.bStop = 0;
 }
 
-TEST(search_worker_thread_test, runs_on_a_worker_thread_and_notifies_a_queue) {
+TEST(search_worker_thread_test, runs_on_a_worker_thread_and_its_completion_posts_to_a_queue) {
     CTempTree tree;
     tree.Files({"one.ogg"});
     CMessageQueue queue;
     SearchJob job;
-    job.hWndNotify = queue.Handle();
+    constexpr UINT kDone = 0x8001;
+    job.fnDone = [hWnd = queue.Handle()] { PostMessageA(hWnd, kDone, 0, 0); };
     job.walk.szFolder = tree.Root();
     job.walk.szWildCard = "*.OGG";
     job.walk.bSubFolder = 1;
@@ -382,7 +372,7 @@ TEST(search_worker_thread_test, runs_on_a_worker_thread_and_notifies_a_queue) {
     std::unique_ptr<CWinThread> pWorker = AfxBeginThread(SearchWorker, &job);
     ASSERT_NE(pWorker, nullptr);
     QueuedMessage notice = queue.WaitMessage();
-    EXPECT_EQ(notice.message, WM_SEARCH_DONE);
+    EXPECT_EQ(notice.message, kDone);
     EXPECT_EQ(job.szResult, tree.Path("one.ogg"));
     EXPECT_EQ(job.dwFound, 1u);
     EXPECT_EQ(job.bComplete, 1);

@@ -455,7 +455,7 @@ UINT FakeSearchWorker(LPVOID pParam) {
         std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(pSearch->bWaitForStop ? 100 : 0));
     pSearch->bIniExistedAtEnd = std::filesystem::exists(pSearch->strIniPath);
-    PostMessageA(pSearch->pJob->hWndNotify, WM_SEARCH_DONE, 0, 0);
+    pSearch->pJob->fnDone();
     pSearch->bFinished = true;
     return 0;
 }
@@ -468,7 +468,9 @@ TEST_F(DrawDlgTest, a_close_during_a_search_stops_and_waits_for_it_and_never_sho
         FakeSearch search{&dlg.m_job, IniPath(), bWaitForStop};
         RunModal(dlg, [&](QWidget*) {
             dlg.m_job.bStop = 0;
-            dlg.m_job.hWndNotify = dlg.GetSafeHwnd();
+            dlg.m_job.fnDone = [hWnd = dlg.GetSafeHwnd()] {
+                PostMessageA(hWnd, WM_SEARCH_DONE, 0, 0);
+            };
             dlg.m_pWorker = AfxBeginThread(FakeSearchWorker, &search);
             ASSERT_NE(dlg.m_pWorker, nullptr);
             // Without spinning the event loop, so that the notice stays queued.
