@@ -3,7 +3,7 @@
 #include "actions/ClipboardTransfers.h"
 #include "platform/desktop/Shell.h"
 #include "platform/system/process/RunnableProgram.h"
-#include "platform/system/text/Mbcs.h"
+#include "platform/system/text/PathFolder.h"
 #include "platform/system/text/PathMatch.h"
 #include "platform/system/text/Translation.h"
 #include "platform/window/MessageBox.h"
@@ -20,16 +20,11 @@ const char kConfirmText[] =
                                   "危険です。\nそれでも開きますか？");
 const char kConfirmCaption[] = TRANSLATABLE("ExecuteAction", "実行ファイルを開く確認");
 
-// The folder of a path: the path up to and with its last separator, found by
-// characters of the current multibyte code page, so that no trail byte of a
-// double-byte character is taken for one. A path without a separator stays whole.
+// The folder of a path, closing separator included; a path without a separator
+// stays whole.
 CString FolderOfPath(const CString& strPath) {
-    const auto* pszPath = reinterpret_cast<const unsigned char*>(static_cast<const char*>(strPath));
-    const unsigned char* pSeparator = _mbsrchr(pszPath, static_cast<unsigned char>(PATH_SEPARATOR));
-    if (!pSeparator)
-        return strPath;
-    return CString(
-        strPath.Str().substr(0, static_cast<std::size_t>(_mbsinc(pSeparator) - pszPath)));
+    std::string strFolder = FolderPartOf(strPath.Str());
+    return strFolder.empty() ? strPath : CString(strFolder);
 }
 
 bool IsExecutable(const CString& strPath) {

@@ -4,7 +4,7 @@
 #include "app/SettingsPath.h"
 #include "platform/system/files/ModuleFileName.h"
 #include "platform/system/listing/FileAttributes.h"
-#include "platform/system/text/Mbcs.h"
+#include "platform/system/text/PathFolder.h"
 #include "platform/system/text/Translation.h"
 #include "platform/window/MessageBox.h"
 #include "res/Resource.h"
@@ -34,18 +34,12 @@ BOOL CDrawApp::InitInstance() {
         std::string strModule;
         if (GetModuleFileNameA(nullptr, strModule) == 0)
             return FALSE;
-        // The separator is found by characters, so the trail byte of a
-        // double-byte character is never taken for one.
-        const auto* pszModule = reinterpret_cast<const unsigned char*>(strModule.c_str());
-        const unsigned char* pSeparator =
-            _mbsrchr(pszModule, static_cast<unsigned char>(PATH_SEPARATOR));
-        if (pSeparator == nullptr)
-            return FALSE;
         // The folder keeps its separator; the path has no length limit here,
         // so the buffer is sized to it.
-        const auto nFolder = static_cast<std::size_t>(_mbsinc(pSeparator) - pszModule);
-        const std::string strProfile =
-            SettingsPathFor(strModule.substr(0, nFolder), VELBRINA_INSTALLED_BIN_FOLDER);
+        const std::string strFolder = FolderPartOf(strModule);
+        if (strFolder.empty())
+            return FALSE;
+        const std::string strProfile = SettingsPathFor(strFolder, VELBRINA_INSTALLED_BIN_FOLDER);
         auto* pszProfile = static_cast<char*>(std::malloc(strProfile.size() + 1));
         if (pszProfile == nullptr) {
             AfxMessageBox(TranslateText(TRANSLATABLE("DrawApp", "メモリ不足エラーです。")), MB_OK,

@@ -4,7 +4,7 @@
 
 #include "platform/desktop/FolderBrowser.h"
 #include "platform/system/listing/FileAttributes.h"
-#include "platform/system/text/Mbcs.h"
+#include "platform/system/text/PathFolder.h"
 #include "platform/system/text/Translation.h"
 #include "platform/window/WinApp.h"
 #include "res/Resource.h"
@@ -26,12 +26,9 @@ int BrowseCallback(HWND hWnd, UINT uMsg, LPARAM, LPARAM lpData) {
 // The folder that holds a dropped file: the path cut before its last
 // separator. A file directly in the root folder gives the root itself.
 void CutToFolder(std::string& strPath) {
-    const auto* pszPath = reinterpret_cast<const unsigned char*>(strPath.c_str());
-    const unsigned char* pSeparator = _mbsrchr(pszPath, PATH_SEPARATOR);
-    if (pSeparator == nullptr)
-        return;
-    const std::size_t nEnd = static_cast<std::size_t>(pSeparator - pszPath);
-    strPath.resize(nEnd == 0 ? 1 : nEnd);
+    std::string strFolder = FolderOf(strPath);
+    if (!strFolder.empty())
+        strPath = std::move(strFolder);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/desktop/PropertiesWindow.h"
 
 #include "platform/system/base/SystemCall.h"
+#include "platform/system/text/PathFolder.h"
 #include "platform/system/text/Translation.h"
 #include "platform/window/DisplayText.h"
 
@@ -81,12 +82,9 @@ bool ShowPropertiesWindow(QWidget* owner, const std::string& strPath) {
     std::string strItem = strPath;
     while (strItem.size() > 1 && strItem.back() == '/')
         strItem.pop_back();
-    std::size_t nCut = strItem.rfind('/');
-    std::string strName =
-        nCut == std::string::npos || strItem == "/" ? strItem : strItem.substr(nCut + 1);
-    std::string strFolder = nCut == std::string::npos || strItem == "/" ? std::string()
-                            : nCut == 0                                 ? std::string("/")
-                                                                        : strItem.substr(0, nCut);
+    const bool bRoot = strItem == "/";
+    std::string strName = bRoot ? strItem : strItem.substr(FolderPartOf(strItem).size());
+    std::string strFolder = bRoot ? std::string() : FolderOf(strItem);
 
     auto* window = new QDialog(owner);
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -151,7 +151,7 @@ TEST(listing_test, a_queue_remembers_every_folder_of_a_large_walk) {
     EXPECT_EQ(nAgain, 0) << "folders listed again under another path";
 }
 
-TEST(file_attributes_test, tells_folders_from_everything_else) {
+TEST(file_attributes_test, tells_folders_and_files_from_everything_else) {
     CTempTree tree;
     tree.Files({"folder/file", "folder/kept", "folder/only_owner_writes"});
     // Only the owner's own bit makes a file read-only, whoever runs the test.
@@ -160,24 +160,29 @@ TEST(file_attributes_test, tells_folders_from_everything_else) {
     tree.Link("folder_link", "folder");
     tree.Link("file_link", "folder/file");
     tree.Link("dangling", "gone");
+    ASSERT_EQ(::mkfifo(tree.Path("pipe").c_str(), 0644), 0);
     struct Row {
         std::string strPath;
         DWORD dwExpected;
+        bool bFile;
     } rows[] = {
-        {tree.Path("folder"), FILE_ATTRIBUTE_DIRECTORY},
-        {tree.Path("folder/"), FILE_ATTRIBUTE_DIRECTORY},
-        {tree.Path("folder_link"), FILE_ATTRIBUTE_DIRECTORY},
-        {tree.Path("folder/file"), FILE_ATTRIBUTE_NORMAL},
-        {tree.Path("file_link"), FILE_ATTRIBUTE_NORMAL},
-        {tree.Path("folder/kept"), FILE_ATTRIBUTE_READONLY},
-        {tree.Path("folder/only_owner_writes"), FILE_ATTRIBUTE_NORMAL},
-        {tree.Path("dangling"), INVALID_FILE_ATTRIBUTES},
-        {tree.Path("absent"), INVALID_FILE_ATTRIBUTES},
-        {tree.Path("folder/file/below"), INVALID_FILE_ATTRIBUTES},
-        {"", INVALID_FILE_ATTRIBUTES},
+        {tree.Path("folder"), FILE_ATTRIBUTE_DIRECTORY, false},
+        {tree.Path("folder/"), FILE_ATTRIBUTE_DIRECTORY, false},
+        {tree.Path("folder_link"), FILE_ATTRIBUTE_DIRECTORY, false},
+        {tree.Path("folder/file"), FILE_ATTRIBUTE_NORMAL, true},
+        {tree.Path("file_link"), FILE_ATTRIBUTE_NORMAL, true},
+        {tree.Path("folder/kept"), FILE_ATTRIBUTE_READONLY, true},
+        {tree.Path("folder/only_owner_writes"), FILE_ATTRIBUTE_NORMAL, true},
+        {tree.Path("pipe"), FILE_ATTRIBUTE_NORMAL, false},
+        {tree.Path("dangling"), INVALID_FILE_ATTRIBUTES, false},
+        {tree.Path("absent"), INVALID_FILE_ATTRIBUTES, false},
+        {tree.Path("folder/file/below"), INVALID_FILE_ATTRIBUTES, false},
+        {"", INVALID_FILE_ATTRIBUTES, false},
     };
-    for (const Row& row : rows)
+    for (const Row& row : rows) {
         EXPECT_EQ(GetFileAttributesA(row.strPath.c_str()), row.dwExpected) << row.strPath;
+        EXPECT_EQ(IsFile(row.strPath.c_str()), row.bFile) << row.strPath;
+    }
 }
 
 TEST(file_attributes_test, file_in_a_locked_folder_cannot_be_read) {

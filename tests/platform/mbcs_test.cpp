@@ -1,4 +1,5 @@
 #include "platform/system/text/Mbcs.h"
+#include "platform/system/text/PathFolder.h"
 #include "support/CodePage.h"
 
 #include <cstdlib>
@@ -106,6 +107,36 @@ TEST(mbcs_test, code_page_selection) {
         ::unsetenv("LC_ALL");
     else
         ::setenv("LC_ALL", saved.c_str(), 1);
+}
+
+// The folder of a path in both of its forms, in each code page: a name of
+// double-byte characters, 表 (0x95 0x5C) among them, is never cut into.
+TEST(mbcs_test, folder_of_a_path) {
+    struct Row {
+        std::string strPath;
+        std::string strPart;
+        std::string strFolder;
+    } rows[] = {
+        {"/music/a.mp3", "/music/", "/music"},
+        {"/a.mp3", "/", "/"},
+        {"/", "/", "/"},
+        {"/music/", "/music/", "/music"},
+        {"//a", "//", "/"},
+        {"a.mp3", "", ""},
+        {"", "", ""},
+        {"./a", "./", "."},
+        {"/\x83\x66\x81\x5B\x83\x5E/\x95\x5C.txt", "/\x83\x66\x81\x5B\x83\x5E/",
+         "/\x83\x66\x81\x5B\x83\x5E"},
+        {"/m\xC3\xBAsica/\xE8\xA1\xA8", "/m\xC3\xBAsica/", "/m\xC3\xBAsica"},
+    };
+    for (int codepage : {932, CP_UTF8, _MB_CP_SBCS}) {
+        CCodePage scan(codepage);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.strPath + " in " + std::to_string(codepage));
+            EXPECT_EQ(FolderPartOf(row.strPath), row.strPart);
+            EXPECT_EQ(FolderOf(row.strPath), row.strFolder);
+        }
+    }
 }
 
 } // namespace

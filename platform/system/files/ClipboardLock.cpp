@@ -2,6 +2,7 @@
 
 #include "platform/system/files/BaseFolders.h"
 #include "platform/system/files/WholeFile.h"
+#include "platform/system/text/PathFolder.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -54,7 +55,7 @@ bool CClipboardLock::TryAcquire() {
     const std::string strPath = ClipboardLockPath();
     // A lock file that another user could make or hold first would keep every
     // copy from working: only one in a folder of the user's own counts.
-    if (!strPath.empty() && MakePrivateFolder(strPath.substr(0, strPath.rfind('/')))) {
+    if (!strPath.empty() && MakePrivateFolder(FolderOf(strPath))) {
         if (Lock(strPath, false))
             return true;
         if (errno == EWOULDBLOCK)

@@ -3,6 +3,7 @@
 #include "platform/system/base/SystemCall.h"
 #include "platform/system/files/ProfileText.h"
 #include "platform/system/files/WholeFile.h"
+#include "platform/system/text/PathFolder.h"
 
 #include <cerrno>
 #include <charconv>
@@ -47,7 +48,7 @@ bool ResolveLinks(const char* path, std::string& target, bool& bExists) {
         if (!ReadLinkTarget(target.c_str(), link))
             return false;
         if (link.empty() || link.front() != '/')
-            link.insert(0, target.substr(0, target.rfind('/') + 1));
+            link.insert(0, FolderPartOf(target));
         target = std::move(link);
     }
     errno = ELOOP;

@@ -1,6 +1,7 @@
 #include "platform/system/files/WholeFile.h"
 
 #include "platform/system/base/SystemCall.h"
+#include "platform/system/text/PathFolder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -89,8 +90,8 @@ FileRead ReadFile(const char* pszPath, std::size_t nMax, std::string& text, mode
 } // namespace
 
 bool MakeFoldersOf(const std::string& strPath) {
-    std::size_t nSlash = strPath.rfind('/');
-    return nSlash == std::string::npos || nSlash == 0 || MakeFolders(strPath.substr(0, nSlash));
+    const std::string strFolder = FolderOf(strPath);
+    return strFolder.empty() || strFolder == "/" || MakeFolders(strFolder);
 }
 
 FileRead ReadWholeFile(const char* pszPath, std::string& text, mode_t* pMode) {

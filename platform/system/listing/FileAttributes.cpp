@@ -18,6 +18,11 @@ DWORD GetFileAttributesA(const char* pszPath) {
     return (status.st_mode & S_IWUSR) == 0 ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
 }
 
+bool IsFile(const char* pszPath) {
+    struct stat status {};
+    return stat(pszPath, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 bool IsSameFile(const char* pszA, const char* pszB) {
     struct stat a {};
     struct stat b {};

@@ -17,6 +17,10 @@ constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 // that may not be searched).
 DWORD GetFileAttributesA(const char* pszPath);
 
+// Whether the path names a regular file (links followed): no folder, device,
+// pipe or socket.
+bool IsFile(const char* pszPath);
+
 // Whether both paths name one file or folder however they are spelled (/bin and
 // /usr/bin on a merged system, a folder reached through a link): false when
 // either names nothing.

@@ -1,23 +1,17 @@
 #include "platform/system/process/DetachedProcess.h"
 
 #include "platform/system/base/SystemCall.h"
+#include "platform/system/process/RunnableProgram.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
 
 namespace {
-
-bool IsExecutableFile(const std::string& strPath) {
-    struct stat st {};
-    return stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           access(strPath.c_str(), X_OK) == 0;
-}
 
 // The file to execute for a program name; empty when there is none. Looked up
 // here, before the fork, since the child may only make async-signal-safe calls.
@@ -35,7 +29,7 @@ std::string ResolveProgram(const std::string& strProgram) {
             nEnd = strSearch.size();
         std::string strFolder = strSearch.substr(nStart, nEnd - nStart);
         std::string strCandidate = (strFolder.empty() ? "." : strFolder) + "/" + strProgram;
-        if (IsExecutableFile(strCandidate))
+        if (IsExecutableFile(strCandidate.c_str()))
             return strCandidate;
         nStart = nEnd + 1;
     }

@@ -1,14 +1,17 @@
 #include "platform/system/process/RunnableProgram.h"
 
 #include "platform/system/base/SystemCall.h"
+#include "platform/system/listing/FileAttributes.h"
 
 #include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
 
+bool IsExecutableFile(const char* pszPath) {
+    return IsFile(pszPath) && access(pszPath, X_OK) == 0;
+}
+
 bool IsRunnableProgram(const char* pszPath) {
-    struct stat st {};
-    if (!pszPath || stat(pszPath, &st) != 0 || !S_ISREG(st.st_mode) || access(pszPath, X_OK) != 0)
+    if (!pszPath || !IsExecutableFile(pszPath))
         return false;
     // Never blocks: a path swapped for a FIFO after the stat must not hang the window.
     char head[4] = {};

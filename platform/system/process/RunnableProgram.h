@@ -6,3 +6,7 @@
 
 // True when pszPath names such a program.
 bool IsRunnableProgram(const char* pszPath);
+
+// True when pszPath names a regular file (links followed) that the caller may
+// execute, whatever it holds: what a program's name is looked up as.
+bool IsExecutableFile(const char* pszPath);

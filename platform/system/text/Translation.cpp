@@ -2,12 +2,13 @@
 
 #include "platform/system/files/ModuleFileName.h"
 #include "platform/system/files/WholeFile.h"
+#include "platform/system/listing/FileAttributes.h"
+#include "platform/system/text/PathFolder.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <sys/stat.h>
 #include <unordered_map>
 
 namespace {
@@ -137,11 +138,6 @@ bool ReadMessages(const unsigned char* p, const unsigned char* pEnd,
     return true;
 }
 
-bool IsFile(const std::string& strPath) {
-    struct stat st;
-    return stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 bool IsSourceLocale(std::string_view name) {
     return name.empty() || name == "C" || name == "POSIX" || name.starts_with("C.");
 }
@@ -159,7 +155,7 @@ std::string CatalogueFor(std::string_view name, const std::string& strFolder, bo
         if (candidate.empty())
             continue;
         const std::string strCandidate(candidate);
-        if (IsFile(strFolder + '/' + kCataloguePrefix + strCandidate + kCatalogueSuffix))
+        if (IsFile((strFolder + '/' + kCataloguePrefix + strCandidate + kCatalogueSuffix).c_str()))
             return strCandidate;
     }
     return "";
@@ -197,7 +193,8 @@ std::string ChooseLanguage(const std::string& strFolder) {
         return strLanguage;
     // A language we have no texts for: its reader more likely reads English
     // than Japanese.
-    return IsFile(strFolder + '/' + kCataloguePrefix + kFallbackLanguage + kCatalogueSuffix)
+    return IsFile(
+               (strFolder + '/' + kCataloguePrefix + kFallbackLanguage + kCatalogueSuffix).c_str())
                ? kFallbackLanguage
                : "";
 }
@@ -206,9 +203,7 @@ std::string TranslationsFolder() {
     std::string strModule;
     if (GetModuleFileNameA(nullptr, strModule) == 0)
         return "";
-    const std::size_t nSlash = strModule.rfind('/');
-    return strModule.substr(0, nSlash == std::string::npos ? 0 : nSlash) + '/' +
-           VELBRINA_TRANSLATIONS_FROM_BIN;
+    return FolderPartOf(strModule) + VELBRINA_TRANSLATIONS_FROM_BIN;
 }
 
 bool LoadTranslation(const std::string& strPath) {
