@@ -67,7 +67,7 @@ Open it anyway?</translation>
     </message>
     <message>
         <source>引いたときに自動実行</source>
-        <translation>&amp;After each draw</translation>
+        <translation>Run &amp;after each draw</translation>
     </message>
     <message>
         <source>実行</source>
@@ -87,35 +87,35 @@ Open it anyway?</translation>
     </message>
     <message>
         <source>引いたファイル</source>
-        <translation>Drawn file</translation>
+        <translation>Drawn File</translation>
     </message>
     <message>
         <source>ファイルを開く</source>
-        <translation>Open the file</translation>
+        <translation>Open File</translation>
     </message>
     <message>
         <source>フォルダを開く</source>
-        <translation>Open the containing folder</translation>
+        <translation>Open Containing Folder</translation>
     </message>
     <message>
         <source>エクスプローラでフォルダを開く</source>
-        <translation>Show in the file manager</translation>
+        <translation>Show in File Manager</translation>
     </message>
     <message>
         <source>プロパティを表示</source>
-        <translation>Show the properties</translation>
+        <translation>Show Properties</translation>
     </message>
     <message>
         <source>パスをクリップボードにコピー</source>
-        <translation>Copy the path</translation>
+        <translation>Copy Path</translation>
     </message>
     <message>
         <source>ファイルをクリップボードにコピー</source>
-        <translation>Copy the file</translation>
+        <translation>Copy File</translation>
     </message>
     <message>
         <source>ファイルをクリップボードに切り取り</source>
-        <translation>Cut the file</translation>
+        <translation>Cut File</translation>
     </message>
     <message>
         <source>検索を中止</source>

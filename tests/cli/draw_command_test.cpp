@@ -354,7 +354,7 @@ TEST_F(DrawCommandTest, bad_arguments_exit_2_with_one_line) {
              {2, "", "velbrina-draw: unknown option '-z'" + see}},
         },
         "en_US.UTF-8");
-    // The C locale's Japanese, as scripts get it by default.
+    // C.UTF-8's Japanese, as the tests' own locale.
     Check({
         {"no arguments at all",
          {},
@@ -409,10 +409,20 @@ TEST_F(DrawCommandTest, texts_follow_the_locale) {
          {"-w", "*.mp3", "--fraction", "0", "{T}/music"},
          {0, "{T}/music/1.mp3\n", COMPLETE_1},
          InLocale("ja_JP.UTF-8")},
+        // Plain C and POSIX are ASCII, which shows no Japanese: English there;
+        // C.UTF-8 shows it.
         {"C",
          {"-w", "*.mp3", "--fraction", "0", "{T}/music"},
-         {0, "{T}/music/1.mp3\n", COMPLETE_1},
+         {0, "{T}/music/1.mp3\n", ENGLISH_1},
          InLocale("C")},
+        {"POSIX, nothing found",
+         {"-w", "*.flac", "{T}/music"},
+         {1, "", "No matching files found.\nFiles found: 0 in # ms. Search complete.\n"},
+         InLocale("POSIX")},
+        {"C.UTF-8",
+         {"-w", "*.mp3", "--fraction", "0", "{T}/music"},
+         {0, "{T}/music/1.mp3\n", COMPLETE_1},
+         InLocale("C.UTF-8")},
         {"Shift_JIS texts, a name's bytes unchanged",
          {"--fraction", "0", "{T}/odd"},
          {0, "{T}/odd/caf\xE9.mp3\n", SJIS_COMPLETE_1},

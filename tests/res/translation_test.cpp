@@ -1,8 +1,10 @@
 // The program's catalogues: which one the locale chooses, that the reader
 // gives what Qt's own translator gives, and that every text of the resources
 // has its English.
+#include "platform/system/resources/WindowStyles.h"
 #include "platform/system/text/Translation.h"
 #include "res/ProgramResources.h"
+#include "res/Resource.h"
 #include "support/TempTree.h"
 
 #include <QCoreApplication>
@@ -128,6 +130,14 @@ TEST(translation_test, the_locale_chooses_the_catalogue) {
     ScopedEnvironment clean;
     ::setenv("LANG", "de_DE.UTF-8", 1);
     EXPECT_EQ(ChooseLanguage(kFolder + "/none"), "");
+    // Where the source texts cannot be shown, English stands in for them, and
+    // only then.
+    for (const char* pszLang : {"C", "ja_JP.UTF-8", "en_US.UTF-8", "de_DE.UTF-8"}) {
+        ::setenv("LANG", pszLang, 1);
+        EXPECT_EQ(ChooseLanguage(kFolder, false), "en") << pszLang;
+    }
+    ::setenv("LANG", "C", 1);
+    EXPECT_EQ(ChooseLanguage(kFolder + "/none", false), "");
 }
 
 // The reader and Qt's QTranslator read the built catalogue alike, and it holds
@@ -214,6 +224,52 @@ TEST(translation_test, every_text_of_the_resources_has_its_english) {
             << strText << " -> " << strEnglish;
     }
     EXPECT_GT(nSource, 15);
+    EXPECT_EQ(LoadProgramTexts(), "ja");
+}
+
+// Titles in English take title case (as KDE's guidelines ask): the windows'
+// captions, the group boxes, the push buttons and the items of the action
+// list; every word begins with a capital but articles, short conjunctions and
+// short prepositions inside the title.
+TEST(translation_test, english_titles_and_actions_are_in_title_case) {
+    ASSERT_TRUE(LoadTranslation(kEnglish));
+    static const QRegularExpression smallWord(
+        QStringLiteral("^(a|an|the|and|but|or|nor|for|so|yet|as|at|by|in|into|of|on|to|up|"
+                       "from|with)$"));
+    auto expectTitleCase = [](const char* pszSource) {
+        QString english = QString::fromUtf8(TranslateText(pszSource));
+        english.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        const QStringList words =
+            english.split(QRegularExpression(QStringLiteral("[\\s/]+")), Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const QString& word = words[i];
+            const bool bInside = i > 0 && i + 1 < words.size();
+            if (!word[0].isLetter() || (bInside && smallWord.match(word).hasMatch()))
+                continue;
+            EXPECT_TRUE(word[0].isUpper()) << pszSource << " -> " << english.toStdString();
+        }
+    };
+    const ResourceModule& module = *ProgramResources();
+    int nTitles = 0;
+    for (const DialogTemplate& dialog : module.dialogs) {
+        expectTitleCase(dialog.pszCaption);
+        for (const DialogItem& item : dialog.items) {
+            // Kind 0 is a push button.
+            const DWORD dwType = item.dwStyle & BS_TYPEMASK;
+            if (item.nClass == ControlClass::Button &&
+                (dwType == BS_GROUPBOX || dwType <= BS_DEFPUSHBUTTON)) {
+                expectTitleCase(item.pszText);
+                ++nTitles;
+            }
+        }
+    }
+    for (const DialogInit& init : module.dialogInits)
+        for (const DialogInitEntry& entry : init.entries)
+            if (entry.nIdc == IDC_ACTION) {
+                expectTitleCase(entry.pszText);
+                ++nTitles;
+            }
+    EXPECT_GT(nTitles, 15);
     EXPECT_EQ(LoadProgramTexts(), "ja");
 }
 

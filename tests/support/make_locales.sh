@@ -6,7 +6,7 @@
 set -euo pipefail
 folder=$1
 mkdir -p "$folder"
-for entry in en_US:UTF-8:en_US.UTF-8 ja_JP:UTF-8:ja_JP.UTF-8 ja_JP:SHIFT_JIS:ja_JP.SJIS; do
+for entry in en_US:UTF-8:en_US.UTF-8 en_US:ISO-8859-1:en_US.ISO-8859-1 ja_JP:UTF-8:ja_JP.UTF-8 ja_JP:SHIFT_JIS:ja_JP.SJIS; do
   IFS=: read -r source charmap name <<<"$entry"
   [[ -f $folder/$name/LC_CTYPE ]] && continue
   # Shift_JIS is not ASCII-compatible, which localedef warns about and -c

@@ -103,7 +103,7 @@ TEST_F(WindowLanguagesTest, every_control_is_named_and_shows_its_text_whole) {
           "実行"}},
         {"en",
          {"Folder", "…", "Include subfolders", "Wildcards:", "Reuse last search", "Draw a File",
-          "Drawn file", "After each draw", "Action on the drawn file", "Go"}},
+          "Drawn File", "Run after each draw", "Action on the drawn file", "Go"}},
     };
     const int ids[] = {IDC_FOLDER, IDC_BROWSE, IDC_SUBFOLDERS,   IDC_WILDCARD, IDC_NO_RESEARCH,
                        IDC_DRAW,   IDC_RESULT, IDC_AUTO_EXECUTE, IDC_ACTION,   IDC_EXECUTE};

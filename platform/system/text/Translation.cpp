@@ -166,18 +166,18 @@ const char* Environment(const char* pszName) {
     return pszValue != nullptr && *pszValue != '\0' ? pszValue : nullptr;
 }
 
-} // namespace
-
-std::string ChooseLanguage(const std::string& strFolder) {
+// The catalogue that LANGUAGE or the locale names; "" with bSource set when
+// they ask for the source texts, "" alone when they name no language of ours.
+std::string NamedLanguage(const std::string& strFolder, bool& bSource) {
     const char* pszLocale = Environment("LC_ALL");
     if (pszLocale == nullptr)
         pszLocale = Environment("LC_MESSAGES");
     if (pszLocale == nullptr)
         pszLocale = Environment("LANG");
     const std::string_view locale = pszLocale != nullptr ? pszLocale : "";
-    if (IsSourceLocale(locale))
+    bSource = IsSourceLocale(locale);
+    if (bSource)
         return "";
-    bool bSource = false;
     if (const char* pszList = Environment("LANGUAGE")) {
         std::string_view list = pszList;
         while (!list.empty()) {
@@ -188,11 +188,18 @@ std::string ChooseLanguage(const std::string& strFolder) {
             list = nColon == std::string_view::npos ? std::string_view() : list.substr(nColon + 1);
         }
     }
-    std::string strLanguage = CatalogueFor(locale, strFolder, bSource);
-    if (!strLanguage.empty() || bSource)
+    return CatalogueFor(locale, strFolder, bSource);
+}
+
+} // namespace
+
+std::string ChooseLanguage(const std::string& strFolder, bool bSourceShown) {
+    bool bSource = false;
+    std::string strLanguage = NamedLanguage(strFolder, bSource);
+    if (!strLanguage.empty() || (bSource && bSourceShown))
         return strLanguage;
     // A language we have no texts for: its reader more likely reads English
-    // than Japanese.
+    // than Japanese. And English for everyone where Japanese cannot show.
     return IsFile(
                (strFolder + '/' + kCataloguePrefix + kFallbackLanguage + kCatalogueSuffix).c_str())
                ? kFallbackLanguage
@@ -232,9 +239,9 @@ bool LoadTranslation(const std::string& strPath) {
     return true;
 }
 
-std::string LoadProgramTexts() {
+std::string LoadProgramTexts(bool bSourceShown) {
     const std::string strFolder = TranslationsFolder();
-    const std::string strLanguage = ChooseLanguage(strFolder);
+    const std::string strLanguage = ChooseLanguage(strFolder, bSourceShown);
     if (strLanguage.empty()) {
         g_translations.clear();
         return kSourceLanguage;

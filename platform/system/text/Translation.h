@@ -24,8 +24,10 @@
 // that set LC_ALL=C get the source texts whatever their session's LANGUAGE.
 // Japanese, C, POSIX (C.UTF-8 too) and an unset locale give "". When neither
 // LANGUAGE nor the locale names a language that has a catalogue, or is
-// Japanese, the texts are English ("en"), if its catalogue is there.
-std::string ChooseLanguage(const std::string& strFolder);
+// Japanese, the texts are English ("en"), if its catalogue is there. Where
+// the source texts could not be shown (bSourceShown false: a terminal whose
+// code set lacks Japanese), English stands in for them too.
+std::string ChooseLanguage(const std::string& strFolder, bool bSourceShown = true);
 
 // Where the catalogues lie, relative to the running executable's folder as the
 // install puts them (../share/velbrina/translations); the build tree has them
@@ -39,8 +41,9 @@ bool LoadTranslation(const std::string& strPath);
 
 // Chooses and loads the catalogue that the environment asks for, or drops the
 // one loaded before when it asks for the source texts; returns the language of
-// the texts shown from now on ("ja" for the source texts).
-std::string LoadProgramTexts();
+// the texts shown from now on ("ja" for the source texts). bSourceShown as for
+// ChooseLanguage.
+std::string LoadProgramTexts(bool bSourceShown = true);
 
 // The translation of a source text, or the text itself when the catalogue has
 // none (or no catalogue is loaded). UTF-8; valid until the next load.
