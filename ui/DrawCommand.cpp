@@ -3,6 +3,7 @@
 // the list of the last search; the completion shows what was drawn. While a
 // long search runs, the status line counts the matching files found so far.
 
+#include "engine/RecentFolders.h"
 #include "engine/SearchJob.h"
 #include "engine/StatusLine.h"
 #include "platform/system/listing/FileAttributes.h"
@@ -158,6 +159,12 @@ LRESULT CDrawDlg::OnSearchDone(WPARAM, LPARAM) {
     GetDlgItem(IDC_EXECUTE)->EnableWindow(bExists ? TRUE : FALSE);
     GetDlgItem(IDC_DRAW)->SetWindowTextA(TranslateText(kDrawCaption));
     GetDlgItem(IDC_NO_RESEARCH)->EnableWindow(TRUE);
+
+    // The folder drawn from leads the recent folders that the desktop's search
+    // offers. Without waiting: a record lost to another copy's change of the
+    // same moment costs less than a window held up.
+    if (bDrawn)
+        RecordRecentFolder(DefaultRecentFoldersPath(), m_job.walk.szFolder);
 
     if (IsDlgButtonChecked(IDC_AUTO_EXECUTE) && bExists)
         OnExecute();

@@ -7,6 +7,7 @@
 #include "actions/ExecuteAction.h"
 #include "engine/DrawHistory.h"
 #include "engine/MersenneTwister.h"
+#include "engine/RecentFolders.h"
 #include "support/ClockOverride.h"
 #include "support/SystemCallFaults.h"
 
@@ -624,3 +625,32 @@ TEST_F(DrawCommandTest, a_history_that_cannot_be_kept_still_draws_and_says_so) {
 }
 
 } // namespace
+
+// Each draw puts its folder first among the recent folders, the locked one
+// too, in its normal spelling; a search that drew nothing adds none.
+TEST_F(DrawCommandTest, each_draw_leads_the_recent_folders_with_its_folder) {
+    m_tree.Files({"one/a.txt", "two/b.txt", "three/c.txt", "none/d.bin"});
+    Setting("WildCard", "*.txt");
+    CDrawDlgProbe dlg;
+    Run(dlg, [&] {
+        for (const char* pszFolder : {"one", "two/", "three/."}) {
+            SetText(dlg, IDC_FOLDER, m_tree.Path(pszFolder));
+            Draw(dlg);
+        }
+        SetText(dlg, IDC_FOLDER, m_tree.Path("none"));
+        Draw(dlg);
+        ASSERT_EQ(Text(dlg, IDC_RESULT), kNotFound);
+        EXPECT_EQ(ReadRecentFolders(DefaultRecentFoldersPath()),
+                  (std::vector<std::string>{m_tree.Path("three"), m_tree.Path("two"),
+                                            m_tree.Path("one")}));
+        SetText(dlg, IDC_FOLDER, m_tree.Path("two"));
+        Draw(dlg);
+        Click(dlg, IDC_NO_RESEARCH);
+        SetText(dlg, IDC_FOLDER, m_tree.Path("one"));
+        Click(dlg, IDC_DRAW);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(dlg, IDC_EXECUTE); }, 10000));
+        EXPECT_EQ(ReadRecentFolders(DefaultRecentFoldersPath()),
+                  (std::vector<std::string>{m_tree.Path("two"), m_tree.Path("three"),
+                                            m_tree.Path("one")}));
+    });
+}

@@ -1,7 +1,6 @@
 #include "platform/system/files/ClipboardLock.h"
 
 #include "platform/system/files/BaseFolders.h"
-#include "platform/system/files/WholeFile.h"
 #include "platform/system/text/PathFolder.h"
 
 #include <cerrno>
@@ -38,15 +37,6 @@ std::string ClipboardLockPath() {
     if (strFolder.empty())
         return {};
     return strFolder + "/velbrina-clipboard-" + strDisplay + ".lock";
-}
-
-bool MakePrivateFolder(const std::string& strFolder) {
-    // What stands in the way shows in the check below.
-    MakeFoldersOf(strFolder + "/");
-    // lstat: a link planted under the name must not lead us elsewhere.
-    struct stat st {};
-    return lstat(strFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
-           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 bool CClipboardLock::TryAcquire() {

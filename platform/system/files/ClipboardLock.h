@@ -7,18 +7,13 @@
 // user's cache ($XDG_CACHE_HOME/velbrina, ~/.cache/velbrina by default).
 
 #include "platform/system/files/FileLock.h"
+#include "platform/system/files/PrivateFolder.h"
 
 #include <string>
 
 // The lock file for the display in the environment ($WAYLAND_DISPLAY, else
 // $DISPLAY); empty when the environment names neither folder.
 std::string ClipboardLockPath();
-
-// Makes the folder and those above it (mode 0700) unless they are there, and
-// tells whether it is a folder of this user's that no other user may write
-// into: then nobody else can make or hold a file in it. A symbolic link in its
-// place does not count.
-bool MakePrivateFolder(const std::string& strFolder);
 
 class CClipboardLock : public CFileLock {
   public:

@@ -1,8 +1,10 @@
 #include "platform/system/files/StateFile.h"
 
 #include "platform/system/base/SystemCall.h"
+#include "platform/system/files/PrivateFolder.h"
 #include "platform/system/files/WholeFile.h"
 #include "platform/system/process/Sleep.h"
+#include "platform/system/text/PathFolder.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -29,6 +31,19 @@ bool ReplaceStateFile(const std::string& strPath, const std::string& strText) {
     // cut may still lose the last writes, or on some file systems leave an
     // empty file, which its reader takes for a damaged one.
     return RenameTemporaryOver(fd, strTemp, strPath, strText, false);
+}
+
+FileRead ReadStateFile(const std::string& strPath, std::string& text) {
+    text.clear();
+    const std::string strFolder = FolderOf(strPath);
+    if (!IsPrivateFolder(strFolder)) {
+        struct stat status {};
+        if (lstat(strFolder.c_str(), &status) != 0 && errno == ENOENT)
+            return FileRead::Missing;
+        errno = EPERM;
+        return FileRead::Failed;
+    }
+    return ReadWholeFileNotLinked(strPath.c_str(), text);
 }
 
 bool AppendToStateFile(const std::string& strPath, const std::string& strText) {

@@ -4,6 +4,7 @@
 // lock under which one writer at a time reads, changes and writes a file.
 
 #include "platform/system/files/FileLock.h"
+#include "platform/system/files/WholeFile.h"
 
 #include <atomic>
 #include <cstdint>
@@ -18,6 +19,13 @@
 // Its writer holds the file's CStateFileLock (below): the one temporary,
 // strPath + ".tmp", is then never another writer's.
 bool ReplaceStateFile(const std::string& strPath, const std::string& strText);
+
+// Reads the state file at strPath whole into text, as ReadWholeFile does, for
+// a reader that must not be led astray by another user: a symbolic link in
+// the file's place is refused (Failed, ELOOP), and so is a file whose folder
+// is not private (IsPrivateFolder: Failed, EPERM), where another user could
+// have put it. Missing: no such file, or no folder for it.
+FileRead ReadStateFile(const std::string& strPath, std::string& text);
 
 // Adds strText at the end of the existing regular file at strPath, in one
 // write where the kernel allows. False when the file could not be opened or

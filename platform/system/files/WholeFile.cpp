@@ -30,15 +30,17 @@ bool MakeFolders(const std::string& strFolder) {
 // with it, and only the bytes after it kept in text, until one differs
 // (*pBegins false). start is empty for a plain read.
 FileRead ReadFile(const char* pszPath, std::size_t nMax, std::string& text, mode_t* pMode,
-                  std::string_view start = {}, bool* pBegins = nullptr, std::size_t nRoom = 0) {
+                  std::string_view start = {}, bool* pBegins = nullptr, std::size_t nRoom = 0,
+                  int nOpenFlags = 0) {
     text.clear();
     if (pBegins)
         *pBegins = false;
     // Without O_NONBLOCK a FIFO in the file's place would hold the open until a
     // writer came; the status read then turns it away with every other kind of
     // file that is not a plain one.
-    int fd = RetryOnInterrupt(
-        [&] { return sys::open(pszPath, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); });
+    int fd = RetryOnInterrupt([&] {
+        return sys::open(pszPath, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | nOpenFlags);
+    });
     if (fd < 0)
         return errno == ENOENT ? FileRead::Missing : FileRead::Failed;
     struct stat status {};
@@ -100,6 +102,10 @@ FileRead ReadWholeFile(const char* pszPath, std::string& text, mode_t* pMode) {
 
 FileRead ReadWholeFileWithRoom(const char* pszPath, std::size_t nRoom, std::string& text) {
     return ReadFile(pszPath, SIZE_MAX, text, nullptr, {}, nullptr, nRoom);
+}
+
+FileRead ReadWholeFileNotLinked(const char* pszPath, std::string& text) {
+    return ReadFile(pszPath, SIZE_MAX, text, nullptr, {}, nullptr, 0, O_NOFOLLOW);
 }
 
 FileRead ReadFileStart(const char* pszPath, std::size_t nBytes, std::string& text) {

@@ -22,6 +22,9 @@ FileRead ReadWholeFile(const char* pszPath, std::string& text, mode_t* pMode = n
 // As ReadWholeFile, text made with room for nRoom bytes more, for a caller
 // that adds to it: a string that grows copies itself whole.
 FileRead ReadWholeFileWithRoom(const char* pszPath, std::size_t nRoom, std::string& text);
+// As ReadWholeFile, but a symbolic link in the file's place is not followed:
+// Failed, with errno ELOOP.
+FileRead ReadWholeFileNotLinked(const char* pszPath, std::string& text);
 // As ReadWholeFile, but no more than the first nBytes of the file.
 FileRead ReadFileStart(const char* pszPath, std::size_t nBytes, std::string& text);
 // As ReadWholeFile, for a file that is expected to begin with start: the
