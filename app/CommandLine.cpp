@@ -11,7 +11,8 @@ const char APP_HELP[] =
     "usage: velbrina [FOLDER]\n"
     "Draws a file at random from a folder, in a window.\n"
     "\n"
-    "  FOLDER     show this folder in the folder field, over the stored one\n"
+    "  FOLDER     show this folder in the folder field, over the stored one;\n"
+    "             a file stands for the folder that holds it\n"
     "  -h, --help print this text\n"
     "  --version  print the version\n"
     "\n"
@@ -77,4 +78,13 @@ std::string AbsoluteFolder(const std::string& strFolder) {
     if (strShort != strPath && IsSameFile(strShort.c_str(), strPath.c_str()))
         return strShort;
     return strPath;
+}
+
+std::string FolderOfFile(const std::string& strFile) {
+    // Absolute first, so that a name without a separator is cut to the current
+    // folder rather than to nothing. '/' is never a byte of a multibyte
+    // character in the code sets read here, so the last one is the separator.
+    const std::string strPath = AbsolutePath(strFile);
+    const std::size_t nSeparator = strPath.rfind(PATH_SEPARATOR);
+    return AbsoluteFolder(strPath.substr(0, nSeparator == 0 ? 1 : nSeparator));
 }

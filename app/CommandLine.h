@@ -22,3 +22,8 @@ bool ParseAppArguments(int argc, const char* const* argv, AppArguments& args,
 // folder; "." parts and doubled or trailing separators are dropped, and "x/.."
 // too where the shorter path names the same folder.
 std::string AbsoluteFolder(const std::string& strFolder);
+
+// The folder that holds the file strFile, as an absolute path made as
+// AbsoluteFolder makes one: the path cut before its last separator, as a drop
+// cuts it, so that a file directly in the root folder gives the root itself.
+std::string FolderOfFile(const std::string& strFile);

@@ -52,13 +52,15 @@ BOOL CDrawApp::InitInstance() {
 
     CDrawDlg dlg;
     if (m_bFolderArgument) {
-        // A folder that is not there is said, and the stored one is shown instead.
+        // A file stands for its folder, as a dropped one does; a path that names
+        // nothing is said, and the stored folder is shown instead.
         const DWORD dwAttributes = GetFileAttributesA(m_strFolderArgument);
-        if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            dlg.m_strStartFolder = AbsoluteFolder(m_strFolderArgument.Str());
-        } else {
+        if (dwAttributes == INVALID_FILE_ATTRIBUTES)
             SayWithPath(IDS_NO_SUCH_FOLDER, m_strFolderArgument);
-        }
+        else if (dwAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            dlg.m_strStartFolder = AbsoluteFolder(m_strFolderArgument.Str());
+        else
+            dlg.m_strStartFolder = FolderOfFile(m_strFolderArgument.Str());
     }
     m_pMainWnd = &dlg;
     dlg.DoModal();

@@ -91,4 +91,22 @@ TEST(command_line_test, a_folder_is_made_absolute_from_the_current_folder) {
     std::filesystem::current_path(startedIn);
 }
 
+TEST(command_line_test, a_file_gives_the_folder_that_holds_it) {
+    CTempTree tree;
+    tree.Folder("music");
+    const std::filesystem::path startedIn = std::filesystem::current_path();
+    const std::string root = tree.Root();
+    std::filesystem::current_path(root);
+    const struct {
+        const char* pszGiven;
+        std::string strFolder;
+    } rows[] = {
+        {"/a.mp3", "/"}, {"/music/live/a.mp3", "/music/live"}, {"//music//a.mp3", "/music"},
+        {"a.mp3", root}, {"./music/./a.mp3", root + "/music"}, {"music/../a.mp3", root},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(FolderOfFile(row.pszGiven), row.strFolder) << row.pszGiven;
+    std::filesystem::current_path(startedIn);
+}
+
 } // namespace

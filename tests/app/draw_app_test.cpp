@@ -116,7 +116,15 @@ class DrawAppFolderTest : public ::testing::Test {
     void ReadFieldThenClose() {
         QTimer::singleShot(0, [this] {
             auto* pMain = dynamic_cast<CDrawDlg*>(AfxGetThread()->GetMainWnd());
-            ASSERT_NE(pMain, nullptr);
+            if (pMain == nullptr) {
+                // A box before the window: closed, so that the start-up goes on
+                // and the test ends with what the field then shows.
+                ADD_FAILURE() << "a box opened before the main window";
+                if (QWidget* pBox = QApplication::activeModalWidget())
+                    pBox->close();
+                ReadFieldThenClose();
+                return;
+            }
             CString strText;
             pMain->GetDlgItem(IDC_FOLDER)->GetWindowTextA(strText);
             m_strField = strText.Str();
@@ -130,7 +138,8 @@ class DrawAppFolderTest : public ::testing::Test {
 };
 
 TEST_F(DrawAppFolderTest, a_folder_argument_lands_in_the_field_as_an_absolute_path) {
-    m_tree.Folder("music/live");
+    m_tree.File("music/live/a.mp3");
+    m_tree.File("notes.txt");
     const std::string root = m_tree.Root();
     const struct {
         const char* pszGiven;
@@ -140,6 +149,9 @@ TEST_F(DrawAppFolderTest, a_folder_argument_lands_in_the_field_as_an_absolute_pa
         {"./music/./live/", root + "/music/live"},
         {".", root},
         {"music/live/..", root + "/music"},
+        // A file stands for its folder, as a dropped one does.
+        {"music/live/a.mp3", root + "/music/live"},
+        {"notes.txt", root},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.pszGiven);
@@ -150,9 +162,8 @@ TEST_F(DrawAppFolderTest, a_folder_argument_lands_in_the_field_as_an_absolute_pa
     EXPECT_EQ(FieldAfterStartUp(root + "/music"), root + "/music");
 }
 
-TEST_F(DrawAppFolderTest, a_folder_argument_that_names_no_folder_is_said_then_the_window_opens) {
-    m_tree.File("notes.txt");
-    for (const char* pszGiven : {"missing", "notes.txt", ""}) {
+TEST_F(DrawAppFolderTest, a_folder_argument_that_names_nothing_is_said_then_the_window_opens) {
+    for (const char* pszGiven : {"missing", "missing/a.mp3", ""}) {
         SCOPED_TRACE(pszGiven);
         SeenBox seen;
         AnswerNextBox(seen, [this](QMessageBox* box) {
