@@ -93,7 +93,7 @@ constexpr DrawOption OPTIONS[] = {
          return true;
      }},
     {"seed", 0, OptionValue::WholeNumber, "N", 0, 0xFFFFFFFFu, false,
-     "seed the generator with N (0 to 4294967295) instead of the clock",
+     "seed the generator with N (0 to 4294967295), for a draw made again",
      [](DrawArguments& args, const DrawOption& option, Given given, std::string& strError) {
          DWORD dwSeed = 0;
          if (!FirstFractionFree(args, strError) ||

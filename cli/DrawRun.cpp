@@ -11,6 +11,7 @@
 #include "platform/system/listing/Listing.h"
 #include "platform/system/process/Clock.h"
 #include "platform/system/process/InterruptStop.h"
+#include "platform/system/process/RandomSeed.h"
 #include "platform/system/process/Thread.h"
 #include "platform/system/text/CodeSet.h"
 #include "platform/system/text/Mbcs.h"
@@ -184,7 +185,8 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
 
     SearchJob job;
     CMersenneTwister random;
-    random.Seed(args.seed ? *args.seed : timeGetTime());
+    // Not the window's clock seed: scripts start many draws at once.
+    random.Seed(args.seed ? *args.seed : RandomSeed());
     job.dwStartTime = timeGetTime();
     // The first fraction is taken before the walk, as the window takes it.
     const double dFirst = args.fraction ? *args.fraction : random.NextFraction();

@@ -14,6 +14,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -193,6 +194,10 @@ pid_t waitpid(pid_t pid, int* pnStatus, int nOptions) {
 int nanosleep(const struct timespec* pRequest, struct timespec* pRemaining) {
     int nErrno = FaultOf("nanosleep");
     return nErrno ? Fail(nErrno) : ::nanosleep(pRequest, pRemaining);
+}
+ssize_t getrandom(void* pBuffer, std::size_t nSize, unsigned int nFlags) {
+    int nErrno = FaultOf("getrandom");
+    return nErrno ? Fail(nErrno) : ::getrandom(pBuffer, nSize, nFlags);
 }
 // Its fault is its result, as the library reports it; ENOENT stands for a user
 // the database does not know.

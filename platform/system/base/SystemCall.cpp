@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -72,6 +73,9 @@ SYS_CALL int clock_gettime(clockid_t clock, struct timespec* pTime) {
 SYS_CALL int getpwuid_r(uid_t uid, struct passwd* pEntry, char* pBuffer, std::size_t nSize,
                         struct passwd** ppResult) {
     return ::getpwuid_r(uid, pEntry, pBuffer, nSize, ppResult);
+}
+SYS_CALL ssize_t getrandom(void* pBuffer, std::size_t nSize, unsigned int nFlags) {
+    return ::getrandom(pBuffer, nSize, nFlags);
 }
 
 } // namespace sys

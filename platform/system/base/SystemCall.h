@@ -50,6 +50,7 @@ int nanosleep(const struct timespec* pRequest, struct timespec* pRemaining);
 int clock_gettime(clockid_t clock, struct timespec* pTime);
 int getpwuid_r(uid_t uid, struct passwd* pEntry, char* pBuffer, std::size_t nSize,
                struct passwd** ppResult);
+ssize_t getrandom(void* pBuffer, std::size_t nSize, unsigned int nFlags);
 
 } // namespace sys
 
