@@ -8,11 +8,14 @@
 #include <string_view>
 
 const char APP_HELP[] =
-    "usage: velbrina [FOLDER]\n"
+    "usage: velbrina [--draw] [FOLDER]\n"
     "Draws a file at random from a folder, in a window.\n"
     "\n"
     "  FOLDER     show this folder in the folder field, over the stored one;\n"
     "             a file stands for the folder that holds it\n"
+    "  --draw     draw a file at once, as the button does, from FOLDER or else\n"
+    "             the stored folder\n"
+    "  --         end the options: a FOLDER may begin with -\n"
     "  -h, --help print this text\n"
     "  --version  print the version\n"
     "\n"
@@ -30,6 +33,8 @@ bool ParseAppArguments(int argc, const char* const* argv, AppArguments& args,
         } else if (bOptions && (arg == "-h" || arg == "--help")) {
             args.bHelp = true;
             return true;
+        } else if (bOptions && arg == "--draw") {
+            args.bDraw = true;
         } else if (bOptions && arg == "--version") {
             args.bVersion = true;
             return true;

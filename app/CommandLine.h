@@ -1,11 +1,13 @@
 #pragma once
-// The command line of velbrina:  velbrina [FOLDER], or --help, or --version.
+// The command line of velbrina:  velbrina [--draw] [FOLDER], or --help, or
+// --version.
 
 #include <string>
 
 struct AppArguments {
     bool bHelp = false;    // --help: print the usage, open no window
     bool bVersion = false; // --version: print the version, open no window
+    bool bDraw = false;    // --draw: draw at once, as a click on the draw button
     bool bFolder = false;  // a FOLDER was given
     std::string strFolder; // bytes as given, never decoded
 };

@@ -51,16 +51,20 @@ BOOL CDrawApp::InitInstance() {
     }
 
     CDrawDlg dlg;
+    dlg.m_bDrawAtStart = m_bDrawArgument;
     if (m_bFolderArgument) {
         // A file stands for its folder, as a dropped one does; a path that names
         // nothing is said, and the stored folder is shown instead.
         const DWORD dwAttributes = GetFileAttributesA(m_strFolderArgument);
-        if (dwAttributes == INVALID_FILE_ATTRIBUTES)
+        if (dwAttributes == INVALID_FILE_ATTRIBUTES) {
             SayWithPath(IDS_NO_SUCH_FOLDER, m_strFolderArgument);
-        else if (dwAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            // Not from the stored folder either: the user named another.
+            dlg.m_bDrawAtStart = false;
+        } else if (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             dlg.m_strStartFolder = AbsoluteFolder(m_strFolderArgument.Str());
-        else
+        } else {
             dlg.m_strStartFolder = FolderOfFile(m_strFolderArgument.Str());
+        }
     }
     m_pMainWnd = &dlg;
     dlg.DoModal();

@@ -12,6 +12,9 @@ class CDrawApp : public CWinApp {
     // the main window's folder field when it names a folder.
     bool m_bFolderArgument = false;
     CString m_strFolderArgument;
+    // --draw: the main window draws once it is open, unless the FOLDER given
+    // names nothing.
+    bool m_bDrawArgument = false;
 
     // Points the settings at velbrina.ini (beside the executable, or per user
     // for an installed copy), runs the main window modally and returns FALSE,

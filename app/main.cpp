@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     }
     g_app.m_bFolderArgument = args.bFolder;
     g_app.m_strFolderArgument = args.strFolder;
+    g_app.m_bDrawArgument = args.bDraw;
 
     // Multibyte scans work in the code set of the user's locale.
     _setmbcp(_MB_CP_ANSI);

@@ -1,5 +1,6 @@
 #include "ui/DrawDlg.h"
 
+#include "platform/system/messages/WindowHandle.h"
 #include "platform/system/process/Clock.h"
 #include "platform/window/Menu.h"
 #include "platform/window/Paint.h"
@@ -63,6 +64,11 @@ BOOL CDrawDlg::OnInitDialog() {
     // An index outside the list selects nothing.
     GetDlgItem(IDC_ACTION)->SendMessageA(CB_SETCURSEL, static_cast<WPARAM>(nAction));
     GetDlgItem(IDC_AUTO_EXECUTE)->SendMessageA(BM_SETCHECK, static_cast<WPARAM>(nAutoAction));
+
+    // Posted, so that it comes once the window is up and shown, through the
+    // same handler as the button's click.
+    if (m_bDrawAtStart)
+        PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_DRAW, BN_CLICKED), 0);
 
     // The focus goes to the first control with a tab stop, the folder field.
     return TRUE;

@@ -31,6 +31,9 @@ class CDrawDlg : public CDialog {
     // Set before the window opens: shown in the folder field over the stored
     // folder when not empty.
     CString m_strStartFolder;
+    // Set before the window opens: once it is open, it draws as a click on the
+    // draw button does.
+    bool m_bDrawAtStart = false;
 
   protected:
     BOOL OnInitDialog() override;

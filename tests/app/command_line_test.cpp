@@ -10,14 +10,21 @@
 
 namespace {
 
-TEST(command_line_test, reads_help_version_and_one_folder) {
+TEST(command_line_test, reads_help_version_draw_and_one_folder) {
     struct Row {
         std::vector<const char*> args;
         bool bOk;
         bool bHelp, bVersion, bFolder;
         std::string strFolder;
         std::string strError;
+        bool bDraw = false;
     } rows[] = {
+        {{"--draw"}, true, false, false, false, "", "", true},
+        {{"--draw", "music"}, true, false, false, true, "music", "", true},
+        {{"music", "--draw"}, true, false, false, true, "music", "", true},
+        {{"--draw", "--", "-x"}, true, false, false, true, "-x", "", true},
+        {{"--", "--draw"}, true, false, false, true, "--draw", "", false},
+        {{"--draw=music"}, false, false, false, false, "", "unknown option '--draw=music'"},
         {{}, true, false, false, false, "", ""},
         {{"music"}, true, false, false, true, "music", ""},
         {{"-h"}, true, true, false, false, "", ""},
@@ -51,6 +58,7 @@ TEST(command_line_test, reads_help_version_and_one_folder) {
         EXPECT_EQ(args.bVersion, row.bVersion);
         EXPECT_EQ(args.bFolder, row.bFolder);
         EXPECT_EQ(args.strFolder, row.strFolder);
+        EXPECT_EQ(args.bDraw, row.bDraw);
     }
 }
 

@@ -102,6 +102,7 @@ class DrawAppFolderTest : public ::testing::Test {
         std::filesystem::current_path(m_strStartedIn);
         g_app.m_bFolderArgument = false;
         g_app.m_strFolderArgument = CString();
+        g_app.m_bDrawArgument = false;
     }
 
     // Runs the start-up with that FOLDER; the folder field's text once the
@@ -175,6 +176,69 @@ TEST_F(DrawAppFolderTest, a_folder_argument_that_names_nothing_is_said_then_the_
         EXPECT_EQ(seen.strText.toStdString(),
                   std::string("フォルダが見つかりません。\n") + pszGiven);
         EXPECT_EQ(seen.parent, nullptr);
+    }
+}
+
+// --draw draws once the window is open, from the FOLDER given or else the
+// stored one; a FOLDER that names nothing is said and nothing is drawn, since
+// the user asked for another folder than the one then shown.
+TEST_F(DrawAppFolderTest, draw_argument_draws_once_the_window_is_open) {
+    m_tree.File("music/song.txt");
+    const struct {
+        const char* pszGiven; // null: no FOLDER
+        std::string strResult;
+        bool bSaid;
+    } rows[] = {
+        {"music", m_tree.Path("music/song.txt"), false},
+        // A file stands for its folder.
+        {"music/song.txt", m_tree.Path("music/song.txt"), false},
+        {"missing", "", true},
+        // Without a settings file the stored folder is empty: the draw asks
+        // for one, as a click does, and draws nothing.
+        {nullptr, "", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pszGiven ? row.pszGiven : "(none)");
+        std::string strResult = "(no window)";
+        std::string strStatus;
+        const auto readThenClose = [&] {
+            QTimer::singleShot(0, [&] {
+                auto* pMain = dynamic_cast<CDrawDlg*>(AfxGetThread()->GetMainWnd());
+                ASSERT_NE(pMain, nullptr);
+                // The window is up: its draw, posted as it opened, runs now,
+                // and a search's notice comes when the search ends.
+                QCoreApplication::sendPostedEvents();
+                CString strText;
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        pMain->GetDlgItem(IDC_STATUS)->GetWindowTextA(strText);
+                        return strText.Str() != "検索中...";
+                    },
+                    10000));
+                strStatus = strText.Str();
+                pMain->GetDlgItem(IDC_RESULT)->GetWindowTextA(strText);
+                strResult = strText.Str();
+                QTest::keyClick(WindowOf(*pMain), Qt::Key_Escape);
+            });
+        };
+        SeenBox seen;
+        if (row.bSaid) {
+            AnswerNextBox(seen, [&](QMessageBox* box) {
+                readThenClose();
+                box->accept();
+            });
+        } else {
+            readThenClose();
+        }
+        g_app.m_bDrawArgument = true;
+        g_app.m_bFolderArgument = row.pszGiven != nullptr;
+        g_app.m_strFolderArgument = row.pszGiven ? row.pszGiven : "";
+        EXPECT_EQ(g_app.InitInstance(), FALSE);
+        EXPECT_EQ(seen.bShown, row.bSaid);
+        EXPECT_EQ(strResult, row.strResult);
+        if (row.strResult.empty()) {
+            EXPECT_EQ(strStatus, row.bSaid ? "" : "対象フォルダを指定してください。");
+        }
     }
 }
 
