@@ -59,7 +59,7 @@ Open it anyway?</translation>
     </message>
     <message>
         <source>再検索を行わない</source>
-        <translation>&amp;Reuse last search</translation>
+        <translation>&amp;Reuse search</translation>
     </message>
     <message>
         <source>ファイルを引く</source>

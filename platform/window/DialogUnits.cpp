@@ -1,5 +1,9 @@
 #include "platform/window/DialogUnits.h"
 
+#include "platform/system/text/Translation.h"
+
+#include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
 #include <cstring>
@@ -17,6 +21,8 @@ int MulDiv(int n, int numerator, int denominator) {
 } // namespace
 
 QFont DialogFont(const char* pszFace, int nPointSize) {
+    if (!SourceTextsShown())
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     const QString face = QString::fromUtf8(pszFace != nullptr ? pszFace : "");
     QStringList families{face};
     // fontconfig maps unknown names to a Latin face, so the stand-ins are
@@ -28,6 +34,10 @@ QFont DialogFont(const char* pszFace, int nPointSize) {
     font.setFamilies(families);
     font.setPointSize(nPointSize);
     return font;
+}
+
+void SetApplicationFont(const DialogTemplate& dialog) {
+    QApplication::setFont(DialogFont(dialog.pszFont, dialog.wPointSize));
 }
 
 CDialogUnits::CDialogUnits(const QFont& font) {

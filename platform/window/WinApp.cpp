@@ -143,13 +143,12 @@ int AfxWinMain(int argc, char** argv) {
     const std::string strLanguage = LoadProgramTexts();
     const std::unique_ptr<QApplication> application = StartWindowSystem(qtArgc, qtArgv);
     LoadQtTexts(strLanguage);
-    // Templates give their dialogs a font; the other windows, which no
-    // template describes, take it too, so that no window mixes two faces.
+    // Templates give their dialogs a font in the language of the texts; the
+    // other windows, menus and message boxes, which no template describes,
+    // take it too, so that no window mixes two faces.
     if (HINSTANCE hResources = AfxGetResourceHandle();
-        hResources != nullptr && !hResources->dialogs.empty()) {
-        const DialogTemplate& dialog = hResources->dialogs.front();
-        QApplication::setFont(DialogFont(dialog.pszFont, dialog.wPointSize));
-    }
+        hResources != nullptr && !hResources->dialogs.empty())
+        SetApplicationFont(hResources->dialogs.front());
     if (HICON hIcon = pApp->GetAppIcon() != 0 ? pApp->LoadIcon(pApp->GetAppIcon()) : nullptr)
         QApplication::setWindowIcon(hIcon->every);
     std::free(pApp->m_pszProfileName);

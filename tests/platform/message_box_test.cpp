@@ -1,3 +1,4 @@
+#include "platform/window/DialogUnits.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/WidgetHandle.h"
 #include "platform/window/WinApp.h"
@@ -6,6 +7,9 @@
 #include "support/TestApplication.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -94,6 +98,40 @@ TEST(message_box_test, buttons_speak_the_language_of_the_texts) {
         EXPECT_EQ(seenOk.buttonTexts[QMessageBox::Ok], QStringLiteral("OK"));
     }
     ShowTextsIn("ja");
+}
+
+// A message box and a menu, windows that no template describes, take the
+// dialogs' face of the language: the template's Japanese one, or the desktop's
+// for a translation; so does every control inside them.
+TEST(message_box_test, boxes_and_menus_take_the_dialogs_face_of_the_language) {
+    TestApplication();
+    DialogTemplate dialog{};
+    dialog.pszFont = "ＭＳ Ｐゴシック";
+    dialog.wPointSize = 9;
+    const QString desktop =
+        QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+    ASSERT_NE(desktop, "IPAPGothic");
+    for (const auto& [pszLanguage, family] :
+         {std::pair{"ja", QStringLiteral("IPAPGothic")}, {"en", desktop}}) {
+        SCOPED_TRACE(pszLanguage);
+        ShowTextsIn(pszLanguage);
+        SetApplicationFont(dialog);
+        QStringList faces;
+        SeenBox seen;
+        AnswerNextBox(seen, [&faces](QMessageBox* box) {
+            for (QWidget* pWidget : box->findChildren<QWidget*>())
+                faces << QFontInfo(pWidget->font()).family();
+            box->button(QMessageBox::Yes)->click();
+        });
+        EXPECT_EQ(MessageBoxA(nullptr, "t", "c", MB_YESNO | MB_ICONWARNING), IDYES);
+        EXPECT_GT(faces.size(), 3);
+        EXPECT_EQ(faces.filter(family).size(), faces.size()) << faces.join(", ").toStdString();
+        QMenu menu;
+        menu.addAction(QStringLiteral("m"));
+        EXPECT_EQ(QFontInfo(menu.font()).family(), family);
+    }
+    ShowTextsIn("ja");
+    QApplication::setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 }
 
 TEST(message_box_test, first_button_is_default_unless_the_second_is_asked_for) {

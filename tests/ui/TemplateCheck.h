@@ -1,14 +1,18 @@
 #pragma once
 // Checks a dialog made from a template against a table of what each control
-// must be: its kind, text, enabled state, place and size in the dialog units
-// of the dialog's font, and its style word; and that the Tab key walks the
+// must be: its kind, text (in the language of the texts shown), enabled
+// state, place and size in the dialog units of the dialog's font (the face of
+// that language), and its style word; and that the Tab key walks the
 // enabled tab stops in template order.
 
 #include "platform/system/resources/Resources.h"
+#include "platform/system/text/Translation.h"
 #include "support/DialogDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -64,6 +68,13 @@ inline void ExpectControlsOfTemplate(const CWnd& dlg, QWidget* pWindow,
                                      const DialogTemplate& dialog, int cx, int cy,
                                      std::span<const ControlRow> rows) {
     ASSERT_EQ(dialog.items.size(), rows.size());
+    // The Japanese texts in the template's face; a translation in the
+    // desktop's own, which is no Japanese face.
+    const QString desktopFamily =
+        QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+    EXPECT_NE(desktopFamily, "IPAPGothic");
+    EXPECT_EQ(QFontInfo(pWindow->font()).family(),
+              SourceTextsShown() ? QStringLiteral("IPAPGothic") : desktopFamily);
     // Dialog units of the window's font, as the template measures.
     const QFontMetrics metrics(pWindow->font());
     const int nBaseX =
@@ -82,14 +93,16 @@ inline void ExpectControlsOfTemplate(const CWnd& dlg, QWidget* pWindow,
         const DialogItem& item = dialog.items[i];
         EXPECT_EQ(item.nId, row.nId);
         EXPECT_EQ(item.dwStyle, row.dwStyle);
+        // The rows give the source texts; the window shows them in its language.
+        const QString text = QString::fromUtf8(TranslateText(dialog.pszContext, row.pszText));
         QWidget* pWidget = row.nId != -1 ? ControlOf(dlg, row.nId) : nullptr;
         for (QWidget* pChild : pWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (pWidget == nullptr && ShownText(pChild) == QString::fromUtf8(row.pszText))
+            if (pWidget == nullptr && ShownText(pChild) == text)
                 pWidget = pChild;
         }
         ASSERT_NE(pWidget, nullptr);
         EXPECT_EQ(KindOf(pWidget), row.kind);
-        EXPECT_EQ(ShownText(pWidget), QString::fromUtf8(row.pszText));
+        EXPECT_EQ(ShownText(pWidget), text);
         EXPECT_EQ(pWidget->isEnabled(), row.bEnabled);
         // WS_VISIBLE: a hidden control of the template stays hidden.
         EXPECT_EQ(pWidget->isVisible(), (row.dwStyle & 0x10000000) != 0);

@@ -9,6 +9,7 @@
 #include "res/ProgramResources.h"
 #include "res/Resource.h"
 #include "support/DialogDriver.h"
+#include "support/Language.h"
 #include "support/SeenMessageBox.h"
 #include "support/SystemCallFaults.h"
 #include "support/TempTree.h"
@@ -130,17 +131,26 @@ TEST_F(DrawDlgTest, the_window_shows_every_control_of_its_template_in_tab_order)
         {IDC_STATIC, "引いたファイル", Kind::Frame, true, 7, 107, 261, 45, 0x50000007},
         {IDC_STATUS, "", Kind::Label, true, 7, 158, 261, 12, 0x50020000},
     };
-    CTestDrawDlg dlg;
-    RunModal(dlg, [&](QWidget* pWindow) {
-        EXPECT_EQ(pWindow->windowTitle(), "Velbrina");
-        // Every size is a picture of its own, sharp where a dock or a dense screen shows it.
-        const QList<QSize> iconSizes = pWindow->windowIcon().availableSizes();
-        for (int nSize : {16, 22, 24, 32, 48, 64, 128, 256})
-            EXPECT_TRUE(iconSizes.contains(QSize(nSize, nSize))) << nSize;
-        ExpectControlsOfTemplate(dlg, pWindow, g_mainDialog, 275, 177, rows);
-        EXPECT_EQ(ItemsOf(dlg, IDC_WILDCARD), kWildcards);
-        EXPECT_EQ(ItemsOf(dlg, IDC_ACTION), kActions);
-    });
+    // In Japanese and in English, each in its own face and its dialog units.
+    for (const char* pszLanguage : {"ja", "en"}) {
+        SCOPED_TRACE(pszLanguage);
+        ShowTextsIn(pszLanguage);
+        CTestDrawDlg dlg;
+        RunModal(dlg, [&](QWidget* pWindow) {
+            EXPECT_EQ(pWindow->windowTitle(), "Velbrina");
+            // Every size is a picture of its own, sharp where a dock or a dense screen shows it.
+            const QList<QSize> iconSizes = pWindow->windowIcon().availableSizes();
+            for (int nSize : {16, 22, 24, 32, 48, 64, 128, 256})
+                EXPECT_TRUE(iconSizes.contains(QSize(nSize, nSize))) << nSize;
+            ExpectControlsOfTemplate(dlg, pWindow, g_mainDialog, 275, 177, rows);
+            EXPECT_EQ(ItemsOf(dlg, IDC_WILDCARD), kWildcards);
+            QStringList actions;
+            for (const QString& action : kActions)
+                actions << QString::fromUtf8(TranslateText("MainDialog", action.toUtf8()));
+            EXPECT_EQ(ItemsOf(dlg, IDC_ACTION), actions);
+        });
+    }
+    ShowTextsIn("ja");
 }
 
 TEST_F(DrawDlgTest, a_first_run_shows_the_defaults_and_esc_writes_the_five_keys_in_order) {

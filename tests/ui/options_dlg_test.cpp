@@ -75,14 +75,19 @@ TEST_F(OptionsDlgTest, the_dialog_shows_its_template_over_the_main_window_in_its
         {IDOK, "OK", Kind::DefaultPush, true, 149, 79, 50, 14, 0x50030001},
         {IDCANCEL, "キャンセル", Kind::Push, true, 203, 79, 50, 14, 0x50010000},
     };
-    DrawOptions options;
-    SearchJob current;
-    COptionsDlg dlg(options, current);
-    RunModal(dlg, [&](QWidget* pWindow) {
-        EXPECT_EQ(pWindow->windowTitle(), QString::fromUtf8("オプション"));
-        EXPECT_EQ(pWindow->focusWidget(), ControlOf(dlg, IDC_NO_REPEAT));
-        ExpectControlsOfTemplate(dlg, pWindow, g_optionsDialog, 260, 100, rows);
-    });
+    for (const auto& [pszLanguage, pszTitle] : {std::pair{"ja", "オプション"}, {"en", "Options"}}) {
+        SCOPED_TRACE(pszLanguage);
+        ShowTextsIn(pszLanguage);
+        DrawOptions options;
+        SearchJob current;
+        COptionsDlg dlg(options, current);
+        RunModal(dlg, [&](QWidget* pWindow) {
+            EXPECT_EQ(pWindow->windowTitle(), QString::fromUtf8(pszTitle));
+            EXPECT_EQ(pWindow->focusWidget(), ControlOf(dlg, IDC_NO_REPEAT));
+            ExpectControlsOfTemplate(dlg, pWindow, g_optionsDialog, 260, 100, rows);
+        });
+    }
+    ShowTextsIn("ja");
 }
 
 // The entry after the about box's, and every system command 0x20 to 0x2F,

@@ -102,7 +102,7 @@ TEST_F(WindowLanguagesTest, every_control_is_named_and_shows_its_text_whole) {
           "ファイルを引く", "引いたファイル", "引いたときに自動実行", "引いたファイルに行う操作",
           "実行"}},
         {"en",
-         {"Folder", "…", "Include subfolders", "Wildcards:", "Reuse last search", "Draw a File",
+         {"Folder", "…", "Include subfolders", "Wildcards:", "Reuse search", "Draw a File",
           "Drawn File", "Run after each draw", "Action on the drawn file", "Go"}},
     };
     const int ids[] = {IDC_FOLDER, IDC_BROWSE, IDC_SUBFOLDERS,   IDC_WILDCARD, IDC_NO_RESEARCH,

@@ -239,6 +239,10 @@ bool LoadTranslation(const std::string& strPath) {
     return true;
 }
 
+bool SourceTextsShown() {
+    return g_translations.empty();
+}
+
 std::string LoadProgramTexts(bool bSourceShown) {
     const std::string strFolder = TranslationsFolder();
     const std::string strLanguage = ChooseLanguage(strFolder, bSourceShown);

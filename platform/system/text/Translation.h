@@ -45,6 +45,9 @@ bool LoadTranslation(const std::string& strPath);
 // ChooseLanguage.
 std::string LoadProgramTexts(bool bSourceShown = true);
 
+// Whether the texts shown are the source texts: no catalogue is loaded.
+bool SourceTextsShown();
+
 // The translation of a source text, or the text itself when the catalogue has
 // none (or no catalogue is loaded). UTF-8; valid until the next load.
 const char* TranslateText(const char* pszSource);
