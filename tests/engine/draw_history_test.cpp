@@ -56,8 +56,8 @@ TEST_F(draw_history_test, each_draw_adds_one_record_at_the_end) {
 }
 
 // A kill or a full disk in the middle of an append leaves part of a record, or
-// a power cut a record of zeros: passed over, never read as a draw, and gone
-// once the file is next written.
+// a power cut a record of zeros or of other bytes: passed over, never read as
+// a draw or the end of a round, and gone once the file is next written.
 TEST_F(draw_history_test, a_last_record_cut_short_is_passed_over) {
     Add(KEY, {1, 2});
     const std::string strWhole = m_tree.Contents("draw-history");
@@ -75,6 +75,14 @@ TEST_F(draw_history_test, a_last_record_cut_short_is_passed_over) {
         {"all but its last byte", strThird.substr(0, 23)},
         {"zeros", std::string(24, '\0')},
         {"its check wrong", strThird.substr(0, 20) + "\x01\x02\x03\x04"},
+        // The check covers the kind word: a draw's record damaged there ends no
+        // round and is no kind unknown.
+        {"its kind word made a round's end",
+         strThird.substr(0, 16) + std::string("\x02\0\0\0", 4) + strThird.substr(20)},
+        {"its kind word made a draw taken back",
+         strThird.substr(0, 16) + std::string("\x03\0\0\0", 4) + strThird.substr(20)},
+        {"its kind word unknown",
+         strThird.substr(0, 16) + std::string("\x63\0\0\0", 4) + strThird.substr(20)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszName);

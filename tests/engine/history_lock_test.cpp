@@ -5,10 +5,12 @@
 #include "engine/PathHash.h"
 #include "engine/SearchJob.h"
 #include "engine/SearchKey.h"
+#include "support/ClockOverride.h"
 #include "support/SecondWriter.h"
 #include "support/SystemCallFaults.h"
 #include "support/TempTree.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -89,10 +91,42 @@ TEST(history_lock_test, two_draws_at_once_draw_different_files_and_both_are_kept
     }
 }
 
+// While one lives, the clock stands still but for the sleeps: each is made
+// instant and moves the clock on by nStepMs instead. Its end resets the faults.
+class CSleepsMoveTheClock {
+  public:
+    explicit CSleepsMoveTheClock(std::uint64_t nStepMs)
+        : m_clock(kStartMs), m_nStepMs(nStepMs), m_instant("nanosleep", EINVAL) {
+        Arm();
+    }
+    ~CSleepsMoveTheClock() { faults::Reset(); }
+    CSleepsMoveTheClock(const CSleepsMoveTheClock&) = delete;
+    CSleepsMoveTheClock& operator=(const CSleepsMoveTheClock&) = delete;
+
+    // How far the sleeps have moved the clock.
+    std::uint64_t Moved() const { return m_nMoved; }
+
+  private:
+    void Arm() {
+        faults::Before("nanosleep", 1, [this] {
+            m_nMoved += m_nStepMs;
+            m_clock.Set(kStartMs + m_nMoved);
+            Arm();
+        });
+    }
+
+    static constexpr std::uint64_t kStartMs = 5000;
+    CClockOverride m_clock;
+    std::uint64_t m_nStepMs;
+    std::uint64_t m_nMoved = 0;
+    CCallFailure m_instant;
+};
+
 // A holder of the lock that was stopped (Ctrl-Z) or hangs used to hold every
-// other draw for ever, with no word. The draw waits about two seconds (the
-// sleeps between its tries are made instant here, and counted), then draws
-// without the history: its files are still left out, but nothing is kept.
+// other draw for ever, with no word. The draw waits about two seconds on the
+// clock, however long each of its sleeps takes (here each moves a clock of the
+// test's own on by less or more than the draw asks for), then draws without
+// the history: its files are still left out, but nothing is kept.
 TEST(history_lock_test, a_stopped_holder_holds_a_draw_up_two_seconds_at_most) {
     faults::Reset();
     CTempTree tree;
@@ -119,17 +153,25 @@ TEST(history_lock_test, a_stopped_holder_holds_a_draw_up_two_seconds_at_most) {
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     ASSERT_EQ(c, 'y');
-    faults::Inject({"nanosleep", 1, EINVAL, 1000});
-    job.dRandom = 0.0;
-    DrawFromTables(job);
-    const int nSleeps = faults::Calls("nanosleep");
-    faults::Reset();
+    // The README's "about 2 s": within 50 ms of it, and the last sleep's step.
+    constexpr std::uint64_t kWaitMs = 2000;
+    for (std::uint64_t nStepMs : {3u, 10u, 70u}) {
+        SCOPED_TRACE(nStepMs);
+        std::uint64_t nWaited = 0;
+        {
+            CSleepsMoveTheClock sleeps(nStepMs);
+            job.dRandom = 0.0;
+            DrawFromTables(job);
+            nWaited = sleeps.Moved();
+        }
+        EXPECT_GE(nWaited, kWaitMs - 50);
+        EXPECT_LE(nWaited, kWaitMs + 50 + nStepMs);
+    }
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
     ::close(ready[0]);
     ::close(ready[1]);
 
-    EXPECT_EQ(nSleeps * 10, static_cast<int>(CStateFileLock::LOCK_WAIT_MS));
     EXPECT_NE(job.szResult, strFirst) << "the history was still read";
     EXPECT_EQ(job.bHistorySaved, 0);
     EXPECT_EQ(job.dwRemaining, 1u);

@@ -5,7 +5,8 @@
 // monotonic clock reads the time it holds, so timeGetTime gives that many
 // milliseconds (in its 32 bits); otherwise the kernel answers. Overrides nest;
 // the innermost one wins. For the seed a window draws with and the times its
-// status line tells.
+// status line tells. A wait timed by the clock (the history's lock) lasts for
+// as long as the clock stands still: only a stop ends it then.
 
 #include <cstdint>
 

@@ -3,6 +3,7 @@
 #include "platform/system/base/SystemCall.h"
 #include "platform/system/files/PrivateFolder.h"
 #include "platform/system/files/WholeFile.h"
+#include "platform/system/process/Clock.h"
 #include "platform/system/process/Sleep.h"
 #include "platform/system/text/PathFolder.h"
 
@@ -93,12 +94,16 @@ CStateFileLock::Taken CStateFileLock::Take(const std::string& strPath,
     if (!MakeFoldersOf(strPath))
         return Taken::Failed;
     constexpr unsigned POLL_MS = 10;
-    for (unsigned nWaited = 0;; nWaited += POLL_MS) {
+    // Timed by the clock, not by the sleeps asked for: on a busy machine a
+    // sleep and a try take longer than that, and the wait must not grow with them.
+    const DWORD dwStart = timeGetTime();
+    for (;;) {
         if (Lock(strPath + ".lock", false))
             return Taken::Held;
         if (errno != EWOULDBLOCK)
             return Taken::Failed;
-        if (nWaited >= LOCK_WAIT_MS || (pStop && pStop->load(std::memory_order_relaxed)))
+        if (timeGetTime() - dwStart >= LOCK_WAIT_MS ||
+            (pStop && pStop->load(std::memory_order_relaxed)))
             return Taken::Busy;
         Sleep(POLL_MS);
     }
