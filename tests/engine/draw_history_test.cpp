@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -92,6 +93,41 @@ TEST_F(draw_history_test, a_last_record_cut_short_is_passed_over) {
         EXPECT_EQ(Drawn(KEY), (std::vector<std::uint64_t>{1, 2, 5}));
         EXPECT_EQ(Size(), strWhole.size() + 24) << "written whole, without the torn record";
         EXPECT_EQ(m_tree.Names().count("draw-history.damaged"), 0u);
+    }
+}
+
+// The history tells what the user drew: a new one, its lock and the folders
+// made for them are the user's alone, whatever the umask lets through, and
+// stay so when the file is written again whole.
+TEST_F(draw_history_test, a_new_history_is_the_users_alone) {
+    struct CNoUmask {
+        mode_t old = ::umask(0);
+        ~CNoUmask() { ::umask(old); }
+    } noUmask;
+    const std::string strPath = m_tree.Path("state/velbrina/draw-history");
+    struct Row {
+        const char* pszName;
+        mode_t mode;
+    } rows[] = {
+        {"state", 0700},
+        {"state/velbrina", 0700},
+        {"state/velbrina/draw-history", 0600},
+        {"state/velbrina/draw-history.lock", 0600},
+    };
+    for (const char* pszWrite : {"begun", "written again whole"}) {
+        SCOPED_TRACE(pszWrite);
+        if (std::string(pszWrite) != "begun")
+            m_tree.File("state/velbrina/draw-history",
+                        m_tree.Contents("state/velbrina/draw-history") + "x");
+        CDrawHistory history(strPath);
+        ASSERT_EQ(history.Load(), HistoryLoad::Kept);
+        history.Add(KEY, 1);
+        ASSERT_TRUE(history.Save());
+        for (const Row& row : rows) {
+            struct stat status {};
+            ASSERT_EQ(::lstat(m_tree.Path(row.pszName).c_str(), &status), 0) << row.pszName;
+            EXPECT_EQ(status.st_mode & 07777, row.mode) << row.pszName;
+        }
     }
 }
 

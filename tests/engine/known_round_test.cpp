@@ -10,6 +10,7 @@
 #include "engine/SearchKey.h"
 #include "support/TempTree.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -144,6 +145,24 @@ TEST_F(known_round_test, a_draw_between_the_read_ahead_and_the_lock_is_left_out)
     EXPECT_NE(m_job.szResult, others.paths[0]);
     EXPECT_EQ(m_job.dwRemaining, 0u);
     EXPECT_EQ(m_job.bNewRound, 0);
+}
+
+// The window walks the same folder again with the same job (no read ahead): a
+// file removed before the drawn one moves every later file up one place in
+// the new tables, so the places the last draw marked are no longer its files.
+TEST_F(known_round_test, a_new_walk_of_the_search_leaves_out_its_files_not_their_old_places) {
+    WalkIntoTables(m_job);
+    const Drawn first = DrawSeveral(m_job, 0.5, 1);
+    // The walk's first file, which the draw left.
+    const std::string strGone = FreshDraw(0.0).paths[0];
+    ASSERT_NE(strGone, first.paths[0]);
+    ASSERT_TRUE(std::filesystem::remove(strGone));
+
+    WalkIntoTables(m_job);
+    ASSERT_EQ(m_job.dwFound, 11u);
+    const Drawn expected = FreshDraw(0.5, 10);
+    EXPECT_EQ(std::count(expected.paths.begin(), expected.paths.end(), first.paths[0]), 0);
+    EXPECT_EQ(DrawSeveral(m_job, 0.5, 10), expected);
 }
 
 } // namespace
