@@ -7,6 +7,7 @@
 #include "engine/MersenneTwister.h"
 #include "engine/SearchJob.h"
 #include "engine/StatusLine.h"
+#include "platform/system/files/StateFile.h"
 #include "platform/system/listing/FileAttributes.h"
 #include "platform/system/listing/Listing.h"
 #include "platform/system/process/Clock.h"
@@ -128,12 +129,16 @@ DrawExit ForgetSearch(const DrawArguments& args, std::FILE* pErr) {
 }
 
 // A file named as the history that is not one is the user's: it is refused
-// before anything is drawn, and never touched.
+// before anything is drawn, and never touched. In a folder that others may
+// write into, what stands there may be anyone's: the draw goes on without the
+// history and says why.
 bool CheckHistory(const DrawArguments& args, std::string& strError) {
     SearchJob job;
     DescribeSearch(args, job);
     const std::string strPath = HistoryPathOf(job);
-    if (MayHoldHistory(strPath))
+    const FolderTrust folder = StateFolderTrust(strPath);
+    if (folder == FolderTrust::NotOwn || folder == FolderTrust::OthersMayWrite ||
+        MayHoldHistory(strPath))
         return true;
     strError = TranslateFormat(TRANSLATABLE("velbrina-draw", "%1 は履歴ではありません"),
                                {Quoted(strPath)});

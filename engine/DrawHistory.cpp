@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace {
 
@@ -64,6 +65,11 @@ std::string HistoryPathOf(const SearchJob& job) {
 }
 
 bool MayHoldHistory(const std::string& strPath) {
+    // A link, a socket, a FIFO, a device or a folder, whatever it leads to or
+    // whether it can be opened.
+    struct stat status {};
+    if (lstat(strPath.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        return false;
     std::string strStart;
     switch (ReadFileStart(strPath.c_str(), HISTORY_FORMAT.size(), strStart)) {
     case FileRead::Missing:
@@ -119,17 +125,34 @@ HistoryLoad CDrawHistory::Load(const std::atomic<std::uint8_t>* pStop) {
     m_strPending.clear();
     m_strSetAside.clear();
     m_lock.Release();
+    m_folder = FolderTrust::Private;
     // Without the lock the history is still read for the draw; Save refuses.
-    const bool bHeld =
-        !m_strPath.empty() && m_lock.Take(m_strPath, pStop) == CStateFileLock::Taken::Held;
-    return m_load = Read(bHeld);
+    const CStateFileLock::Taken taken =
+        m_strPath.empty() ? CStateFileLock::Taken::Failed : m_lock.Take(m_strPath, pStop);
+    if (taken == CStateFileLock::Taken::Refused)
+        return m_load = Refuse(m_lock.Folder());
+    return m_load = Read(taken == CStateFileLock::Taken::Held);
 }
 
 void CDrawHistory::ReadAhead() {
     m_strPending.clear();
     m_strSetAside.clear();
     m_lock.Release();
-    m_load = Read(false);
+    m_folder = FolderTrust::Private;
+    const FolderTrust folder =
+        m_strPath.empty() ? FolderTrust::NoFolder : StateFolderTrust(m_strPath);
+    if (folder == FolderTrust::NotOwn || folder == FolderTrust::OthersMayWrite)
+        m_load = Refuse(folder);
+    else
+        m_load = Read(false);
+}
+
+HistoryLoad CDrawHistory::Refuse(FolderTrust folder) {
+    // What others may have put there is not read either.
+    Reset();
+    m_strKnown.clear();
+    m_folder = folder;
+    return HistoryLoad::FolderRefused;
 }
 
 HistoryLoad CDrawHistory::Read(bool bHeld) {
@@ -140,9 +163,9 @@ HistoryLoad CDrawHistory::Read(bool bHeld) {
     bool bAfterKnown = false;
     FileRead read = FileRead::Failed;
     if (!m_strPath.empty() && !m_strKnown.empty())
-        read = ReadFileAfter(m_strPath.c_str(), m_strKnown, strText, bAfterKnown);
+        read = ReadFileAfter(m_strPath.c_str(), m_strKnown, strText, bAfterKnown, &m_file);
     if (!m_strPath.empty() && (m_strKnown.empty() || (read == FileRead::Read && !bAfterKnown)))
-        read = ReadWholeFileWithRoom(m_strPath.c_str(), KNOWN_SPARE_BYTES, strText);
+        read = ReadWholeFileWithRoom(m_strPath.c_str(), KNOWN_SPARE_BYTES, strText, &m_file);
     if (read != FileRead::Read) {
         const int nError = m_strPath.empty() ? 0 : errno;
         Reset();
@@ -153,7 +176,9 @@ HistoryLoad CDrawHistory::Read(bool bHeld) {
         }
         m_lock.Release();
         errno = nError;
-        return nError == EINVAL ? HistoryLoad::NotHistory : HistoryLoad::Unreadable;
+        // No regular file (EINVAL), a link (ELOOP), a socket (ENXIO).
+        return nError == EINVAL || nError == ELOOP || nError == ENXIO ? HistoryLoad::NotHistory
+                                                                      : HistoryLoad::Unreadable;
     }
     const std::string_view text = strText;
     bool bDamaged = false;
@@ -312,7 +337,7 @@ bool CDrawHistory::Save() {
         // Nothing to keep and nothing there: no file is begun for it.
         if (m_bExists || nLive > 0) {
             std::string strWhole = WholeFile();
-            bDone = ReplaceStateFile(m_strPath, strWhole);
+            bDone = ReplaceStateFile(m_strPath, strWhole, &m_file);
             m_strKnown = bDone ? std::move(strWhole) : std::string();
         }
         if (bDone) {
@@ -321,7 +346,7 @@ bool CDrawHistory::Save() {
             m_bExists = m_bExists || nLive > 0;
         }
     } else if (!m_strPending.empty()) {
-        bDone = AppendToStateFile(m_strPath, m_strPending);
+        bDone = AppendToStateFile(m_strPath, m_strPending, m_file);
         if (bDone) {
             m_nRecords = nRecords;
             m_strKnown += m_strPending;

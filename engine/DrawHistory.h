@@ -46,6 +46,10 @@ enum class HistoryLoad {
     NotHistory,
     // The file exists but cannot be read, or no path was given.
     Unreadable,
+    // The file's folder is not the user's own, or others may write into it
+    // (CDrawHistory::Folder says which): nothing there is read or written, as
+    // another user could have put a link or a history of theirs there.
+    FolderRefused,
 };
 
 // Ends the round of the search that the job's walk names, in the job's history
@@ -78,7 +82,9 @@ class CDrawHistory {
     // under a name that overwrites nothing (SetAsidePath), and the history
     // begins empty. A history in the text form of old is read, each search
     // whose folder was absolute under its key of today, and written again in
-    // today's form.
+    // today's form. A symbolic link in the file's place is no history; a
+    // folder that only the user controls is the only one read from or
+    // written into (FolderRefused).
     // Where the file still begins with the bytes that this history last read
     // (ReadAhead, Load) or wrote (Save), only the records after them are read:
     // records are only ever added at the end, so that is the same history.
@@ -91,6 +97,9 @@ class CDrawHistory {
     void Unlock() { m_lock.Release(); }
     // Where Load set a damaged file aside; empty when it did not.
     const std::string& SetAsidePath() const { return m_strSetAside; }
+    // What the last Load or ReadAhead found the file's folder to be: Private
+    // unless it gave FolderRefused.
+    FolderTrust Folder() const { return m_folder; }
 
     // The hashes of the files drawn for the search in its current round, in
     // the order drawn.
@@ -112,6 +121,7 @@ class CDrawHistory {
   private:
     // Reads the file, locked or not; bHeld: damage may be set aside.
     HistoryLoad Read(bool bHeld);
+    HistoryLoad Refuse(FolderTrust folder);
     void Reset();
     void Apply(std::uint64_t nKey, std::uint64_t nFile, std::uint32_t nKind);
     // False when a record in the file does not check, short of its last.
@@ -138,6 +148,9 @@ class CDrawHistory {
     // they are all the history holds: today's form, every record whole and
     // checked, nothing drawn since that is not in them. Otherwise empty.
     std::string m_strKnown;
+    // The file read or written last: the one an append may add to.
+    FileIdentity m_file;
+    FolderTrust m_folder = FolderTrust::Private;
     HistoryLoad m_load = HistoryLoad::Unreadable;
     std::string m_strSetAside;
     CStateFileLock m_lock;

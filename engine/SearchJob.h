@@ -5,6 +5,7 @@
 
 #include "engine/WalkOptions.h"
 #include "platform/system/base/WinTypes.h"
+#include "platform/system/files/PrivateFolder.h"
 #include "platform/system/text/Translation.h"
 
 #include <atomic>
@@ -64,6 +65,9 @@ struct SearchJob {
     std::uint8_t bNewRound = 0;
     std::uint8_t bHistorySaved = 1;
     std::string szHistorySetAside;
+    // With bNoRepeat: Private, or why the history's folder was not used (the
+    // draw then went on without the history, and bHistorySaved is 0).
+    FolderTrust historyFolder = FolderTrust::Private;
 
     // The matching files found so far: 0 when the worker starts, then stored by
     // it at each match, with no ordering (a count to show, nothing to read by).

@@ -1,5 +1,7 @@
 #include "engine/StatusLine.h"
 
+#include "engine/DrawHistory.h"
+#include "platform/system/text/PathFolder.h"
 #include "platform/system/text/Translation.h"
 
 #include <string>
@@ -15,6 +17,10 @@ const char kRemainingText[] = TRANSLATABLE("StatusLine", "まだ引いていな�
 const char kHistoryNotSavedText[] = TRANSLATABLE("StatusLine", "履歴を保存できませんでした。");
 const char kHistorySetAsideText[] =
     TRANSLATABLE("StatusLine", "壊れていた履歴を %1 に移しました。");
+const char kHistoryFolderNotOwnText[] = TRANSLATABLE(
+    "StatusLine", "履歴のフォルダ %1 は自分のものではないので、履歴を使いませんでした。");
+const char kHistoryFolderSharedText[] = TRANSLATABLE(
+    "StatusLine", "履歴のフォルダ %1 には他のユーザーも書き込めるので、履歴を使いませんでした。");
 
 } // namespace
 
@@ -41,7 +47,13 @@ std::string BuildHistoryWarnings(const SearchJob& job) {
         return strWarnings;
     if (!job.szHistorySetAside.empty())
         strWarnings += TranslateFormat(kHistorySetAsideText, {job.szHistorySetAside});
-    if (!job.bHistorySaved)
+    // A folder refused says why no history was used, which says it was not kept.
+    const std::string strFolder = FolderOf(HistoryPathOf(job));
+    if (job.historyFolder == FolderTrust::NotOwn)
+        strWarnings += TranslateFormat(kHistoryFolderNotOwnText, {strFolder});
+    else if (job.historyFolder == FolderTrust::OthersMayWrite)
+        strWarnings += TranslateFormat(kHistoryFolderSharedText, {strFolder});
+    else if (!job.bHistorySaved)
         strWarnings += TranslateText(kHistoryNotSavedText);
     return strWarnings;
 }

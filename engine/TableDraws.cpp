@@ -40,6 +40,7 @@ void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
     job.bNewRound = 0;
     job.bHistorySaved = 1;
     job.szHistorySetAside.clear();
+    job.historyFolder = FolderTrust::Private;
     if (g_fileTable.GetSize() == 0)
         return;
     CDrawHistory* history = nullptr;
@@ -56,6 +57,7 @@ void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
         // The wait for the lock ends with a stop, as the walk does.
         history = &BeginKnownRound(job, nKey, drawn);
         job.szHistorySetAside = history->SetAsidePath();
+        job.historyFolder = history->Folder();
     }
     while (paths.size() < nCount) {
         if (drawn.GetRemaining() == 0) {

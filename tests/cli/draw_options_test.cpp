@@ -16,7 +16,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -270,27 +273,61 @@ TEST_F(DrawOptionsTest, a_history_that_cannot_be_written) {
         {3, "", "velbrina-draw: 履歴 '" + strHistory + "' を消せません: Not a directory\n"}));
 }
 
+// What kind of file stands at a path, and where a link there leads.
+std::string KindAt(const std::string& strPath) {
+    struct stat status {};
+    if (::lstat(strPath.c_str(), &status) != 0)
+        return "nothing";
+    if (S_ISLNK(status.st_mode))
+        return "link to " + std::filesystem::read_symlink(strPath).string();
+    return std::to_string(status.st_mode & S_IFMT);
+}
+
 // A file named as the history that is not one used to be moved aside as
-// damaged, without a word, over whatever held the name PATH.damaged. It is
-// refused before anything is drawn, and left as it is; so is a FIFO, which
-// used to hold the draw for ever.
+// damaged, without a word, over whatever held the name PATH.damaged; a FIFO
+// used to hold the draw for ever, a socket or a link that loops drew without
+// the history, and a dangling link was replaced by a history. Whatever is
+// not a plain file that began as a history is refused before anything is
+// drawn, and left as it is: a link too, which a history is never read through.
 TEST_F(DrawOptionsTest, a_file_that_is_no_history_is_refused_and_left_as_it_is) {
     m_tree.File("notes.txt", "notes\n");
     m_tree.File("notes.txt.damaged", "older\n");
     ASSERT_EQ(::mkfifo(m_tree.Path("fifo").c_str(), 0600), 0);
-    const std::set<std::string> names = m_tree.Names();
-    for (const char* pszName : {"notes.txt", "fifo"}) {
-        const std::string strHistory = m_tree.Path(pszName);
+    m_tree.Folder("folder");
+    const int nSocket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string strSocket = m_tree.Path("socket");
+    ASSERT_LT(strSocket.size(), sizeof address.sun_path);
+    strSocket.copy(address.sun_path, strSocket.size());
+    ASSERT_EQ(::bind(nSocket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(nSocket);
+    m_tree.Link("loop", "loop");
+    m_tree.Link("dangling", "nowhere/history");
+    ASSERT_EQ(RunDraw(Args(1, {"--no-repeat", "--history", m_tree.Path("real")})).nStatus, 0);
+    m_tree.Link("link", "real");
+    std::vector<std::string> names = {"notes.txt", "fifo",     "folder", "socket",
+                                      "loop",      "dangling", "link"};
+    // Only root makes a device; /dev/null as one of ours.
+    if (::mknod(m_tree.Path("device").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0)
+        names.push_back("device");
+    const std::set<std::string> before = m_tree.Names();
+    const std::string strReal = ReadAll(m_tree.Path("real"));
+    for (const std::string& strName : names) {
+        const std::string strHistory = m_tree.Path(strName);
+        const std::string strKind = KindAt(strHistory);
         for (const char* pszWhat : {"--no-repeat", "--forget"}) {
-            SCOPED_TRACE(std::string(pszName) + " " + pszWhat);
+            SCOPED_TRACE(strName + " " + pszWhat);
             EXPECT_TRUE(
                 DrawGives(Args(1, {pszWhat, "--history", strHistory}),
                           {2, "", "velbrina-draw: '" + strHistory + "' は履歴ではありません\n"}));
+            EXPECT_EQ(KindAt(strHistory), strKind);
         }
     }
-    EXPECT_EQ(m_tree.Names(), names);
+    EXPECT_EQ(m_tree.Names(), before);
     EXPECT_EQ(ReadAll(m_tree.Path("notes.txt")), "notes\n");
     EXPECT_EQ(ReadAll(m_tree.Path("notes.txt.damaged")), "older\n");
+    EXPECT_EQ(ReadAll(m_tree.Path("real")), strReal);
 }
 
 // With -q the status line is not printed; that the history was not kept, or a

@@ -1,4 +1,5 @@
 #include "platform/system/files/Profile.h"
+#include "support/OtherUser.h"
 #include "support/TempTree.h"
 
 #include <algorithm>
@@ -263,7 +264,9 @@ TEST(profile_test, crlf_file_reads_without_carriage_returns) {
     EXPECT_EQ(GetPrivateProfileStringA(SECTION, "Empty", "?", path.c_str()), "");
 }
 
-TEST(profile_test, integers_are_whole_signed_decimals_or_the_default) {
+// As the first platform reads them: what a hand-edited file holds beyond the
+// digits is not part of the number.
+TEST(profile_test, integers_are_the_digits_after_blanks_and_a_sign) {
     struct Row {
         const char* pszValue;
         int nExpected;
@@ -272,20 +275,23 @@ TEST(profile_test, integers_are_whole_signed_decimals_or_the_default) {
     const Row rows[] = {
         {"-1", -1},
         {"9", 9},
-        {"7", 7},
         {" 7 ", 7},
         {"007", 7},
         {"-0", 0},
+        {"+2", 2},
+        {"3abc", 3},
+        {"12 34", 12},
+        {"1.5", 1},
+        {"\"  -4\"", -4},
         {"2147483647", INT_MAX},
         {"-2147483648", INT_MIN},
-        {"2147483648", DEFLT},
-        {"12abc", DEFLT},
-        {"abc", DEFLT},
+        {"4294967297", 1},
+        {"abc", 0},
+        {"- 7", 0},
+        {"+-7", 0},
+        {"0x10", 0},
+        {"-", 0},
         {"", DEFLT},
-        {"- 7", DEFLT},
-        {"+7", DEFLT},
-        {"0x10", DEFLT},
-        {"1.5", DEFLT},
     };
     auto keyOf = [](std::size_t i) { return std::string("K").append(std::to_string(i)); };
     std::string text = "[WindowData]\n";
@@ -422,12 +428,16 @@ TEST(profile_test, file_the_writer_may_not_write_keeps_its_values) {
     struct Row {
         const char* pszName;
         mode_t mode;
+        bool bOwn;
         BOOL bWritten;
         int nErrno;
     };
+    // bOwn: the writer is this process, root or not, and the file its own:
+    // read-only is the file's mode, which root's access passes over.
     const Row rows[] = {
-        {"read-only file", 0444, FALSE, EACCES},
-        {"writable file", 0644, TRUE, 0},
+        {"read-only file", 0444, false, FALSE, EACCES},
+        {"the writer's own read-only file", 0444, true, FALSE, EACCES},
+        {"writable file", 0644, false, TRUE, 0},
     };
     const std::string before = "[WindowData]\nObjectPath=/frozen\n";
     for (const Row& row : rows) {
@@ -437,10 +447,18 @@ TEST(profile_test, file_the_writer_may_not_write_keeps_its_values) {
         const std::string path = folder.Path();
         ASSERT_EQ(::chmod(path.c_str(), row.mode), 0);
         ASSERT_EQ(::chmod(std::filesystem::path(path).parent_path().c_str(), 0777), 0);
-        if (::geteuid() == 0) {
+        if (::geteuid() == 0 && !row.bOwn) {
             ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
         }
-        EXPECT_EQ(WriteAsUser("/new", path), std::make_pair(row.bWritten, row.nErrno));
+        std::pair<BOOL, int> written;
+        if (row.bOwn) {
+            errno = 0;
+            written.first = WritePrivateProfileStringA(SECTION, "ObjectPath", "/new", path.c_str());
+            written.second = written.first ? 0 : errno;
+        } else {
+            written = WriteAsUser("/new", path);
+        }
+        EXPECT_EQ(written, std::make_pair(row.bWritten, row.nErrno));
         EXPECT_EQ(folder.Contents(), row.bWritten ? "[WindowData]\nObjectPath=/new\n" : before);
         EXPECT_EQ(PermissionsOf(path), row.mode);
         EXPECT_EQ(folder.Names(), std::set<std::string>{"velbrina.ini"});
@@ -491,6 +509,95 @@ TEST(profile_test, symbolic_link_is_written_through) {
              std::filesystem::directory_iterator(folder.Path("real")))
             ++nInReal;
         EXPECT_EQ(nInReal, 1u) << "no temporary left beside the target";
+    }
+}
+
+// A link in a folder that others may write into could be another user's,
+// planted to send the settings into a file of this user's (a copy of the
+// program in a shared folder): written through only where it is the user's
+// own, or lies in a folder that nobody else may write into.
+TEST(profile_test, a_link_that_another_user_could_have_planted_is_not_written_through) {
+    struct Row {
+        const char* pszName;
+        mode_t folderMode; // of the folder holding the links
+        bool bTheirFolder; // that folder is the other user's
+        // The links from velbrina.ini on, each with whether the other user
+        // makes it; the last leads to the user's file "target".
+        std::vector<std::pair<std::string, bool>> links;
+        bool bFollowed;
+    } rows[] = {
+        {"another user's link in a sticky folder open to all",
+         01777,
+         false,
+         {{"velbrina.ini", true}},
+         false},
+        {"another user's link in a folder open to all",
+         0777,
+         false,
+         {{"velbrina.ini", true}},
+         false},
+        {"another user's link in their own folder", 0755, true, {{"velbrina.ini", true}}, false},
+        {"the user's own link to another user's link",
+         01777,
+         false,
+         {{"velbrina.ini", false}, {"second.ini", true}},
+         false},
+        {"the user's own link in a sticky folder open to all",
+         01777,
+         false,
+         {{"velbrina.ini", false}},
+         true},
+        {"another user's link in a folder only the user may write",
+         0755,
+         false,
+         {{"velbrina.ini", true}},
+         true},
+    };
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can act as another user";
+    const std::string before = "export PATH\n";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        CTempFolder home;
+        home.Put(before, "target");
+        CTempFolder shared;
+        shared.OpenToAll();
+        ASSERT_EQ(::chmod(shared.Root().c_str(), row.folderMode), 0);
+        if (row.bTheirFolder) {
+            ASSERT_EQ(::chown(shared.Root().c_str(), OTHER_UID, OTHER_GID), 0);
+        }
+        std::set<std::string> names;
+        for (std::size_t i = 0; i < row.links.size(); ++i) {
+            const auto& [name, bTheirs] = row.links[i];
+            const std::string link = shared.Path(name);
+            const std::string target = i + 1 < row.links.size()
+                                           ? shared.Path(row.links[i + 1].first)
+                                           : home.Path("target");
+            // Made by the other user; where that user may not write, made
+            // for them.
+            if (bTheirs && (row.bTheirFolder || (row.folderMode & S_IWOTH) != 0)) {
+                ASSERT_EQ(AsOtherUser([&] { return ::symlink(target.c_str(), link.c_str()) == 0; }),
+                          0);
+            } else {
+                ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+                if (bTheirs) {
+                    ASSERT_EQ(::lchown(link.c_str(), OTHER_UID, OTHER_GID), 0);
+                }
+            }
+            names.insert(name);
+        }
+        const std::string path = shared.Path();
+        errno = 0;
+        const BOOL bWritten =
+            WritePrivateProfileStringA(SECTION, "ObjectPath", "/new", path.c_str());
+        EXPECT_EQ(bWritten, row.bFollowed ? TRUE : FALSE);
+        if (!row.bFollowed) {
+            EXPECT_EQ(errno, EPERM);
+        }
+        EXPECT_EQ(home.Contents("target"),
+                  row.bFollowed ? before + "\n[WindowData]\nObjectPath=/new\n" : before);
+        EXPECT_EQ(shared.Names(), names) << "the links stay, and nothing is left beside them";
+        EXPECT_TRUE(std::filesystem::is_symlink(path));
     }
 }
 

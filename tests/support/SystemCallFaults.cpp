@@ -155,6 +155,10 @@ int fchmod(int fd, mode_t mode) {
     int nErrno = FaultOf("fchmod");
     return nErrno ? Fail(nErrno) : ::fchmod(fd, mode);
 }
+int ftruncate(int fd, off_t nLength) {
+    int nErrno = FaultOf("ftruncate");
+    return nErrno ? Fail(nErrno) : ::ftruncate(fd, nLength);
+}
 int fsync(int fd) {
     int nErrno = FaultOf("fsync");
     return nErrno ? Fail(nErrno) : ::fsync(fd);

@@ -10,6 +10,7 @@
 #include "res/Resource.h"
 #include "support/DialogDriver.h"
 #include "support/Language.h"
+#include "support/OtherUser.h"
 #include "support/SeenMessageBox.h"
 #include "support/SystemCallFaults.h"
 #include "support/TempTree.h"
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -311,34 +313,53 @@ TEST_F(DrawDlgTest, a_start_folder_shows_over_the_stored_one_and_is_what_the_clo
 
 // A close whose settings cannot be written says so, naming the file, unless the
 // user has made the file read-only. Each row makes the write really fail: the
-// test acts as "nobody" (or as itself) in a folder it may not write.
+// test acts as "nobody" (or as itself) in a folder it may not write; as root
+// too, a file made read-only stays as it is, and a link that another user
+// planted in a folder open to all is not written through.
 TEST_F(DrawDlgTest, a_save_that_fails_is_said_at_the_close_unless_the_file_is_read_only) {
+    const std::string strKept = "[WindowData]\nObjectPath=/kept\n";
     struct Row {
         const char* pszCase;
         const char* pszFile; // below the tree; "" for none
         mode_t nFileMode;
         bool bSaid;
+        // The close is root's own, where the test runs as root.
+        bool bAsItself = false;
+        // velbrina.ini is the other user's link to the file, in a folder
+        // open to all.
+        bool bPlantedLink = false;
     } rows[] = {
         {"no file yet", "", 0, true},
         {"a file that may be written", "velbrina.ini", 0644, true},
         {"a file made read-only", "velbrina.ini", 0444, false},
+        {"a file made read-only, closed by root", "velbrina.ini", 0444, false, true},
+        {"another user's link to the user's file", "bashrc", 0644, true, true, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszCase);
+        if (row.bPlantedLink && ::geteuid() != 0)
+            GTEST_SKIP() << "only root can act as another user";
         CTempTree settings;
         settings.OpenToAll();
         const std::string strIni = settings.Path("velbrina.ini");
+        const std::string strFile = settings.Path(row.pszFile);
         if (*row.pszFile != '\0') {
-            std::ofstream(strIni) << "[WindowData]\nObjectPath=/kept\n";
-            ASSERT_EQ(::chmod(strIni.c_str(), row.nFileMode), 0);
+            std::ofstream(strFile) << strKept;
+            ASSERT_EQ(::chmod(strFile.c_str(), row.nFileMode), 0);
         }
-        ASSERT_EQ(::chmod(settings.Root().c_str(), 0555), 0);
+        ASSERT_EQ(::chmod(settings.Root().c_str(), row.bPlantedLink ? 01777 : 0555), 0);
+        if (row.bPlantedLink) {
+            ASSERT_EQ(AsOtherUser([&] { return ::symlink(strFile.c_str(), strIni.c_str()) == 0; }),
+                      0);
+        }
         std::free(m_app.m_pszProfileName);
         m_app.m_pszProfileName = strdup(strIni.c_str());
 
         SeenBox seen;
         {
-            CWithoutPrivileges unprivileged;
+            std::optional<CWithoutPrivileges> unprivileged;
+            if (!row.bAsItself)
+                unprivileged.emplace();
             CTestDrawDlg dlg;
             RunModal(dlg, [&](QWidget*) {
                 AnswerNextBox(seen, [](QMessageBox* box) { box->accept(); });
@@ -349,6 +370,9 @@ TEST_F(DrawDlgTest, a_save_that_fails_is_said_at_the_close_unless_the_file_is_re
         if (row.bSaid) {
             EXPECT_EQ(seen.strText.toStdString(), "設定を保存できませんでした。\n" + strIni);
             EXPECT_EQ(seen.buttons, QMessageBox::Ok);
+        }
+        if (*row.pszFile != '\0') {
+            EXPECT_EQ(settings.Contents(row.pszFile), strKept);
         }
         ::chmod(settings.Root().c_str(), 0755);
     }

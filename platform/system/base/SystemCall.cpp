@@ -37,6 +37,9 @@ SYS_CALL int fstat(int fd, struct stat* pStatus) {
 SYS_CALL int fchmod(int fd, mode_t mode) {
     return ::fchmod(fd, mode);
 }
+SYS_CALL int ftruncate(int fd, off_t nLength) {
+    return ::ftruncate(fd, nLength);
+}
 SYS_CALL int fsync(int fd) {
     return ::fsync(fd);
 }

@@ -37,6 +37,7 @@ int close(int fd);
 int dup(int fd);
 int fstat(int fd, struct stat* pStatus);
 int fchmod(int fd, mode_t mode);
+int ftruncate(int fd, off_t nLength);
 int fsync(int fd);
 int rename(const char* pszFrom, const char* pszTo);
 int unlink(const char* pszPath);

@@ -5,11 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool IsPrivateFolder(const std::string& strFolder) {
-    // lstat: a link planted under the name must not lead us elsewhere.
+FolderTrust TrustOfFolder(const std::string& strFolder, bool bFollowLink) {
     struct stat st {};
-    return lstat(strFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
-           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    const int nStatus = bFollowLink ? stat(strFolder.c_str(), &st) : lstat(strFolder.c_str(), &st);
+    if (nStatus != 0 || !S_ISDIR(st.st_mode))
+        return FolderTrust::NoFolder;
+    if (st.st_uid != geteuid())
+        return FolderTrust::NotOwn;
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 ? FolderTrust::Private
+                                                   : FolderTrust::OthersMayWrite;
+}
+
+bool IsPrivateFolder(const std::string& strFolder) {
+    // Not followed: a link planted under the name must not lead us elsewhere.
+    return TrustOfFolder(strFolder, false) == FolderTrust::Private;
 }
 
 bool MakePrivateFolder(const std::string& strFolder) {

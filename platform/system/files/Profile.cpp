@@ -6,14 +6,13 @@
 #include "platform/system/text/PathFolder.h"
 
 #include <cerrno>
-#include <charconv>
+#include <cstdint>
 #include <fcntl.h>
 #include <optional>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -28,11 +27,28 @@ std::optional<std::string> ReadValue(const char* section, const char* key, const
     return FindProfileValue(text, section, key);
 }
 
+// Whether the link at `link`, whose status is `status`, may lead a write of
+// this user's: it is the user's own, or it lies in a folder that nobody else
+// may write into (owned by the user or root, no write bit for group or
+// others), so that the user or root put it there. Anywhere else another user
+// could have planted it to send the settings into a file of this user's (the
+// kernel guards only sticky folders so, and only links it follows itself).
+bool MayFollowLink(const std::string& link, const struct stat& status) {
+    if (status.st_uid == geteuid())
+        return true;
+    const std::string folderPath = FolderOf(link);
+    struct stat folder {};
+    return stat(folderPath.empty() ? "." : folderPath.c_str(), &folder) == 0 &&
+           (folder.st_uid == geteuid() || folder.st_uid == 0) &&
+           (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 // The file that a write replaces: `path` itself or, when that is a symbolic
 // link, the file at the end of its links, so that a link (a dotfiles set-up
 // keeps the real file elsewhere) stays a link and its target gets the values.
 // `bExists` tells whether that file is there. False, errno set, for a path
-// that cannot be looked at or links without end.
+// that cannot be looked at, links without end (ELOOP), or a link that
+// another user may have planted (EPERM, MayFollowLink).
 bool ResolveLinks(const char* path, std::string& target, bool& bExists) {
     target = path;
     bExists = false;
@@ -43,6 +59,10 @@ bool ResolveLinks(const char* path, std::string& target, bool& bExists) {
         if (!S_ISLNK(status.st_mode)) {
             bExists = true;
             return true;
+        }
+        if (!MayFollowLink(target, status)) {
+            errno = EPERM;
+            return false;
         }
         std::string link;
         if (!ReadLinkTarget(target.c_str(), link))
@@ -126,9 +146,14 @@ bool UpdateFile(const std::string& path, bool bExists, const std::vector<Profile
     // A file that exists but cannot be read is never replaced: its other lines
     // would be lost. The rename needs only the folder's permission; a file that
     // the user made read-only keeps its values, as a write into it would fail.
+    // Read-only is its mode, with no write bit for anyone: root passes every
+    // access check, yet a file made read-only is meant to stay as it is.
+    const bool bReadOnly = read == FileRead::Read && (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (bReadOnly)
+        errno = EACCES;
     bool bDone = read != FileRead::Failed &&
                  (read == FileRead::Missing ||
-                  (sys::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 &&
+                  (!bReadOnly && sys::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 &&
                    sys::fchmod(fd, mode) == 0));
     if (bDone) {
         for (const ProfileEntry& entry : entries)
@@ -160,14 +185,21 @@ std::string GetPrivateProfileStringA(const char* section, const char* key, const
 
 int GetPrivateProfileIntA(const char* section, const char* key, int deflt, const char* path) {
     std::optional<std::string> value = ReadValue(section, key, path);
-    if (!value)
+    if (!value || value->empty())
         return deflt;
-    // The whole value must be the number: "12abc", "+7", "- 7" or an empty value
-    // take the default, as does a number outside the range of int.
-    int nValue = 0;
-    const char* pEnd = value->data() + value->size();
-    auto [pStop, error] = std::from_chars(value->data(), pEnd, nValue);
-    return error == std::errc() && pStop == pEnd && !value->empty() ? nValue : deflt;
+    // As the first platform reads a number: blanks, a sign, then the digits
+    // that follow, as many as there are ("3abc" is 3, "abc" 0), summed in 32
+    // bits that wrap.
+    std::size_t nAt = value->find_first_not_of(" \t");
+    if (nAt == std::string::npos)
+        return 0;
+    const bool bNegative = (*value)[nAt] == '-';
+    if ((*value)[nAt] == '-' || (*value)[nAt] == '+')
+        ++nAt;
+    std::uint32_t nValue = 0;
+    for (; nAt < value->size() && (*value)[nAt] >= '0' && (*value)[nAt] <= '9'; ++nAt)
+        nValue = nValue * 10 + static_cast<std::uint32_t>((*value)[nAt] - '0');
+    return static_cast<int>(bNegative ? 0u - nValue : nValue);
 }
 
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,

@@ -20,10 +20,11 @@
 std::string GetPrivateProfileStringA(const char* section, const char* key, const char* deflt,
                                      const char* path);
 
-// The value of `key` when the whole of it is a decimal int with an optional
-// '-' ("-1", "007"); otherwise `deflt`: so for "12abc", "+7", "- 7", "0x10", an
-// empty value or a number beyond int (the first platform reads the digits a
-// value begins with: 12 for "12abc"). Spaces around the value do not count.
+// The value of `key` read as the first platform reads it: blanks, an
+// optional '+' or '-', then the decimal digits that follow, as many as there
+// are ("-1", "+2", "007", 3 for "3abc", 0 for "abc", "- 7" or "0x10"); digits
+// beyond 32 bits wrap around. `deflt` when the file, the section or the key is
+// missing, or the value is empty.
 int GetPrivateProfileIntA(const char* section, const char* key, int deflt, const char* path);
 
 // Sets `key` in `section` to `value`: the value is replaced on the key's own
@@ -36,12 +37,16 @@ int GetPrivateProfileIntA(const char* section, const char* key, int deflt, const
 // that could add lines or keys: a line break in any of the three texts, '=' in
 // the key or a key that begins with '[' or ';', ']' in the section name, or an
 // empty name; for a file that exists but cannot be read; and for a file that
-// this process may not write (one made read-only keeps its values), although
-// the rename would need only the folder's permission. A null section, key or
+// this process may not write, or that has no write bit for anyone (one made
+// read-only keeps its values, even for root), although the rename would need
+// only the folder's permission. A null section, key or
 // value is FALSE too: nothing is ever deleted (the first platform deletes the
 // section or the key).
 // A path that is a symbolic link is written through: the file at the end of
-// its links is replaced, and the link stays. A file with other hard links is
+// its links is replaced, and the link stays. Each link on the way must be the
+// user's own or lie in a folder that nobody else may write into; else the
+// write is FALSE with EPERM and nothing is written, as another user could have
+// planted the link to send the settings into a file of this user's. A file with other hard links is
 // replaced by a new file under this name only, since writing in place could
 // leave it half-written: the other names keep the old values.
 // The temporary file is "<file>.tmp" beside the file written; a kill during a

@@ -13,7 +13,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool ReplaceStateFile(const std::string& strPath, const std::string& strText) {
+FolderTrust StateFolderTrust(const std::string& strPath) {
+    const std::string strFolder = FolderOf(strPath);
+    return TrustOfFolder(strFolder.empty() ? "." : strFolder, true);
+}
+
+bool ReplaceStateFile(const std::string& strPath, const std::string& strText,
+                      FileIdentity* pWritten) {
     if (!MakeFoldersOf(strPath))
         return false;
     // One temporary name per file, so that a write cut short by a kill leaves
@@ -26,6 +32,9 @@ bool ReplaceStateFile(const std::string& strPath, const std::string& strText) {
     });
     if (fd < 0)
         return false;
+    struct stat status {};
+    if (pWritten && sys::fstat(fd, &status) == 0)
+        *pWritten = {status.st_dev, status.st_ino};
     // No flush: the rename alone keeps a reader or a killed process from ever
     // seeing half a file, and these files are rewritten on every draw, where a
     // flush to the disk would cost more than the rest of the draw. A power
@@ -47,14 +56,28 @@ FileRead ReadStateFile(const std::string& strPath, std::string& text) {
     return ReadWholeFileNotLinked(strPath.c_str(), text);
 }
 
-bool AppendToStateFile(const std::string& strPath, const std::string& strText) {
-    int fd = RetryOnInterrupt(
-        [&] { return sys::open(strPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK); });
+bool AppendToStateFile(const std::string& strPath, const std::string& strText,
+                       const FileIdentity& expected) {
+    int fd = RetryOnInterrupt([&] {
+        return sys::open(strPath.c_str(),
+                         O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    });
     if (fd < 0)
         return false;
     struct stat status {};
-    bool bDone = sys::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-                 WriteAll(fd, strText.data(), strText.size());
+    bool bDone = sys::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (bDone && FileIdentity{status.st_dev, status.st_ino} != expected) {
+        bDone = false;
+        errno = ESTALE;
+    }
+    // The lock's holders are the file's only writers: its length stays until
+    // this write.
+    if (bDone && !WriteAll(fd, strText.data(), strText.size())) {
+        bDone = false;
+        const int nErrno = errno;
+        sys::ftruncate(fd, status.st_size);
+        errno = nErrno;
+    }
     int nErrno = errno;
     // Checked: some file systems report a failed write only at close.
     if (sys::close(fd) != 0 && bDone) {
@@ -91,8 +114,16 @@ std::string SetStateFileAside(const std::string& strPath) {
 CStateFileLock::Taken CStateFileLock::Take(const std::string& strPath,
                                            const std::atomic<std::uint8_t>* pStop) {
     Release();
+    m_folder = FolderTrust::NoFolder;
     if (!MakeFoldersOf(strPath))
         return Taken::Failed;
+    // Anyone who may write into the folder could plant a link under the
+    // file's name or hold its lock for ever.
+    m_folder = StateFolderTrust(strPath);
+    if (m_folder != FolderTrust::Private) {
+        errno = EPERM;
+        return Taken::Refused;
+    }
     constexpr unsigned POLL_MS = 10;
     // Timed by the clock, not by the sleeps asked for: on a busy machine a
     // sleep and a try take longer than that, and the wait must not grow with them.

@@ -2,8 +2,11 @@
 // Files that the program keeps for itself between runs, beside no settings:
 // the folder they live in, their atomic replacement, appends to them, and the
 // lock under which one writer at a time reads, changes and writes a file.
+// Each lives in a folder that only the user controls (PrivateFolder.h), which
+// the lock checks, and none is reached through a symbolic link in its place.
 
 #include "platform/system/files/FileLock.h"
+#include "platform/system/files/PrivateFolder.h"
 #include "platform/system/files/WholeFile.h"
 
 #include <atomic>
@@ -14,11 +17,12 @@
 // the folders above it) made with mode 0700 when missing: a reader or a crash
 // finds either the old file or the new one, whole (the data is not flushed to
 // the disk first, so a power cut can leave an empty file). A new file gets
-// mode 0600.
+// mode 0600; *pWritten (when given) is the file put in place.
 // False when it could not be done; the old file, if any, is then untouched.
 // Its writer holds the file's CStateFileLock (below): the one temporary,
 // strPath + ".tmp", is then never another writer's.
-bool ReplaceStateFile(const std::string& strPath, const std::string& strText);
+bool ReplaceStateFile(const std::string& strPath, const std::string& strText,
+                      FileIdentity* pWritten = nullptr);
 
 // Reads the state file at strPath whole into text, as ReadWholeFile does, for
 // a reader that must not be led astray by another user: a symbolic link in
@@ -27,12 +31,18 @@ bool ReplaceStateFile(const std::string& strPath, const std::string& strText);
 // have put it. Missing: no such file, or no folder for it.
 FileRead ReadStateFile(const std::string& strPath, std::string& text);
 
-// Adds strText at the end of the existing regular file at strPath, in one
-// write where the kernel allows. False when the file could not be opened or
-// the write failed; a write cut short by a kill or a full disk can leave part
-// of strText at the end, which the file's reader must know to pass over. Its
-// writer holds the file's CStateFileLock.
-bool AppendToStateFile(const std::string& strPath, const std::string& strText);
+// Adds strText at the end of the regular file at strPath, which must be the
+// file expected: the one read (ReadFileAfter, ReadWholeFileWithRoom) or
+// written last under the lock. A link in its place is not followed, and
+// another file under its name is left as it is. All of strText or none of it:
+// a write cut short by a full disk is cut back off the file, so that its
+// records stay whole. False when the file could not be opened, was another,
+// or the write failed (errno says why; ESTALE for another file). Only a kill
+// in the middle of the write can leave part of strText at the end, which the
+// file's reader must know to pass over. Its writer holds the file's
+// CStateFileLock.
+bool AppendToStateFile(const std::string& strPath, const std::string& strText,
+                       const FileIdentity& expected);
 
 // Renames the file to strPath + ".damaged", or, when that name is taken, to
 // the first free one of strPath + ".damaged.2", ".damaged.3" and so on, so
@@ -50,14 +60,26 @@ std::string SetStateFileAside(const std::string& strPath);
 // name, one removed, at the same time.
 class CStateFileLock : public CFileLock {
   public:
-    enum class Taken { Held, Busy, Failed };
+    enum class Taken { Held, Busy, Refused, Failed };
     // Waits for the lock, its folders made as ReplaceStateFile makes them, for
     // at most about LOCK_WAIT_MS, and no longer once *pStop (when given) is
     // raised: a holder that has been stopped or hangs must not hold up every
     // other draw. Held: taken; Busy: another holder kept it all that time;
+    // Refused: the file's folder is not one that only the user controls
+    // (Folder() says why, errno is EPERM), and nothing was made in it;
     // Failed: it could not be taken at all (errno says why). Only Held leaves
     // it held.
     Taken Take(const std::string& strPath, const std::atomic<std::uint8_t>* pStop = nullptr);
+    // What the last Take found the file's folder to be.
+    FolderTrust Folder() const { return m_folder; }
 
     static constexpr unsigned LOCK_WAIT_MS = 2000;
+
+  private:
+    FolderTrust m_folder = FolderTrust::NoFolder;
 };
+
+// What the folder of the state file at strPath is to this user
+// (TrustOfFolder), its links followed: the folder may be reached through a
+// link (a state folder kept elsewhere); the files in it never are.
+FolderTrust StateFolderTrust(const std::string& strPath);

@@ -31,7 +31,7 @@ bool MakeFolders(const std::string& strFolder) {
 // (*pBegins false). start is empty for a plain read.
 FileRead ReadFile(const char* pszPath, std::size_t nMax, std::string& text, mode_t* pMode,
                   std::string_view start = {}, bool* pBegins = nullptr, std::size_t nRoom = 0,
-                  int nOpenFlags = 0) {
+                  int nOpenFlags = 0, FileIdentity* pFound = nullptr) {
     text.clear();
     if (pBegins)
         *pBegins = false;
@@ -51,6 +51,8 @@ FileRead ReadFile(const char* pszPath, std::size_t nMax, std::string& text, mode
     }
     if (pMode)
         *pMode = status.st_mode & 07777;
+    if (pFound)
+        *pFound = {status.st_dev, status.st_ino};
     const auto nSize = static_cast<std::size_t>(status.st_size);
     bool bBegins = nSize >= start.size();
     if (bRead && bBegins)
@@ -100,21 +102,22 @@ FileRead ReadWholeFile(const char* pszPath, std::string& text, mode_t* pMode) {
     return ReadFile(pszPath, SIZE_MAX, text, pMode);
 }
 
-FileRead ReadWholeFileWithRoom(const char* pszPath, std::size_t nRoom, std::string& text) {
-    return ReadFile(pszPath, SIZE_MAX, text, nullptr, {}, nullptr, nRoom);
-}
-
 FileRead ReadWholeFileNotLinked(const char* pszPath, std::string& text) {
     return ReadFile(pszPath, SIZE_MAX, text, nullptr, {}, nullptr, 0, O_NOFOLLOW);
 }
 
+FileRead ReadWholeFileWithRoom(const char* pszPath, std::size_t nRoom, std::string& text,
+                               FileIdentity* pFound) {
+    return ReadFile(pszPath, SIZE_MAX, text, nullptr, {}, nullptr, nRoom, O_NOFOLLOW, pFound);
+}
+
 FileRead ReadFileStart(const char* pszPath, std::size_t nBytes, std::string& text) {
-    return ReadFile(pszPath, nBytes, text, nullptr);
+    return ReadFile(pszPath, nBytes, text, nullptr, {}, nullptr, 0, O_NOFOLLOW);
 }
 
 FileRead ReadFileAfter(const char* pszPath, std::string_view start, std::string& rest,
-                       bool& bBegins) {
-    return ReadFile(pszPath, SIZE_MAX, rest, nullptr, start, &bBegins);
+                       bool& bBegins, FileIdentity* pFound) {
+    return ReadFile(pszPath, SIZE_MAX, rest, nullptr, start, &bBegins, 0, O_NOFOLLOW, pFound);
 }
 
 bool RenameTemporaryOver(int fd, const std::string& tempPath, const std::string& path,

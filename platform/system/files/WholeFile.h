@@ -14,26 +14,38 @@ bool MakeFoldersOf(const std::string& strPath);
 
 enum class FileRead { Read, Missing, Failed };
 
+// Which file a read found, so that a later open by the same name can tell
+// whether it has the same one.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // The whole file into text (emptied first) and, when pMode is given, its
 // permission bits into *pMode. Missing: there is no such file; Failed: it
 // exists but could not be read (errno says why), or it is no regular file
 // (a FIFO, a device, a folder: EINVAL), and text is to be ignored.
 FileRead ReadWholeFile(const char* pszPath, std::string& text, mode_t* pMode = nullptr);
-// As ReadWholeFile, text made with room for nRoom bytes more, for a caller
-// that adds to it: a string that grows copies itself whole.
-FileRead ReadWholeFileWithRoom(const char* pszPath, std::size_t nRoom, std::string& text);
 // As ReadWholeFile, but a symbolic link in the file's place is not followed:
 // Failed, with errno ELOOP.
 FileRead ReadWholeFileNotLinked(const char* pszPath, std::string& text);
-// As ReadWholeFile, but no more than the first nBytes of the file.
+
+// The three below read the history (StateFile.h): a link in its place is not
+// followed either (Failed, ELOOP), and *pFound, when given, is the file read.
+// As ReadWholeFileNotLinked, text made with room for nRoom bytes more, for a
+// caller that adds to it: a string that grows copies itself whole.
+FileRead ReadWholeFileWithRoom(const char* pszPath, std::size_t nRoom, std::string& text,
+                               FileIdentity* pFound = nullptr);
+// As ReadWholeFileNotLinked, but no more than the first nBytes of the file.
 FileRead ReadFileStart(const char* pszPath, std::size_t nBytes, std::string& text);
-// As ReadWholeFile, for a file that is expected to begin with start: the
-// bytes of the file are compared with start as they are read, and only those
-// after it are kept, in rest. bBegins tells whether the file was read and
-// began with start; when it did not, rest is empty and the reading stopped
-// there.
+// As ReadWholeFileNotLinked, for a file that is expected to begin with start:
+// the bytes of the file are compared with start as they are read, and only
+// those after it are kept, in rest. bBegins tells whether the file was read
+// and began with start; when it did not, rest is empty and the reading
+// stopped there.
 FileRead ReadFileAfter(const char* pszPath, std::string_view start, std::string& rest,
-                       bool& bBegins);
+                       bool& bBegins, FileIdentity* pFound = nullptr);
 
 // Writes data into the temporary file tempPath, open for writing at fd, closes
 // fd and renames the temporary over path, so that a reader or a crash finds
