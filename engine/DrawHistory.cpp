@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <string_view>
-#include <sys/stat.h>
 
 namespace {
 
@@ -65,10 +64,8 @@ std::string HistoryPathOf(const SearchJob& job) {
 }
 
 bool MayHoldHistory(const std::string& strPath) {
-    // A link, a socket, a FIFO, a device or a folder, whatever it leads to or
-    // whether it can be opened.
-    struct stat status {};
-    if (lstat(strPath.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+    // Whatever a link leads to, and whether or not the file can be opened.
+    if (IsNoStateFile(strPath))
         return false;
     std::string strStart;
     switch (ReadFileStart(strPath.c_str(), HISTORY_FORMAT.size(), strStart)) {

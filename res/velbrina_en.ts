@@ -262,6 +262,14 @@ Open it anyway?</translation>
         <source>検索中... %1</source>
         <translation>Searching… %1 found</translation>
     </message>
+    <message>
+        <source>履歴のフォルダ %1 は自分のものではないので、履歴を使いませんでした。</source>
+        <translation> The history&apos;s folder %1 is not yours, so no history was used.</translation>
+    </message>
+    <message>
+        <source>履歴のフォルダ %1 には他のユーザーも書き込めるので、履歴を使いませんでした。</source>
+        <translation> Other users may write into the history&apos;s folder %1, so no history was used.</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>

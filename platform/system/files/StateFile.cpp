@@ -88,6 +88,11 @@ bool AppendToStateFile(const std::string& strPath, const std::string& strText,
     return bDone;
 }
 
+bool IsNoStateFile(const std::string& strPath) {
+    struct stat status {};
+    return sys::lstat(strPath.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
 std::string SetStateFileAside(const std::string& strPath) {
     for (int nTry = 1; nTry <= 1000; ++nTry) {
         std::string strAside = strPath + ".damaged";

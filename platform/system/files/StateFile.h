@@ -44,6 +44,10 @@ FileRead ReadStateFile(const std::string& strPath, std::string& text);
 bool AppendToStateFile(const std::string& strPath, const std::string& strText,
                        const FileIdentity& expected);
 
+// Whether something stands at strPath that no state file can be: a symbolic
+// link, whatever it leads to, a socket, a FIFO, a device or a folder.
+bool IsNoStateFile(const std::string& strPath);
+
 // Renames the file to strPath + ".damaged", or, when that name is taken, to
 // the first free one of strPath + ".damaged.2", ".damaged.3" and so on, so
 // that a new file can be begun without losing what the old one held and no
