@@ -14,6 +14,8 @@
 //   started, the clipboard) is built from its callers' sources with its own
 //   definitions of the calls they make. Anything a real disk can show (a
 //   missing folder, a file that may not be read) is made on a real disk.
+//   Which calls belong here, and why the others stay raw: CONTRIBUTING.md,
+//   "Where tests reach inside".
 // - RetryOnInterrupt is the one retry rule for calls that a caught signal can
 //   break off; ReadFileHead is the one way a file's first bytes are read,
 //   WriteAll the one way a whole buffer is written, and ReadLinkTarget the one

@@ -1,5 +1,6 @@
 #include "platform/system/files/PrivateFolder.h"
 
+#include "platform/system/base/SystemCall.h"
 #include "platform/system/files/WholeFile.h"
 
 #include <sys/stat.h>
@@ -7,7 +8,8 @@
 
 FolderTrust TrustOfFolder(const std::string& strFolder, bool bFollowLink) {
     struct stat st {};
-    const int nStatus = bFollowLink ? stat(strFolder.c_str(), &st) : lstat(strFolder.c_str(), &st);
+    const int nStatus =
+        bFollowLink ? stat(strFolder.c_str(), &st) : sys::lstat(strFolder.c_str(), &st);
     if (nStatus != 0 || !S_ISDIR(st.st_mode))
         return FolderTrust::NoFolder;
     if (st.st_uid != geteuid())

@@ -48,7 +48,7 @@ FileRead ReadStateFile(const std::string& strPath, std::string& text) {
     const std::string strFolder = FolderOf(strPath);
     if (!IsPrivateFolder(strFolder)) {
         struct stat status {};
-        if (lstat(strFolder.c_str(), &status) != 0 && errno == ENOENT)
+        if (sys::lstat(strFolder.c_str(), &status) != 0 && errno == ENOENT)
             return FileRead::Missing;
         errno = EPERM;
         return FileRead::Failed;

@@ -32,7 +32,7 @@ int OpenLeadingFolders(const char*& pszRest) {
         if (nCut == 0) {
             // One name is longer than any file system takes.
             if (nAt != AT_FDCWD)
-                close(nAt);
+                sys::close(nAt);
             errno = ENAMETOOLONG;
             return -1;
         }
@@ -41,7 +41,7 @@ int OpenLeadingFolders(const char*& pszRest) {
             [&] { return openat(nAt, strPiece.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
         int nError = errno;
         if (nAt != AT_FDCWD)
-            close(nAt);
+            sys::close(nAt);
         if (nNext < 0) {
             errno = nError;
             return -1;
@@ -69,7 +69,7 @@ int OpenAnyLength(const char* pszPath, int nFlags) {
         return -1;
     int nFile = RetryOnInterrupt([&] { return openat(nAt, pszRest, nFlags); });
     int nError = errno;
-    close(nAt);
+    sys::close(nAt);
     errno = nError;
     return nFile;
 }
@@ -83,7 +83,7 @@ int StatAnyLength(const char* pszPath, struct stat* pStatus) {
         return -1;
     int nResult = fstatat(nAt, pszRest, pStatus, 0);
     int nError = errno;
-    close(nAt);
+    sys::close(nAt);
     errno = nError;
     return nResult;
 }

@@ -36,8 +36,12 @@ std::string ResolveProgram(const std::string& strProgram) {
     return {};
 }
 
+// In a child between fork and exec: only async-signal-safe calls, made
+// directly, never through the sys:: seam, whose test replacements take locks
+// that another thread may have held at the fork.
 void ReportAndExit(int fdReport, int nError) {
-    RetryOnInterrupt([&] { return sys::write(fdReport, &nError, sizeof nError); });
+    // raw: after fork
+    RetryOnInterrupt([&] { return ::write(fdReport, &nError, sizeof nError); });
     _exit(127);
 }
 
@@ -61,12 +65,12 @@ bool StartDetached(const std::vector<std::string>& argv, const char* pszFolder) 
         return false;
     pid_t pid = fork();
     if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
+        sys::close(fds[0]);
+        sys::close(fds[1]);
         return false;
     }
     if (pid == 0) {
-        close(fds[0]);
+        close(fds[0]); // raw: after fork
         setsid();
         pid_t grandchild = fork();
         if (grandchild < 0)
@@ -78,11 +82,11 @@ bool StartDetached(const std::vector<std::string>& argv, const char* pszFolder) 
         execve(strFile.c_str(), args.data(), environ);
         ReportAndExit(fds[1], errno);
     }
-    close(fds[1]);
+    sys::close(fds[1]);
     // The middle process ends as soon as it has forked.
     RetryOnInterrupt([&] { return sys::waitpid(pid, nullptr, 0); });
     int nError = 0;
     ssize_t nRead = RetryOnInterrupt([&] { return sys::read(fds[0], &nError, sizeof nError); });
-    close(fds[0]);
+    sys::close(fds[0]);
     return nRead == 0;
 }
