@@ -13,6 +13,8 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QListView>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QStyle>
@@ -35,11 +37,16 @@ constexpr char kFolderFilter[] = TRANSLATABLE("FolderBrowser", "フォルダ (*)
 constexpr int kTypeColumn = 2;
 constexpr int kModifiedColumn = 3;
 constexpr char kFolderType[] = TRANSLATABLE("FolderBrowser", "フォルダ");
-constexpr char kModifiedFormat[] = "yyyy/MM/dd HH:mm";
+
+// A time as the user's locale writes it short (LC_TIME, which may differ from
+// the language of the texts): 05.01.27 14:03 in German, 1/5/27 2:03 PM in
+// American English.
+QString ModifiedText(const QDateTime& time) {
+    return QLocale::system().toString(time, QLocale::ShortFormat);
+}
 
 // The detail view over the chooser's file system model, with a folder's type in
-// the program's language and times in one fixed form; the model's own follow
-// the system locale.
+// the program's language and times in the locale's form.
 class CFolderColumns : public QIdentityProxyModel {
   public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -51,11 +58,33 @@ class CFolderColumns : public QIdentityProxyModel {
             if (index.column() == kTypeColumn && files->isDir(source))
                 return TranslatedText(kFolderType);
             if (index.column() == kModifiedColumn)
-                return files->lastModified(source).toString(Utf8Text(kModifiedFormat));
+                return ModifiedText(files->lastModified(source));
         }
         return QIdentityProxyModel::data(index, nRole);
     }
 };
+
+// The widest time the locale's form can give: every month (a form may name
+// it), a two-digit day, a morning and an evening hour (a form may say AM or
+// PM), each digit written as the widest one, since digits differ in width.
+QString WidestTime(const QFontMetrics& metrics) {
+    QChar widestDigit = QLatin1Char('0');
+    for (char c = '1'; c <= '9'; ++c)
+        if (metrics.horizontalAdvance(QLatin1Char(c)) > metrics.horizontalAdvance(widestDigit))
+            widestDigit = QLatin1Char(c);
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    QString widest;
+    for (int nMonth = 1; nMonth <= 12; ++nMonth) {
+        for (int nHour : {10, 22}) {
+            const QString text =
+                ModifiedText(QDateTime(QDate(2000, nMonth, 28), QTime(nHour, 58, 58)))
+                    .replace(digit, QString(widestDigit));
+            if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest))
+                widest = text;
+        }
+    }
+    return widest;
+}
 
 // The room the name column keeps at least, in average characters of the view's font.
 constexpr int kNameColumnCharacters = 32;
@@ -76,15 +105,7 @@ void FitColumns(QFileDialog& dialog) {
     // pixel for the text layout's rounding up.
     const int nMargins =
         2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 1;
-    // Digits differ in width: the widest time is the format's fields written in
-    // the widest digit.
-    QChar widestDigit = QLatin1Char('0');
-    for (char c = '1'; c <= '9'; ++c)
-        if (metrics.horizontalAdvance(QLatin1Char(c)) > metrics.horizontalAdvance(widestDigit))
-            widestDigit = QLatin1Char(c);
-    const QString strWidestTime =
-        Utf8Text(kModifiedFormat)
-            .replace(QRegularExpression(QStringLiteral("[yMdHm]")), QString(widestDigit));
+    const QString strWidestTime = WidestTime(metrics);
     const std::pair<int, QString> widest[] = {{kTypeColumn, TranslatedText(kFolderType)},
                                               {kModifiedColumn, strWidestTime}};
     int nColumns = 0;
@@ -102,6 +123,17 @@ void FitColumns(QFileDialog& dialog) {
         std::max(header->sectionSizeHint(0), metrics.averageCharWidth() * kNameColumnCharacters);
     view->setMinimumWidth(nColumns + 2 * view->frameWidth() +
                           view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view));
+}
+
+// Keeps the side bar as wide as its widest place (the home folder's name, a
+// long one included) with its frame, whatever width Qt's chooser saved from an
+// earlier run, so that no place is cut; the chooser grows to hold it.
+void FitSideBar(QFileDialog& dialog) {
+    auto* sideBar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    if (sideBar == nullptr)
+        return;
+    sideBar->setMinimumWidth(sideBar->sizeHintForColumn(0) + 2 * sideBar->frameWidth() +
+                             2 * sideBar->spacing());
 }
 
 // Selects the folder that the text names, with its parent in view, so that
@@ -138,6 +170,7 @@ LPITEMIDLIST SHBrowseForFolderA(BROWSEINFOA* lpbi) {
     // The dialog takes the model over.
     dialog.setProxyModel(new CFolderColumns);
     FitColumns(dialog);
+    FitSideBar(dialog);
 
     // Nothing is posted to the chooser; the handle is there so that the
     // callback can send it the folder to select.

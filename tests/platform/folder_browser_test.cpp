@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QListView>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
@@ -18,12 +19,18 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -182,8 +189,8 @@ TEST(folder_browser_test, texts_follow_the_language_and_no_column_is_cut) {
                     QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) > 0; }, 5000));
                 const QModelIndex first = model->index(0, 0, view->rootIndex());
                 const std::string strFolderType = std::string("^") + language.pszFolderType + "$";
-                const char* pszPatterns[] = {"^sub$", "^$", strFolderType.c_str(),
-                                             "^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d$"};
+                // The time's form is the locale's (below).
+                const char* pszPatterns[] = {"^sub$", "^$", strFolderType.c_str(), "\\d"};
                 QHeaderView* header = view->header();
                 ASSERT_EQ(header->count(), static_cast<int>(std::size(pszPatterns)));
                 // Each column is wider than its title and its text as the
@@ -214,6 +221,19 @@ TEST(folder_browser_test, texts_follow_the_language_and_no_column_is_cut) {
                 }
                 EXPECT_LE(nTotal, view->viewport()->width()) << "the columns do not fit the view";
                 EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << "the view scrolls";
+                // Every place of the side bar shows whole.
+                auto* sideBar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+                ASSERT_NE(sideBar, nullptr);
+                QAbstractItemModel* places = sideBar->model();
+                EXPECT_GT(places->rowCount(), 0);
+                for (int nRow = 0; nRow < places->rowCount(); ++nRow) {
+                    const QModelIndex place = places->index(nRow, 0);
+                    QStyleOptionViewItem option;
+                    option.initFrom(sideBar);
+                    EXPECT_LE(sideBar->itemDelegate()->sizeHint(option, place).width(),
+                              sideBar->viewport()->width())
+                        << place.data().toString().toStdString() << " is cut";
+                }
                 if (leaving.nWidth > 0)
                     SizeColumnsAndSideBar(dialog, leaving.nWidth);
                 bChecked = true;
@@ -225,6 +245,57 @@ TEST(folder_browser_test, texts_follow_the_language_and_no_column_is_cut) {
         }
     }
     ShowTextsIn("ja");
+}
+
+// A folder's time of change is written as the user's locale for times writes
+// it (LC_TIME, which need not be the language of the texts), and shows whole.
+// The test runs again with LC_TIME set (tests/platform/CMakeLists.txt).
+TEST(folder_browser_test, times_take_the_form_of_the_locale) {
+    TestApplication();
+    const std::pair<std::string, const char*> forms[] = {{"", "5 Jan 2027 14:03:00"},
+                                                         {"de_DE.UTF-8", "05.01.27 14:03"},
+                                                         {"en_US.UTF-8", "1/5/27 2:03 PM"}};
+    const char* pszTimeLocale = std::getenv("LC_TIME");
+    const std::string strTimeLocale = pszTimeLocale != nullptr ? pszTimeLocale : "";
+    const auto form = std::find_if(std::begin(forms), std::end(forms),
+                                   [&](const auto& row) { return row.first == strTimeLocale; });
+    ASSERT_NE(form, std::end(forms)) << "no form known for LC_TIME=" << strTimeLocale;
+    SCOPED_TRACE("LC_TIME=" + strTimeLocale);
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const std::string strSub = QFile::encodeName(tmp.path() + "/sub").toStdString();
+    std::filesystem::create_directories(strSub);
+    std::tm changed{};
+    changed.tm_year = 2027 - 1900;
+    changed.tm_mon = 0;
+    changed.tm_mday = 5;
+    changed.tm_hour = 14;
+    changed.tm_min = 3;
+    changed.tm_isdst = -1;
+    const timespec times[2] = {{std::mktime(&changed), 0}, {std::mktime(&changed), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, strSub.c_str(), times, 0), 0);
+
+    Owner owner;
+    CallbackLog log;
+    log.strSelect = strSub;
+    BROWSEINFOA bi = Record(owner.handle.Handle(), log);
+    bool bChecked = false;
+    AnswerChooser([&](QFileDialog& dialog) {
+        auto* view = dialog.findChild<QTreeView*>();
+        ASSERT_NE(view, nullptr);
+        QAbstractItemModel* model = view->model();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) > 0; }, 5000));
+        const QModelIndex time = model->index(0, 3, view->rootIndex());
+        EXPECT_EQ(model->index(0, 0, view->rootIndex()).data().toString(), "sub");
+        EXPECT_EQ(time.data().toString().toStdString(), form->second);
+        EXPECT_LT(QFontMetrics(view->font()).horizontalAdvance(time.data().toString()),
+                  view->header()->sectionSize(3))
+            << "time cut";
+        bChecked = true;
+        dialog.reject();
+    });
+    EXPECT_EQ(SHBrowseForFolderA(&bi), nullptr);
+    EXPECT_TRUE(bChecked);
 }
 
 // Runs the chooser with a callback that asks it to select `strSelect`, confirms
