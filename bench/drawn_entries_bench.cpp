@@ -25,33 +25,36 @@ constexpr std::size_t kFolders = 50000;
 constexpr std::size_t kFewFiles = 8;
 constexpr std::size_t kManyFiles = 120;
 
-// Fills the tables once, as a breadth-first walk leaves them: parents before
-// their folders, each folder's files one after another.
-std::size_t FillTables() {
-    static const std::size_t nFiles = [] {
-        g_folderTable.Append(TableEntry{-1, g_namePool.AddName("/srv/music")});
+// The tables of the benchmarks, filled once, as a breadth-first walk leaves
+// them: parents before their folders, each folder's files one after another.
+SearchTables& Tables() {
+    static SearchTables s_tables;
+    static const bool s_bFilled = [] {
+        SearchTables& tables = s_tables;
+        tables.folderTable.Append(TableEntry{-1, tables.namePool.AddName("/srv/music")});
         for (std::size_t i = 1; i < kFolders; ++i) {
             const std::string name = "album " + std::to_string(100000 + i);
-            g_folderTable.Append(TableEntry{static_cast<std::int32_t>((i - 1) / 16),
-                                            g_namePool.AddName(name.c_str())});
+            tables.folderTable.Append(TableEntry{static_cast<std::int32_t>((i - 1) / 16),
+                                                 tables.namePool.AddName(name.c_str())});
         }
         for (std::size_t i = 0; i < kFolders; ++i) {
             const std::size_t nCount = i % 20 == 0 ? kManyFiles : kFewFiles;
             for (std::size_t k = 0; k < nCount; ++k) {
                 const std::string name = std::to_string(k) + " nocturne in blue.mp3";
-                g_fileTable.Append(
-                    TableEntry{static_cast<std::int32_t>(i), g_namePool.AddName(name.c_str())});
+                tables.fileTable.Append(TableEntry{static_cast<std::int32_t>(i),
+                                                   tables.namePool.AddName(name.c_str())});
             }
         }
-        return g_fileTable.GetSize();
+        return true;
     }();
-    return nFiles;
+    (void)s_bFilled;
+    return s_tables;
 }
 
 // The hashes of nDrawn different files in a random order, and one in a
 // hundred of files removed since they were drawn.
 std::vector<std::uint64_t> History(std::size_t nDrawn) {
-    std::vector<std::size_t> order(FillTables());
+    std::vector<std::size_t> order(Tables().fileTable.GetSize());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::mt19937_64 random(nDrawn);
@@ -59,20 +62,21 @@ std::vector<std::uint64_t> History(std::size_t nDrawn) {
     std::vector<std::uint64_t> hashes(nDrawn);
     for (std::size_t i = 0; i < nDrawn; ++i)
         hashes[i] = i % 100 == 0 ? HashOfBytes("gone " + std::to_string(i))
-                                 : CDrawnEntries::HashOf(order[i]);
+                                 : CDrawnEntries(Tables()).HashOf(order[i]);
     return hashes;
 }
 
 // The same pass with the hashes in a std::unordered_set.
 void MarkWithStandardSet(CDrawnEntries& entries, const std::vector<std::uint64_t>& hashes) {
     const std::unordered_set<std::uint64_t> drawn(hashes.begin(), hashes.end());
-    std::vector<std::uint64_t> folders(g_folderTable.GetSize());
+    const SearchTables& tables = Tables();
+    std::vector<std::uint64_t> folders(tables.folderTable.GetSize());
     for (std::size_t i = 1; i < folders.size(); ++i) {
-        const TableEntry& folder = g_folderTable.GetAt(i);
+        const TableEntry& folder = tables.folderTable.GetAt(i);
         folders[i] = HashBelow(folders[static_cast<std::size_t>(folder.nParent)], folder.pszName);
     }
-    for (std::size_t k = 0; k < g_fileTable.GetSize(); ++k) {
-        const TableEntry& file = g_fileTable.GetAt(k);
+    for (std::size_t k = 0; k < tables.fileTable.GetSize(); ++k) {
+        const TableEntry& file = tables.fileTable.GetAt(k);
         if (drawn.contains(
                 HashBelow(folders[static_cast<std::size_t>(file.nParent)], file.pszName)))
             entries.Mark(k);
@@ -82,7 +86,7 @@ void MarkWithStandardSet(CDrawnEntries& entries, const std::vector<std::uint64_t
 void BM_MarkHashes_OpenAddressing(benchmark::State& state) {
     const std::vector<std::uint64_t> hashes = History(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        CDrawnEntries entries;
+        CDrawnEntries entries(Tables());
         entries.MarkHashes(CHashSet(hashes));
         benchmark::DoNotOptimize(entries.GetRemaining());
     }
@@ -90,13 +94,13 @@ void BM_MarkHashes_OpenAddressing(benchmark::State& state) {
 
 void BM_MarkHashes_UnorderedSet(benchmark::State& state) {
     const std::vector<std::uint64_t> hashes = History(static_cast<std::size_t>(state.range(0)));
-    CDrawnEntries ours, standard;
+    CDrawnEntries ours(Tables()), standard(Tables());
     ours.MarkHashes(CHashSet(hashes));
     MarkWithStandardSet(standard, hashes);
     if (ours.GetRemaining() != standard.GetRemaining())
         state.SkipWithError("the standard set left out other files");
     for (auto _ : state) {
-        CDrawnEntries entries;
+        CDrawnEntries entries(Tables());
         MarkWithStandardSet(entries, hashes);
         benchmark::DoNotOptimize(entries.GetRemaining());
     }

@@ -25,7 +25,7 @@ unsigned NthSetBit(std::uint64_t nWord, std::size_t nRank) {
 void CDrawnEntries::Begin() {
     if (!m_kept.empty())
         return;
-    const std::size_t nCount = g_fileTable.GetSize();
+    const std::size_t nCount = m_pTables->fileTable.GetSize();
     m_marked.assign((nCount + WORD_BITS - 1) / WORD_BITS, 0);
     if (const std::size_t nTail = nCount % WORD_BITS; nTail != 0)
         m_marked.back() = ~std::uint64_t{0} << nTail;
@@ -33,11 +33,11 @@ void CDrawnEntries::Begin() {
 }
 
 void CDrawnEntries::MarkHashes(const CHashSet& drawn) {
-    const std::size_t nCount = g_fileTable.GetSize();
+    const std::size_t nCount = m_pTables->fileTable.GetSize();
     if (nCount == 0)
         return;
     Begin();
-    const std::span<const std::uint64_t> files = TableFileHashes();
+    const std::span<const std::uint64_t> files = TableFileHashes(*m_pTables);
     for (std::size_t k = 0; k < nCount; ++k)
         if (drawn.Contains(files[k]))
             m_marked[k / WORD_BITS] |= std::uint64_t{1} << (k % WORD_BITS);
@@ -53,8 +53,8 @@ void CDrawnEntries::MarkBits(const std::vector<std::uint64_t>& words) {
     BuildTree();
 }
 
-std::uint64_t CDrawnEntries::HashOf(std::size_t nIndex) {
-    return TableFileHashes()[nIndex];
+std::uint64_t CDrawnEntries::HashOf(std::size_t nIndex) const {
+    return TableFileHashes(*m_pTables)[nIndex];
 }
 
 void CDrawnEntries::Mark(std::size_t nIndex) {
@@ -83,7 +83,7 @@ void CDrawnEntries::BuildTree() {
         if (nParent <= nWords)
             m_kept[nParent] += m_kept[i];
     }
-    m_nMarked = g_fileTable.GetSize() - nKept;
+    m_nMarked = m_pTables->fileTable.GetSize() - nKept;
 }
 
 void CDrawnEntries::Clear() {
@@ -93,7 +93,7 @@ void CDrawnEntries::Clear() {
 }
 
 std::size_t CDrawnEntries::GetRemaining() const {
-    return g_fileTable.GetSize() - m_nMarked;
+    return m_pTables->fileTable.GetSize() - m_nMarked;
 }
 
 std::size_t CDrawnEntries::Pick(double dRandom) const {

@@ -1,5 +1,5 @@
 #pragma once
-// The entries of g_fileTable that a draw leaves out (drawn before, in the
+// The entries of a search's file table that a draw leaves out (drawn before, in the
 // history or earlier in the same run), and the pick among the others: the
 // undrawn entry at the index remaining × dRandom, truncated, of the walk's
 // order. With nothing left out it is exactly the pick of a draw that may
@@ -10,9 +10,13 @@
 #include <vector>
 
 class CHashSet;
+struct SearchTables;
 
 class CDrawnEntries {
   public:
+    // Of the file table of tables, which must outlive this.
+    explicit CDrawnEntries(SearchTables& tables) : m_pTables(&tables) {}
+
     // Leaves out every entry whose path's hash below the search's folder
     // (engine/PathHash.h) the set holds; hashes that no entry has are passed
     // over. One pass over the files' hashes, whatever the number of hashes.
@@ -23,15 +27,15 @@ class CDrawnEntries {
     void MarkBits(const std::vector<std::uint64_t>& words);
     // The hash of the entry at nIndex, as MarkHashes knows it; the tables'
     // hashes are made if they are not yet.
-    static std::uint64_t HashOf(std::size_t nIndex);
+    std::uint64_t HashOf(std::size_t nIndex) const;
     // Leaves out the entry at nIndex.
     void Mark(std::size_t nIndex);
     // Leaves out nothing.
     void Clear();
 
-    // The entries of g_fileTable not left out.
+    // The entries of the file table not left out.
     std::size_t GetRemaining() const;
-    // The index in g_fileTable of the drawn entry; GetRemaining() must be above 0.
+    // The index in the file table of the drawn entry; GetRemaining() must be above 0.
     std::size_t Pick(double dRandom) const;
 
   private:
@@ -40,6 +44,7 @@ class CDrawnEntries {
     // Counts the entries kept in every span of the tree, from m_marked.
     void BuildTree();
 
+    SearchTables* m_pTables;
     // One bit per entry, set where it is left out, 64 to a word; the bits
     // past the table's end are set, so that no word counts them as kept.
     // Over the words a Fenwick tree of the entries kept, so that leaving one

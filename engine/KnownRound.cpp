@@ -11,6 +11,8 @@
 #include <vector>
 
 struct KnownRound {
+    explicit KnownRound(SearchTables& tables) : drawn(tables) {}
+
     // The search's key, and its history.
     std::uint64_t nKey = 0;
     std::optional<CDrawHistory> history;
@@ -32,7 +34,7 @@ namespace {
 // search's or history's.
 KnownRound& RoundOf(SearchJob& job, std::uint64_t nKey) {
     if (!job.pKnownRound)
-        job.pKnownRound = std::make_shared<KnownRound>();
+        job.pKnownRound = std::make_shared<KnownRound>(job.tables);
     KnownRound& known = *job.pKnownRound;
     std::string strPath = HistoryPathOf(job);
     if (!known.history || known.history->Path() != strPath || known.nKey != nKey) {
@@ -62,7 +64,7 @@ CDrawHistory& BeginKnownRound(SearchJob& job, std::uint64_t nKey, CDrawnEntries&
     const std::uint64_t nStamp = history.StampOf(known.nKey);
     // Equal stamps: the search's draws are those the marks were made from.
     std::vector<std::uint64_t> noted;
-    const bool bNoted = known.ahead && TakeFilesNotedIn(*known.ahead, noted);
+    const bool bNoted = known.ahead && TakeFilesNotedIn(job.tables, *known.ahead, noted);
     if (known.ahead && nStamp == known.nAheadStamp) {
         // Unless the walk ended before the hashes reached it, it noted the files.
         if (bNoted)
@@ -70,7 +72,7 @@ CDrawHistory& BeginKnownRound(SearchJob& job, std::uint64_t nKey, CDrawnEntries&
         else
             drawn.MarkHashes(*known.ahead);
     } else if (known.bDrawn && nStamp == known.nStamp &&
-               known.nGeneration == g_fileTable.GetGeneration()) {
+               known.nGeneration == job.tables.fileTable.GetGeneration()) {
         drawn = std::move(known.drawn);
     } else if (const std::vector<std::uint64_t>& hashes = history.Drawn(known.nKey);
                !hashes.empty()) {
@@ -90,5 +92,5 @@ void EndKnownRound(SearchJob& job, CDrawnEntries&& drawn, bool bRound) {
     known.drawn = std::move(drawn);
     known.bDrawn = bRound;
     known.nStamp = known.history->StampOf(known.nKey);
-    known.nGeneration = g_fileTable.GetGeneration();
+    known.nGeneration = job.tables.fileTable.GetGeneration();
 }

@@ -3,6 +3,7 @@
 // the walk that fills the tables with the files of a search, and the draws
 // from them (one file; one file that no-repeat draws leave out; several).
 
+#include "engine/SearchTables.h"
 #include "engine/WalkOptions.h"
 #include "platform/system/base/WinTypes.h"
 #include "platform/system/files/PrivateFolder.h"
@@ -46,6 +47,9 @@ struct SearchJob {
     std::uint8_t bComplete = 0;
     // The search: the folder, the names and the folders the walk enters.
     WalkOptions walk;
+    // What the last walk found, for its draw and the draws from it after (the
+    // search lock): the worker's while it runs, the front end's otherwise.
+    SearchTables tables;
     // Result: the drawn file's full path; empty when none was drawn, which the
     // window and velbrina-draw show as SEARCH_NOT_FOUND_TEXT.
     std::string szResult;
@@ -88,10 +92,9 @@ struct SearchJob {
     std::shared_ptr<KnownRound> pKnownRound;
 };
 
-// The walk of job.walk: clears and fills g_folderTable, g_fileTable and
-// g_namePool, stores dwProgress as it goes, writes dwFound and bComplete.
-// Polls bStop; draws nothing. On any one thread; the tables are its own while
-// it runs.
+// The walk of job.walk: clears and fills job.tables, stores dwProgress as it
+// goes, writes dwFound and bComplete. Polls bStop; draws nothing. On any one
+// thread; the tables are its own while it runs.
 void WalkIntoTables(SearchJob& job);
 
 // For the thread that waits for the walk of a job with bNoRepeat, while the
@@ -116,8 +119,8 @@ UINT DrawWorker(LPVOID pParam);
 UINT WalkWorker(LPVOID pParam);
 
 // The draw of one file from the tables the last walk left, after a walk and
-// for a locked draw alike (no walk running): szResult is the entry of
-// g_fileTable at the count times dRandom, truncated, as its folder's path, a
+// for a locked draw alike (no walk running): szResult is the entry of the
+// file table at the count times dRandom, truncated, as its folder's path, a
 // separator and its name; empty with no files. With bNoRepeat, the pick of the
 // undrawn files instead (see DrawnEntries.h), and then dwRemaining, bNewRound
 // and bHistorySaved too.

@@ -1,22 +1,19 @@
 #include "engine/SearchTables.h"
 
+#include "engine/TableHashes.h"
 #include "platform/system/base/WinTypes.h"
 #include "platform/system/listing/FolderChain.h"
 
-#include <cstring>
+SearchTables::SearchTables() = default;
+SearchTables::~SearchTables() = default;
 
-// One definition site keeps the three in their order of construction.
-CNamePool g_namePool;
-FolderTable g_folderTable(10000);
-FileTable g_fileTable(100000);
-
-void BuildFolderPath(std::int32_t nIndex, std::string& strPath) {
-    BuildChainPath(FolderChain{}, nIndex, strPath);
+void BuildFolderPath(const SearchTables& tables, std::int32_t nIndex, std::string& strPath) {
+    BuildChainPath(FolderChain{tables.folderTable}, nIndex, strPath);
 }
 
-void BuildFilePath(std::size_t nIndex, std::string& strPath) {
-    const TableEntry& file = g_fileTable.GetAt(nIndex);
-    BuildFolderPath(file.nParent, strPath);
+void BuildFilePath(const SearchTables& tables, std::size_t nIndex, std::string& strPath) {
+    const TableEntry& file = tables.fileTable.GetAt(nIndex);
+    BuildFolderPath(tables, file.nParent, strPath);
     strPath += PATH_SEPARATOR;
     strPath += file.pszName;
 }

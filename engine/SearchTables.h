@@ -1,15 +1,17 @@
 #pragma once
-// The process-wide results of the last search: every folder it listed or queued
-// and every matching file, each as a parent folder's index and a name in the
-// pool. Full paths are never stored; BuildFolderPath rebuilds them.
-// One thread at a time uses them: the search worker while it runs, otherwise the
-// user-interface thread. Nothing here takes a lock or tests an index.
+// The results of a search: every folder it listed or queued and every matching
+// file, each as a parent folder's index and a name in the pool. Full paths are
+// never stored; BuildFolderPath rebuilds them. Each search job holds its own
+// (SearchJob::tables), so that searches in one process keep apart. One thread
+// at a time uses them: the search worker while it runs, otherwise the front
+// end. Nothing here takes a lock or tests an index.
 
 #include "engine/BulkArray.h"
 #include "engine/NamePool.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,27 +48,42 @@ class CEntryTable {
 using FolderTable = CEntryTable;
 using FileTable = CEntryTable;
 
-// Created in this order before main runs, destroyed in the reverse order when the
-// process ends. The tables start with room for 10000 folders and 100000 files.
-extern CNamePool g_namePool;
-extern FolderTable g_folderTable;
-extern FileTable g_fileTable;
+// What no-repeat draws keep of the files (engine/TableHashes.h).
+struct TableHashes;
 
-// g_folderTable as a chain of parents (platform/system/listing/FolderChain.h).
+// The pool and the two tables of one search, made in this order and destroyed
+// in the reverse one. The tables start with room for 10000 folders and 100000
+// files.
+struct SearchTables {
+    SearchTables();
+    ~SearchTables();
+    SearchTables(const SearchTables&) = delete;
+    SearchTables& operator=(const SearchTables&) = delete;
+
+    CNamePool namePool;
+    FolderTable folderTable{10000};
+    FileTable fileTable{100000};
+    // Made by the first walk or draw that needs the files' hashes.
+    std::unique_ptr<TableHashes> pHashes;
+};
+
+// The folder table as a chain of parents (platform/system/listing/FolderChain.h).
 struct FolderChain {
+    const FolderTable& folders;
     std::int64_t ParentOf(std::int64_t n) const {
-        return g_folderTable.GetAt(static_cast<std::size_t>(n)).nParent;
+        return folders.GetAt(static_cast<std::size_t>(n)).nParent;
     }
     std::string_view NameOf(std::int64_t n) const {
-        return g_folderTable.GetAt(static_cast<std::size_t>(n)).pszName;
+        return folders.GetAt(static_cast<std::size_t>(n)).pszName;
     }
 };
 
-// Replaces strPath with the full path of the folder at nIndex of g_folderTable:
-// the root's name as it was given, then a separator and a name for each level
-// below it. A root that ends in the separator keeps it, so the join doubles it.
-void BuildFolderPath(std::int32_t nIndex, std::string& strPath);
+// Replaces strPath with the full path of the folder at nIndex of the folder
+// table: the root's name as it was given, then a separator and a name for each
+// level below it. A root that ends in the separator keeps it, so the join
+// doubles it.
+void BuildFolderPath(const SearchTables& tables, std::int32_t nIndex, std::string& strPath);
 
-// Replaces strPath with the full path of the file at nIndex of g_fileTable: its
-// folder's path, a separator and its name.
-void BuildFilePath(std::size_t nIndex, std::string& strPath);
+// Replaces strPath with the full path of the file at nIndex of the file table:
+// its folder's path, a separator and its name.
+void BuildFilePath(const SearchTables& tables, std::size_t nIndex, std::string& strPath);

@@ -15,17 +15,19 @@ bool StopRequested(const SearchJob& job) {
     return job.bStop.load(std::memory_order_relaxed) != 0;
 }
 
-// The name lists of one walk, split into their patterns once.
+// The name lists of one walk, split into their patterns once, and where it
+// puts what it finds.
 struct WalkRules {
-    explicit WalkRules(const SearchJob& job)
+    WalkRules(SearchJob& job, TableHashes* pHashes)
         : wildcards(job.walk.szWildCard.c_str()), excludes(job.walk.szExcludeFolders.c_str()),
-          bExcludes(!job.walk.szExcludeFolders.empty()), bHashes(job.bNoRepeat != 0) {}
+          bExcludes(!job.walk.szExcludeFolders.empty()), tables(job.tables), pHashes(pHashes) {}
     CWildcardList wildcards;
     CWildcardList excludes;
     bool bExcludes;
-    // The no-repeat draw that follows leaves files out by their hashes, made
-    // here while each name is at hand (TableHashes.h).
-    bool bHashes;
+    SearchTables& tables;
+    // With no-repeat: the draw that follows leaves files out by their hashes,
+    // made here while each name is at hand (TableHashes.h).
+    TableHashes* pHashes;
 };
 
 // The name is measured once, for both the match and the copy into the pool.
@@ -40,18 +42,22 @@ void HandleEntry(SearchJob& job, const WalkRules& rules, CListingQueue& queue, s
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         // A folder is never matched, whatever its name.
         if (job.walk.bSubFolder && !(rules.bExcludes && rules.excludes.Matches(pszName, nLength))) {
-            g_folderTable.Append(TableEntry{nFolder, g_namePool.AddName(pszName, nLength)});
-            if (rules.bHashes)
-                HashFolderEntry(nFolder, pszName, nLength);
+            SearchTables& tables = rules.tables;
+            tables.folderTable.Append(
+                TableEntry{nFolder, tables.namePool.AddName(pszName, nLength)});
+            if (rules.pHashes)
+                HashFolderEntry(*rules.pHashes, nFolder, pszName, nLength);
             queue.Queue(static_cast<std::size_t>(nFolder), pszName, nLength);
         }
         return;
     }
     if (rules.wildcards.Matches(pszName, nLength)) {
-        g_fileTable.Append(TableEntry{nFolder, g_namePool.AddName(pszName, nLength)});
-        if (rules.bHashes)
-            HashFileEntry(nFolder, pszName, nLength);
-        job.dwProgress.store(static_cast<DWORD>(g_fileTable.GetSize()), std::memory_order_relaxed);
+        SearchTables& tables = rules.tables;
+        tables.fileTable.Append(TableEntry{nFolder, tables.namePool.AddName(pszName, nLength)});
+        if (rules.pHashes)
+            HashFileEntry(*rules.pHashes, nFolder, pszName, nLength);
+        job.dwProgress.store(static_cast<DWORD>(tables.fileTable.GetSize()),
+                             std::memory_order_relaxed);
     }
 }
 
@@ -59,7 +65,7 @@ void HandleEntry(SearchJob& job, const WalkRules& rules, CListingQueue& queue, s
 // short; a folder that cannot be listed is skipped and counts as listed.
 bool ListFolder(SearchJob& job, const WalkRules& rules, CListingQueue& queue, std::int32_t nFolder,
                 std::string& strPath) {
-    BuildFolderPath(nFolder, strPath);
+    BuildFolderPath(rules.tables, nFolder, strPath);
     strPath += PATH_SEPARATOR;
     strPath += '*';
     WIN32_FIND_DATAA entry;
@@ -82,20 +88,20 @@ bool ListFolder(SearchJob& job, const WalkRules& rules, CListingQueue& queue, st
 
 // The breadth-first walk: the folder table is the queue, read by index while
 // listing appends to it. False when a stop request ended it early.
-bool Walk(SearchJob& job, std::string& strPath) {
+bool Walk(SearchJob& job, TableHashes* pHashes, std::string& strPath) {
     // The queue's folders are the folder table's, in its order, the root
     // first, so the root's device is the one kept to. Only a walk below its
     // root has folders to read ahead.
     CListingQueue queue(job.walk.szFolder, job.walk.bSubFolder ? job.nListingThreads : 1,
                         job.walk.bOneFileSystem != 0);
-    const WalkRules rules(job);
+    const WalkRules rules(job, pHashes);
     const CHashSet* pNoting = nullptr;
-    for (DWORD i = 0; i < g_folderTable.GetSize(); ++i) {
+    for (DWORD i = 0; i < job.tables.folderTable.GetSize(); ++i) {
         if (StopRequested(job))
             return false;
-        if (rules.bHashes && !pNoting &&
+        if (pHashes && !pNoting &&
             (pNoting = job.pDrawnAhead.load(std::memory_order_acquire)) != nullptr)
-            NoteFilesIn(*pNoting);
+            NoteFilesIn(*pHashes, *pNoting);
         if (!ListFolder(job, rules, queue, static_cast<std::int32_t>(i), strPath))
             return false;
     }
@@ -105,17 +111,17 @@ bool Walk(SearchJob& job, std::string& strPath) {
 } // namespace
 
 void WalkIntoTables(SearchJob& job) {
-    g_folderTable.Clear();
-    g_fileTable.Clear();
-    g_namePool.Reset();
+    SearchTables& tables = job.tables;
+    tables.folderTable.Clear();
+    tables.fileTable.Clear();
+    tables.namePool.Reset();
     job.dwProgress.store(0, std::memory_order_relaxed);
-    g_folderTable.Append(TableEntry{-1, g_namePool.AddName(job.walk.szFolder.c_str())});
+    tables.folderTable.Append(TableEntry{-1, tables.namePool.AddName(job.walk.szFolder.c_str())});
 
     std::string strPath;
-    if (job.bNoRepeat)
-        BeginTableHashes();
-    job.bComplete = Walk(job, strPath) ? 1 : 0;
-    if (job.bNoRepeat)
-        EndTableHashes();
-    job.dwFound = static_cast<DWORD>(g_fileTable.GetSize());
+    TableHashes* pHashes = job.bNoRepeat ? &BeginTableHashes(tables) : nullptr;
+    job.bComplete = Walk(job, pHashes, strPath) ? 1 : 0;
+    if (pHashes)
+        EndTableHashes(tables);
+    job.dwFound = static_cast<DWORD>(tables.fileTable.GetSize());
 }

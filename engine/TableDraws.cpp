@@ -9,21 +9,22 @@ namespace {
 
 // The plain pick: the file that dRandom, in [0, 1), draws from the tables,
 // which hold at least one.
-void BuildDrawnPath(double dRandom, std::string& strPath) {
+void BuildDrawnPath(const SearchTables& tables, double dRandom, std::string& strPath) {
     // The product in double precision, truncated toward zero; below the count
     // because dRandom is below 1.
-    BuildFilePath(static_cast<std::size_t>(static_cast<double>(g_fileTable.GetSize()) * dRandom),
-                  strPath);
+    BuildFilePath(
+        tables, static_cast<std::size_t>(static_cast<double>(tables.fileTable.GetSize()) * dRandom),
+        strPath);
 }
 
 } // namespace
 
 void DrawFromTables(SearchJob& job) {
     job.szResult.clear();
-    if (g_fileTable.GetSize() == 0)
+    if (job.tables.fileTable.GetSize() == 0)
         return;
     if (!job.bNoRepeat) {
-        BuildDrawnPath(job.dRandom, job.szResult);
+        BuildDrawnPath(job.tables, job.dRandom, job.szResult);
         return;
     }
     std::vector<std::string> drawn;
@@ -41,12 +42,13 @@ void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
     job.bHistorySaved = 1;
     job.szHistorySetAside.clear();
     job.historyFolder = FolderTrust::Private;
-    if (g_fileTable.GetSize() == 0)
+    const SearchTables& tables = job.tables;
+    if (tables.fileTable.GetSize() == 0)
         return;
     CDrawHistory* history = nullptr;
     const std::uint64_t nKey = job.bNoRepeat ? SearchHistoryKey(job.walk) : 0;
     // Left out: the history's files and this call's, the latter also by index.
-    CDrawnEntries drawn;
+    CDrawnEntries drawn(job.tables);
     std::vector<std::size_t> thisCall;
     // This call's files drawn before its new round belong to the round before:
     // left out here, yet still to be drawn in the round that goes on.
@@ -61,7 +63,7 @@ void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
     }
     while (paths.size() < nCount) {
         if (drawn.GetRemaining() == 0) {
-            if (!history || thisCall.size() >= g_fileTable.GetSize())
+            if (!history || thisCall.size() >= tables.fileTable.GetSize())
                 break;
             history->Forget(nKey);
             drawn.Clear();
@@ -71,11 +73,11 @@ void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
             nBeforeRound = thisCall.size();
         }
         const std::size_t nIndex = drawn.Pick(nextFraction());
-        BuildFilePath(nIndex, paths.emplace_back());
+        BuildFilePath(tables, nIndex, paths.emplace_back());
         drawn.Mark(nIndex);
         thisCall.push_back(nIndex);
         if (history)
-            history->Add(nKey, CDrawnEntries::HashOf(nIndex));
+            history->Add(nKey, drawn.HashOf(nIndex));
     }
     if (history) {
         job.dwRemaining = static_cast<DWORD>(drawn.GetRemaining() + nBeforeRound);

@@ -22,17 +22,18 @@ namespace {
 
 // Fills the tables with nCount files spread over a few folders, each path
 // its own.
-void FillTables(std::size_t nCount) {
-    g_folderTable.Clear();
-    g_fileTable.Clear();
-    g_namePool.Reset();
-    g_folderTable.Append(TableEntry{-1, g_namePool.AddName("/srv/music")});
+void FillTables(SearchTables& tables, std::size_t nCount) {
+    tables.folderTable.Clear();
+    tables.fileTable.Clear();
+    tables.namePool.Reset();
+    tables.folderTable.Append(TableEntry{-1, tables.namePool.AddName("/srv/music")});
     for (std::int32_t i = 1; i < 5; ++i)
-        g_folderTable.Append(
-            TableEntry{i / 2, g_namePool.AddName(("disc " + std::to_string(i)).c_str())});
+        tables.folderTable.Append(
+            TableEntry{i / 2, tables.namePool.AddName(("disc " + std::to_string(i)).c_str())});
     for (std::size_t k = 0; k < nCount; ++k)
-        g_fileTable.Append(TableEntry{static_cast<std::int32_t>(k % 5),
-                                      g_namePool.AddName(("track " + std::to_string(k)).c_str())});
+        tables.fileTable.Append(
+            TableEntry{static_cast<std::int32_t>(k % 5),
+                       tables.namePool.AddName(("track " + std::to_string(k)).c_str())});
 }
 
 // The simple version: a flag per entry, the k-th kept entry found by a scan.
@@ -127,15 +128,14 @@ void Apply(Step step, CDrawnEntries& entries, MarksModel& model, std::mt19937_64
         // Some files', and hashes that no file has: gone files, the search's
         // folder's own (0) and neighbours of the files' that share their
         // filter bit.
-        const std::span<const std::uint64_t> files = TableFileHashes();
         std::vector<std::uint64_t> drawn = {0, HashOfBytes("gone")};
         std::bernoulli_distribution chosen(anyDensity(random));
         for (std::size_t k = 0; k < nCount; ++k) {
             if (chosen(random)) {
-                drawn.push_back(files[k]);
+                drawn.push_back(entries.HashOf(k));
                 model.marked[k] = true;
             } else if (chosen(random)) {
-                drawn.push_back(files[k] ^ 1);
+                drawn.push_back(entries.HashOf(k) ^ 1);
             }
         }
         entries.MarkHashes(CHashSet(drawn));
@@ -165,14 +165,15 @@ TEST(drawn_entries_test, marks_and_picks_are_those_of_a_flag_per_entry) {
                           Step::MarkHashes, Step::MarkBits,   Step::MarkAgain,     Step::Clear,
                           Step::MarkBits,   Step::Mark,       Step::MarkAllButOne, Step::MarkAgain,
                           Step::MarkBits,   Step::Clear,      Step::MarkAllButOne, Step::Mark};
+    SearchTables tables;
     for (std::size_t nCount : counts) {
         SCOPED_TRACE(std::to_string(nCount) + " entries");
-        FillTables(nCount);
-        const std::span<const std::uint64_t> files = TableFileHashes();
+        FillTables(tables, nCount);
+        const std::span<const std::uint64_t> files = TableFileHashes(tables);
         ASSERT_EQ(std::unordered_set<std::uint64_t>(files.begin(), files.end()).size(), nCount)
             << "the model takes each file's hash for its own";
         std::mt19937_64 random(nCount);
-        CDrawnEntries entries;
+        CDrawnEntries entries(tables);
         MarksModel model{std::vector<bool>(nCount, false)};
         ExpectSame(entries, model, random);
         for (std::size_t i = 0; i < std::size(steps); ++i) {
@@ -186,8 +187,9 @@ TEST(drawn_entries_test, marks_and_picks_are_those_of_a_flag_per_entry) {
 }
 
 TEST(drawn_entries_test, an_empty_table_leaves_nothing_to_pick) {
-    FillTables(0);
-    CDrawnEntries entries;
+    SearchTables tables;
+    FillTables(tables, 0);
+    CDrawnEntries entries(tables);
     entries.MarkHashes(CHashSet({0, HashOfBytes("gone")}));
     entries.MarkBits({});
     EXPECT_EQ(entries.GetRemaining(), 0u);

@@ -71,6 +71,7 @@ TEST(history_lock_test, two_draws_at_once_draw_different_files_and_both_are_kept
         // history leaves.
         SearchJob second;
         NameSearch(second, tree);
+        WalkIntoTables(second);
         CSecondWriter writer(row.pszCall, 1, [&] { DrawFromTables(second); });
         DrawFromTables(first);
         ASSERT_TRUE(writer.Join()) << "the second draw never started";

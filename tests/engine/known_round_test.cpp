@@ -52,15 +52,16 @@ class known_round_test : public ::testing::Test {
         bool operator==(const Drawn&) const = default;
     };
 
-    // nCount files drawn at dRandom and the fractions after it, from the
-    // tables of the last walk, by a job that knows nothing yet, of a copy of
-    // the history: what m_job's next draw must give. No walk: the tables stay
-    // those m_job's locked draws know.
+    // nCount files drawn at dRandom and the fractions after it, by a job that
+    // knows nothing yet, of a copy of the history, from tables of its own
+    // that hold what m_job's hold (the tree does not change): what m_job's
+    // next draw must give.
     Drawn FreshDraw(double dRandom, std::size_t nCount = 1) const {
         std::filesystem::copy_file(m_job.szHistoryFile, m_tree.Path("copy"),
                                    std::filesystem::copy_options::overwrite_existing);
         SearchJob fresh;
         Describe(fresh, "copy");
+        WalkIntoTables(fresh);
         return DrawSeveral(fresh, dRandom, nCount);
     }
 
@@ -128,6 +129,7 @@ TEST_F(known_round_test, a_draw_between_the_read_ahead_and_the_lock_is_left_out)
     WalkIntoTables(m_job);
     SearchJob first;
     Describe(first, "history");
+    WalkIntoTables(first);
     std::vector<std::string> all;
     CMersenneTwister random;
     random.Seed(1);

@@ -94,14 +94,15 @@ WalkResult Walk(const std::string& strRoot, unsigned nThreads, SearchJob* pJob =
     if (pThreadsAtNotice)
         *pThreadsAtNotice = notice.m_nThreads;
     WalkResult result{{}, {}, job.dwFound, job.bComplete, job.szResult};
-    for (std::size_t i = 0; i < g_folderTable.GetSize(); ++i) {
+    const SearchTables& tables = job.tables;
+    for (std::size_t i = 0; i < tables.folderTable.GetSize(); ++i) {
         result.folders.emplace_back();
-        BuildFolderPath(static_cast<std::int32_t>(i), result.folders.back());
+        BuildFolderPath(tables, static_cast<std::int32_t>(i), result.folders.back());
     }
-    for (std::size_t k = 0; k < g_fileTable.GetSize(); ++k) {
+    for (std::size_t k = 0; k < tables.fileTable.GetSize(); ++k) {
         std::string strPath;
-        BuildFolderPath(g_fileTable.GetAt(k).nParent, strPath);
-        result.files.push_back(strPath + "/" + g_fileTable.GetAt(k).pszName);
+        BuildFolderPath(tables, tables.fileTable.GetAt(k).nParent, strPath);
+        result.files.push_back(strPath + "/" + tables.fileTable.GetAt(k).pszName);
     }
     return result;
 }

@@ -12,11 +12,11 @@
 
 namespace {
 
-std::vector<std::string> FoundFiles() {
+std::vector<std::string> FoundFiles(const SearchTables& tables) {
     std::vector<std::string> files;
-    for (std::size_t k = 0; k < g_fileTable.GetSize(); ++k) {
+    for (std::size_t k = 0; k < tables.fileTable.GetSize(); ++k) {
         files.emplace_back();
-        BuildFilePath(k, files.back());
+        BuildFilePath(tables, k, files.back());
     }
     return files;
 }
@@ -38,13 +38,13 @@ class search_options_test : public ::testing::Test {
             m_job.nListingThreads = nThreads;
             SearchWorker(&m_job);
             EXPECT_EQ(m_job.bComplete, 1);
-            EXPECT_EQ(m_job.dwFound, g_fileTable.GetSize());
+            EXPECT_EQ(m_job.dwFound, m_job.tables.fileTable.GetSize());
             EXPECT_EQ(m_job.dwProgress.load(), m_job.dwFound)
                 << "the last count shown is the final one";
             if (nThreads == 1)
-                found = FoundFiles();
+                found = FoundFiles(m_job.tables);
             else
-                EXPECT_EQ(FoundFiles(), found) << "read ahead";
+                EXPECT_EQ(FoundFiles(m_job.tables), found) << "read ahead";
         }
         return found;
     }

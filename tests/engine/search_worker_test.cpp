@@ -58,21 +58,21 @@ class search_worker_test : public ::testing::Test {
     }
 
     // The full paths of the file table, in its order.
-    static std::vector<std::string> FoundFiles() {
+    std::vector<std::string> FoundFiles() const {
         std::vector<std::string> files;
-        for (std::size_t k = 0; k < g_fileTable.GetSize(); ++k) {
+        for (std::size_t k = 0; k < m_job.tables.fileTable.GetSize(); ++k) {
             std::string strPath;
-            BuildFolderPath(g_fileTable.GetAt(k).nParent, strPath);
-            files.push_back(strPath + "/" + g_fileTable.GetAt(k).pszName);
+            BuildFolderPath(m_job.tables, m_job.tables.fileTable.GetAt(k).nParent, strPath);
+            files.push_back(strPath + "/" + m_job.tables.fileTable.GetAt(k).pszName);
         }
         return files;
     }
 
-    static std::vector<std::string> FoundFolders() {
+    std::vector<std::string> FoundFolders() const {
         std::vector<std::string> folders;
-        for (std::size_t i = 0; i < g_folderTable.GetSize(); ++i) {
+        for (std::size_t i = 0; i < m_job.tables.folderTable.GetSize(); ++i) {
             folders.emplace_back();
-            BuildFolderPath(static_cast<std::int32_t>(i), folders.back());
+            BuildFolderPath(m_job.tables, static_cast<std::int32_t>(i), folders.back());
         }
         return folders;
     }
@@ -128,11 +128,11 @@ TEST_F(search_worker_test, walks_breadth_first_level_by_level_in_listing_order) 
     EXPECT_EQ(m_job.dwFound, 8u);
     EXPECT_EQ(FoundFolders(), expectedFolders);
     EXPECT_EQ(FoundFiles(), expectedFiles);
-    EXPECT_STREQ(g_folderTable.GetAt(0).pszName, m_tree.Root().c_str());
-    EXPECT_EQ(g_folderTable.GetAt(0).nParent, -1);
-    for (std::size_t i = 1; i < g_folderTable.GetSize(); ++i) {
-        EXPECT_GE(g_folderTable.GetAt(i).nParent, 0);
-        EXPECT_LT(static_cast<std::size_t>(g_folderTable.GetAt(i).nParent), i);
+    EXPECT_STREQ(m_job.tables.folderTable.GetAt(0).pszName, m_tree.Root().c_str());
+    EXPECT_EQ(m_job.tables.folderTable.GetAt(0).nParent, -1);
+    for (std::size_t i = 1; i < m_job.tables.folderTable.GetSize(); ++i) {
+        EXPECT_GE(m_job.tables.folderTable.GetAt(i).nParent, 0);
+        EXPECT_LT(static_cast<std::size_t>(m_job.tables.folderTable.GetAt(i).nParent), i);
     }
 }
 
@@ -185,7 +185,7 @@ TEST_F(search_worker_test, what_counts_as_a_matching_file) {
     std::vector<std::string> expected = {m_tree.Path(".hidden.mp3"), m_tree.Path("linked.mp3"),
                                          m_tree.Path("plain.mp3"), m_tree.Path("readonly.mp3")};
     EXPECT_EQ(files, expected);
-    EXPECT_EQ(g_folderTable.GetSize(), 1u) << "without subfolders nothing is queued";
+    EXPECT_EQ(m_job.tables.folderTable.GetSize(), 1u) << "without subfolders nothing is queued";
     EXPECT_EQ(m_job.bComplete, 1);
 }
 

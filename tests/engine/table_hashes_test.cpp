@@ -42,34 +42,34 @@ std::vector<std::uint64_t> BruteForce(const CHashSet& drawn,
 // A walk of nFiles files, appended and hashed as the walk does, a new folder
 // below an earlier one now and then; drawn given after nNoteAt files, or
 // never. The files' hashes, made here from the names.
-std::vector<std::uint64_t> Walk(std::size_t nFiles, std::size_t nNoteAt, const CHashSet& drawn,
-                                std::mt19937_64& random) {
-    g_folderTable.Clear();
-    g_fileTable.Clear();
-    g_namePool.Reset();
-    g_folderTable.Append(TableEntry{-1, g_namePool.AddName("/srv/music")});
-    BeginTableHashes();
+std::vector<std::uint64_t> Walk(SearchTables& tables, std::size_t nFiles, std::size_t nNoteAt,
+                                const CHashSet& drawn, std::mt19937_64& random) {
+    tables.folderTable.Clear();
+    tables.fileTable.Clear();
+    tables.namePool.Reset();
+    tables.folderTable.Append(TableEntry{-1, tables.namePool.AddName("/srv/music")});
+    TableHashes& hashes = BeginTableHashes(tables);
     std::vector<std::uint64_t> folders = {0};
     std::vector<std::uint64_t> files;
     for (std::size_t k = 0; k <= nFiles; ++k) {
         if (k == nNoteAt)
-            NoteFilesIn(drawn);
+            NoteFilesIn(hashes, drawn);
         if (k == nFiles)
             break;
         if (random() % 8 == 0) {
             const auto nParent = static_cast<std::int32_t>(random() % folders.size());
             const std::string name = "disc " + std::to_string(folders.size());
-            g_folderTable.Append(TableEntry{nParent, g_namePool.AddName(name.c_str())});
-            HashFolderEntry(nParent, name.c_str(), name.size());
+            tables.folderTable.Append(TableEntry{nParent, tables.namePool.AddName(name.c_str())});
+            HashFolderEntry(hashes, nParent, name.c_str(), name.size());
             folders.push_back(HashBelow(folders[static_cast<std::size_t>(nParent)], name));
         }
         const auto nFolder = static_cast<std::int32_t>(random() % folders.size());
         const std::string name = "track " + std::to_string(k) + ".ogg";
-        g_fileTable.Append(TableEntry{nFolder, g_namePool.AddName(name.c_str())});
-        HashFileEntry(nFolder, name.c_str(), name.size());
+        tables.fileTable.Append(TableEntry{nFolder, tables.namePool.AddName(name.c_str())});
+        HashFileEntry(hashes, nFolder, name.c_str(), name.size());
         files.push_back(HashBelow(folders[static_cast<std::size_t>(nFolder)], name));
     }
-    EndTableHashes();
+    EndTableHashes(tables);
     return files;
 }
 
@@ -79,7 +79,8 @@ std::vector<std::uint64_t> Walk(std::size_t nFiles, std::size_t nNoteAt, const C
 std::vector<std::uint64_t> Drawn(std::size_t nFiles, std::uint64_t nSeed, double dDensity) {
     std::mt19937_64 random(nSeed);
     const CHashSet none({});
-    const std::vector<std::uint64_t> files = Walk(nFiles, NEVER, none, random);
+    SearchTables tables;
+    const std::vector<std::uint64_t> files = Walk(tables, nFiles, NEVER, none, random);
     std::mt19937_64 chance(nSeed + 1);
     std::bernoulli_distribution chosen(dDensity);
     std::vector<std::uint64_t> drawn = {HashOfBytes("gone"), 0};
@@ -97,6 +98,7 @@ TEST(table_hashes_test, the_walk_notes_what_asking_every_file_afterwards_finds) 
         counts.push_back(n);
     counts.push_back(2000);
     counts.push_back(4099);
+    SearchTables tables;
     for (std::size_t nFiles : counts) {
         for (double dDensity : {0.0, 0.05, 0.5, 1.0}) {
             SCOPED_TRACE(std::to_string(nFiles) + " files, density " + std::to_string(dDensity));
@@ -112,19 +114,20 @@ TEST(table_hashes_test, the_walk_notes_what_asking_every_file_afterwards_finds) 
                 SCOPED_TRACE(nNoteAt == NEVER ? std::string("never given")
                                               : "given after " + std::to_string(nNoteAt));
                 std::mt19937_64 random(nSeed);
-                const std::vector<std::uint64_t> files = Walk(nFiles, nNoteAt, drawn, random);
-                const std::span<const std::uint64_t> tables = TableFileHashes();
-                ASSERT_EQ(std::vector<std::uint64_t>(tables.begin(), tables.end()), files);
+                const std::vector<std::uint64_t> files =
+                    Walk(tables, nFiles, nNoteAt, drawn, random);
+                const std::span<const std::uint64_t> hashes = TableFileHashes(tables);
+                ASSERT_EQ(std::vector<std::uint64_t>(hashes.begin(), hashes.end()), files);
                 std::vector<std::uint64_t> noted = UNSET;
                 if (nNoteAt == NEVER) {
-                    EXPECT_FALSE(TakeFilesNotedIn(drawn, noted));
+                    EXPECT_FALSE(TakeFilesNotedIn(tables, drawn, noted));
                     EXPECT_EQ(noted, UNSET);
                     continue;
                 }
-                ASSERT_TRUE(TakeFilesNotedIn(drawn, noted));
+                ASSERT_TRUE(TakeFilesNotedIn(tables, drawn, noted));
                 ASSERT_EQ(noted, BruteForce(drawn, files));
                 noted = UNSET;
-                EXPECT_FALSE(TakeFilesNotedIn(drawn, noted)) << "taken twice";
+                EXPECT_FALSE(TakeFilesNotedIn(tables, drawn, noted)) << "taken twice";
                 EXPECT_EQ(noted, UNSET);
             }
         }
@@ -138,34 +141,35 @@ TEST(table_hashes_test, notes_go_with_their_walk_and_set) {
     const CHashSet drawn(Drawn(50, 1, 0.5));
     const CHashSet other(Drawn(50, 1, 0.5));
     std::vector<std::uint64_t> noted = UNSET;
+    SearchTables tables;
     {
         std::mt19937_64 random(1);
-        Walk(50, 10, drawn, random);
-        EXPECT_FALSE(TakeFilesNotedIn(other, noted)) << "another set, the same hashes";
+        Walk(tables, 50, 10, drawn, random);
+        EXPECT_FALSE(TakeFilesNotedIn(tables, other, noted)) << "another set, the same hashes";
         EXPECT_EQ(noted, UNSET);
-        EXPECT_FALSE(TakeFilesNotedIn(drawn, noted)) << "the notes are gone";
-        EXPECT_EQ(noted, UNSET);
-    }
-    {
-        std::mt19937_64 random(1);
-        Walk(50, 0, drawn, random);
-        BeginTableHashes();
-        EndTableHashes();
-        EXPECT_FALSE(TakeFilesNotedIn(drawn, noted)) << "a walk begun since";
+        EXPECT_FALSE(TakeFilesNotedIn(tables, drawn, noted)) << "the notes are gone";
         EXPECT_EQ(noted, UNSET);
     }
     {
         std::mt19937_64 random(1);
-        Walk(50, 0, drawn, random);
-        g_fileTable.Clear();
-        g_fileTable.Append(TableEntry{0, g_namePool.AddName("track 0.ogg")});
-        EXPECT_FALSE(TakeFilesNotedIn(drawn, noted)) << "the tables replaced since";
+        Walk(tables, 50, 0, drawn, random);
+        BeginTableHashes(tables);
+        EndTableHashes(tables);
+        EXPECT_FALSE(TakeFilesNotedIn(tables, drawn, noted)) << "a walk begun since";
         EXPECT_EQ(noted, UNSET);
     }
     {
         std::mt19937_64 random(1);
-        const std::vector<std::uint64_t> files = Walk(50, 0, drawn, random);
-        ASSERT_TRUE(TakeFilesNotedIn(drawn, noted)) << "the same walk again";
+        Walk(tables, 50, 0, drawn, random);
+        tables.fileTable.Clear();
+        tables.fileTable.Append(TableEntry{0, tables.namePool.AddName("track 0.ogg")});
+        EXPECT_FALSE(TakeFilesNotedIn(tables, drawn, noted)) << "the tables replaced since";
+        EXPECT_EQ(noted, UNSET);
+    }
+    {
+        std::mt19937_64 random(1);
+        const std::vector<std::uint64_t> files = Walk(tables, 50, 0, drawn, random);
+        ASSERT_TRUE(TakeFilesNotedIn(tables, drawn, noted)) << "the same walk again";
         EXPECT_EQ(noted, BruteForce(drawn, files));
         EXPECT_FALSE(noted.empty());
     }
@@ -201,16 +205,17 @@ TEST(table_hashes_test, a_walk_given_the_drawn_files_notes_them) {
     job.pDrawnAhead.store(nullptr);
     ASSERT_EQ(job.dwFound, files.size());
 
-    std::vector<std::uint64_t> fromPaths(g_fileTable.GetSize());
+    SearchTables& tables = job.tables;
+    std::vector<std::uint64_t> fromPaths(tables.fileTable.GetSize());
     std::string strPath;
     for (std::size_t k = 0; k < fromPaths.size(); ++k) {
-        BuildFilePath(k, strPath);
+        BuildFilePath(tables, k, strPath);
         ASSERT_TRUE(HashOfPathBelow(tree.Root(), strPath, fromPaths[k])) << strPath;
     }
-    const std::span<const std::uint64_t> tables = TableFileHashes();
-    ASSERT_EQ(std::vector<std::uint64_t>(tables.begin(), tables.end()), fromPaths);
+    const std::span<const std::uint64_t> made = TableFileHashes(tables);
+    ASSERT_EQ(std::vector<std::uint64_t>(made.begin(), made.end()), fromPaths);
     std::vector<std::uint64_t> noted;
-    ASSERT_TRUE(TakeFilesNotedIn(drawn, noted));
+    ASSERT_TRUE(TakeFilesNotedIn(tables, drawn, noted));
     EXPECT_EQ(noted, BruteForce(drawn, fromPaths));
     std::size_t nNoted = 0;
     for (std::uint64_t nWord : noted)

@@ -32,15 +32,15 @@ Tables WalkOn(const std::string& strRoot, unsigned nThreads) {
     job.walk.bSubFolder = 1;
     job.nListingThreads = nThreads;
     WalkIntoTables(job);
-    EXPECT_EQ(job.dwFound, g_fileTable.GetSize());
+    EXPECT_EQ(job.dwFound, job.tables.fileTable.GetSize());
     EXPECT_EQ(job.bComplete, 1);
     Tables tables;
-    tables.folders.resize(g_folderTable.GetSize());
+    tables.folders.resize(job.tables.folderTable.GetSize());
     for (std::size_t i = 0; i < tables.folders.size(); ++i)
-        BuildFolderPath(static_cast<std::int32_t>(i), tables.folders[i]);
-    tables.files.resize(g_fileTable.GetSize());
+        BuildFolderPath(job.tables, static_cast<std::int32_t>(i), tables.folders[i]);
+    tables.files.resize(job.tables.fileTable.GetSize());
     for (std::size_t k = 0; k < tables.files.size(); ++k)
-        BuildFilePath(k, tables.files[k]);
+        BuildFilePath(job.tables, k, tables.files[k]);
     return tables;
 }
 

@@ -51,9 +51,9 @@ std::vector<std::string> WalkFiles(const std::string& strRoot, unsigned nThreads
     CRunawayStop stop(job, atOpening);
     WalkIntoTables(job);
     bComplete = job.bComplete == 1;
-    std::vector<std::string> files(g_fileTable.GetSize());
+    std::vector<std::string> files(job.tables.fileTable.GetSize());
     for (std::size_t k = 0; k < files.size(); ++k)
-        BuildFilePath(k, files[k]);
+        BuildFilePath(job.tables, k, files[k]);
     return files;
 }
 
