@@ -1,5 +1,5 @@
 // Listing folders with getdents64 into a buffer kept for the next folder (the
-// listing's FindFirstFileA and FindNextFileA) against opendir and readdir, both
+// listing's OpenListingInQueue and NextListingEntry) against opendir and readdir, both
 // recording every folder by device and inode as a walk does. The tree is made
 // once per run: 2,551 folders in three levels, 20 files in each, warm cache.
 
@@ -57,24 +57,23 @@ const CBenchTree& Tree() {
 }
 
 // Breadth first, as the walk goes; the number of entries seen.
-std::size_t WalkWithFindFile(const std::string& root) {
+std::size_t WalkWithListing(const std::string& root) {
     CListingQueue listings(root);
     std::vector<std::string> queue{root};
     std::size_t nEntries = 0;
     for (std::size_t i = 0; i < queue.size(); ++i) {
-        WIN32_FIND_DATAA entry;
-        HANDLE hFind = FindFirstFileInQueue(&listings, (queue[i] + "/*").c_str(), &entry);
-        if (hFind == INVALID_HANDLE_VALUE)
+        ListingEntry entry;
+        CFolderListing* pListing = OpenListingInQueue(&listings, queue[i].c_str(), &entry);
+        if (!pListing)
             continue;
         do {
             ++nEntries;
-            if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                !IsDotOrDotDot(entry.cFileName)) {
-                queue.push_back(queue[i] + "/" + entry.cFileName);
-                listings.Queue(i, entry.cFileName, std::strlen(entry.cFileName));
+            if (entry.bFolder && !IsDotOrDotDot(entry.pszName)) {
+                queue.push_back(queue[i] + "/" + entry.pszName);
+                listings.Queue(i, entry, std::strlen(entry.pszName));
             }
-        } while (FindNextFileA(hFind, &entry));
-        FindClose(hFind);
+        } while (NextListingEntry(pListing, &entry));
+        CloseListing(pListing);
     }
     return nEntries;
 }
@@ -106,7 +105,7 @@ void BM_Listing_Getdents64(benchmark::State& state) {
     const std::string& root = Tree().Root();
     std::size_t nEntries = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(nEntries = WalkWithFindFile(root));
+        benchmark::DoNotOptimize(nEntries = WalkWithListing(root));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * nEntries));
 }
 

@@ -298,7 +298,7 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
     }
     args.walk.szFolder = folders[0];
     if (args.walk.szFolder.empty()) {
-        // An empty folder text would be joined into "/*" and walk the whole disk.
+        // An empty folder text would be listed as "/" and walk the whole disk.
         strError = TranslateText(TRANSLATABLE("velbrina-draw", "FOLDER が空です"));
         return false;
     }

@@ -69,17 +69,14 @@ bool CheckRoot(const std::string& strFolder, std::string& strError) {
                                    {strQuoted});
         return false;
     }
-    std::string strPattern = strFolder;
-    strPattern += PATH_SEPARATOR;
-    strPattern += '*';
-    WIN32_FIND_DATAA entry;
-    HANDLE hFind = FindFirstFileA(strPattern.c_str(), &entry);
-    if (hFind == INVALID_HANDLE_VALUE) {
+    ListingEntry entry;
+    CFolderListing* pListing = OpenListing(strFolder.c_str(), &entry);
+    if (!pListing) {
         strError = TranslateFormat(TRANSLATABLE("velbrina-draw", "フォルダ %1 の中を読めません"),
                                    {strQuoted});
         return false;
     }
-    FindClose(hFind);
+    CloseListing(pListing);
     return true;
 }
 

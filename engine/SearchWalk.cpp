@@ -33,13 +33,13 @@ struct WalkRules {
 // The name is measured once, for both the match and the copy into the pool.
 // A folder appended to the table is queued for listing in the same order.
 void HandleEntry(SearchJob& job, const WalkRules& rules, CListingQueue& queue, std::int32_t nFolder,
-                 const WIN32_FIND_DATAA& entry) {
-    const char* pszName = entry.cFileName;
+                 const ListingEntry& entry) {
+    const char* pszName = entry.pszName;
     // "." and ".." are hidden names too.
     if (pszName[0] == '.' && (job.walk.bSkipHidden || IsDotOrDotDot(pszName)))
         return;
     std::size_t nLength = std::strlen(pszName);
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    if (entry.bFolder) {
         // A folder is never matched, whatever its name.
         if (job.walk.bSubFolder && !(rules.bExcludes && rules.excludes.Matches(pszName, nLength))) {
             SearchTables& tables = rules.tables;
@@ -47,7 +47,7 @@ void HandleEntry(SearchJob& job, const WalkRules& rules, CListingQueue& queue, s
                 TableEntry{nFolder, tables.namePool.AddName(pszName, nLength)});
             if (rules.pHashes)
                 HashFolderEntry(*rules.pHashes, nFolder, pszName, nLength);
-            queue.Queue(static_cast<std::size_t>(nFolder), pszName, nLength);
+            queue.Queue(static_cast<std::size_t>(nFolder), entry, nLength);
         }
         return;
     }
@@ -66,23 +66,21 @@ void HandleEntry(SearchJob& job, const WalkRules& rules, CListingQueue& queue, s
 bool ListFolder(SearchJob& job, const WalkRules& rules, CListingQueue& queue, std::int32_t nFolder,
                 std::string& strPath) {
     BuildFolderPath(rules.tables, nFolder, strPath);
-    strPath += PATH_SEPARATOR;
-    strPath += '*';
-    WIN32_FIND_DATAA entry;
-    HANDLE hFind = FindFirstFileInQueue(&queue, strPath.c_str(), &entry);
-    if (hFind == INVALID_HANDLE_VALUE)
+    ListingEntry entry;
+    CFolderListing* pListing = OpenListingInQueue(&queue, strPath.c_str(), &entry);
+    if (!pListing)
         return true;
     bool bStopped = false;
     for (;;) {
         HandleEntry(job, rules, queue, nFolder, entry);
-        if (!FindNextFileA(hFind, &entry))
+        if (!NextListingEntry(pListing, &entry))
             break;
         if (StopRequested(job)) {
             bStopped = true;
             break;
         }
     }
-    FindClose(hFind);
+    CloseListing(pListing);
     return !bStopped;
 }
 

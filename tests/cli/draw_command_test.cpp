@@ -318,7 +318,7 @@ TEST_F(DrawCommandTest, bad_arguments_exit_2_with_one_line) {
             {"jobs given twice",
              {"-j", "2", "--jobs", "3", "{T}/music"},
              {2, "", "velbrina-draw: --jobs given more than once" + see}},
-            // Joined with "/*" the empty text would list the file system's root.
+            // Listed as it is, the empty text would list the file system's root.
             {"empty folder text", {""}, {2, "", "velbrina-draw: FOLDER must not be empty" + see}},
             {"empty folder text after --",
              {"--", ""},

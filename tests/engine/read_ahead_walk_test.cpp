@@ -189,9 +189,9 @@ TEST(read_ahead_walk_test, paths_longer_than_the_system_takes_at_once_are_walked
 class CStopAtCall final : public CListingObserver {
   public:
     CStopAtCall(SearchJob& job, int nAt) : m_job(job), m_nAt(nAt) {}
-    void OnFindFirstFile(const char*) override { Count(); }
-    void OnFindNextFile() override { Count(); }
-    void OnFindClose() override { Count(); }
+    void OnOpenListing(const char*) override { Count(); }
+    void OnNextEntry() override { Count(); }
+    void OnCloseListing() override { Count(); }
     int m_nCalls = 0;
 
   private:
@@ -244,7 +244,7 @@ TEST(read_ahead_walk_test, a_stop_ends_the_walk_at_the_same_poll) {
 class CAtOpening final : public CListingObserver {
   public:
     CAtOpening(int nAt, std::function<void()> fnAct) : m_nAt(nAt), m_fnAct(std::move(fnAct)) {}
-    void OnFindFirstFile(const char*) override {
+    void OnOpenListing(const char*) override {
         if (++m_nOpened == m_nAt)
             m_fnAct();
     }
@@ -290,7 +290,7 @@ TEST(read_ahead_walk_test, a_folder_that_vanishes_beyond_the_window_is_skipped_a
 // Notes the number of threads at each opening.
 class CThreadsAtOpening final : public CListingObserver {
   public:
-    void OnFindFirstFile(const char*) override { m_counts.push_back(ThreadCount()); }
+    void OnOpenListing(const char*) override { m_counts.push_back(ThreadCount()); }
     std::vector<int> m_counts;
 };
 
@@ -350,7 +350,7 @@ TEST(read_ahead_walk_test, the_default_follows_the_cores_the_process_may_use) {
 class CHoldAtOpening final : public CListingObserver {
   public:
     explicit CHoldAtOpening(int nAt) : m_nAt(nAt) {}
-    void OnFindFirstFile(const char*) override {
+    void OnOpenListing(const char*) override {
         if (++m_nOpened != m_nAt)
             return;
         std::unique_lock lock(m_lock);
@@ -510,7 +510,7 @@ TEST(read_ahead_walk_test, helpers_are_added_while_reads_wait_up_to_the_count) {
 class CPausedHelper final : public CListingObserver {
   public:
     CPausedHelper() : m_walk(std::this_thread::get_id()) { PauseNextHelperRead(); }
-    void OnFindFirstFile(const char*) override {
+    void OnOpenListing(const char*) override {
         ++m_nOpened;
         std::unique_lock lock(m_lock);
         if (m_nOpened == 3)

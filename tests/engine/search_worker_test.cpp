@@ -1,5 +1,6 @@
 #include "engine/SearchJob.h"
 #include "engine/SearchTables.h"
+#include "platform/system/listing/FileAttributes.h"
 #include "platform/system/listing/Listing.h"
 #include "platform/system/process/Thread.h"
 #include "support/ListingObserver.h"
@@ -194,7 +195,7 @@ TEST_F(search_worker_test, subfolders_take_part_only_when_asked) {
     m_tree.Link("via_link", "sub/deeper");
 
     struct CCounter final : CListingObserver {
-        void OnFindFirstFile(const char*) override { ++nOpened; }
+        void OnOpenListing(const char*) override { ++nOpened; }
         int nOpened = 0;
     };
     {
@@ -284,16 +285,16 @@ TEST_F(search_worker_test, nothing_found) {
 class CStopAt final : public CListingObserver {
   public:
     enum Point { OPENING, CLOSED };
-    CStopAt(SearchJob& job, Point point, std::string strPattern)
-        : m_job(job), m_point(point), m_strPattern(std::move(strPattern)) {}
+    CStopAt(SearchJob& job, Point point, std::string strFolder)
+        : m_job(job), m_point(point), m_strFolder(std::move(strFolder)) {}
 
-    void OnFindFirstFile(const char* pszPattern) override {
-        m_opened.push_back(pszPattern);
-        if (m_point == OPENING && m_strPattern == pszPattern)
+    void OnOpenListing(const char* pszFolder) override {
+        m_opened.push_back(pszFolder);
+        if (m_point == OPENING && m_strFolder == pszFolder)
             m_job.bStop = 1;
     }
-    void OnFindClose() override {
-        if (m_point == CLOSED && m_opened.back() == m_strPattern)
+    void OnCloseListing() override {
+        if (m_point == CLOSED && m_opened.back() == m_strFolder)
             m_job.bStop = 1;
     }
 
@@ -302,7 +303,7 @@ class CStopAt final : public CListingObserver {
   private:
     SearchJob& m_job;
     Point m_point;
-    std::string m_strPattern;
+    std::string m_strFolder;
 };
 
 // The first entry the system lists in a folder, "." and ".." included.
@@ -319,8 +320,8 @@ std::string FirstEntry(const std::string& folder) {
 
 TEST_F(search_worker_test, stop_requests) {
     m_tree.Files({"r1.mp3", "r2.mp3", "last/l1.mp3", "last/l2.mp3", "last/l3.mp3", "last/l4.mp3"});
-    std::string rootPattern = m_tree.Root() + "/*";
-    std::string lastPattern = m_tree.Path("last") + "/*";
+    std::string rootFolder = m_tree.Root();
+    std::string lastFolder = m_tree.Path("last");
     // A stop during the last folder's listing is seen at the poll after its next
     // entry, so at most its first entry has been taken.
     DWORD dwMidLast = 2 + (EndsWith(FirstEntry(m_tree.Path("last")), ".mp3") ? 1 : 0);
@@ -329,20 +330,20 @@ TEST_F(search_worker_test, stop_requests) {
         const char* pszWhy;
         bool bStopFirst;
         CStopAt::Point point;
-        std::string strPattern;
+        std::string strFolder;
         DWORD dwFound;
         std::uint8_t bComplete;
         std::size_t nOpened;
     } rows[] = {
         {"raised before the first poll", true, CStopAt::OPENING, "", 0, 0, 0},
         {"raised after the root's listing, seen before the next folder", false, CStopAt::CLOSED,
-         rootPattern, 2, 0, 1},
-        {"raised while the last folder is listed", false, CStopAt::OPENING, lastPattern, dwMidLast,
+         rootFolder, 2, 0, 1},
+        {"raised while the last folder is listed", false, CStopAt::OPENING, lastFolder, dwMidLast,
          0, 2},
-        {"raised after the last listing has ended", false, CStopAt::CLOSED, lastPattern, 6, 1, 2},
+        {"raised after the last listing has ended", false, CStopAt::CLOSED, lastFolder, 6, 1, 2},
     };
     for (const Row& row : rows) {
-        CStopAt stop(m_job, row.point, row.strPattern);
+        CStopAt stop(m_job, row.point, row.strFolder);
         m_job.bStop = row.bStopFirst ? 1 : 0;
         Search(m_tree.Root(), "*.mp3", true, 0.999);
         EXPECT_EQ(m_job.dwFound, row.dwFound) << row.pszWhy;

@@ -75,10 +75,10 @@ class CMeeting final : public CListingObserver {
     CMeeting(std::string strFirstRoot, std::string strSecondRoot, int nAt)
         : m_roots{std::move(strFirstRoot), std::move(strSecondRoot)}, m_nAt(nAt) {}
 
-    void OnFindFirstFile(const char* pszPattern) override {
-        const std::string strPattern = pszPattern;
+    void OnOpenListing(const char* pszFolder) override {
+        const std::string strFolder = pszFolder;
         for (int n = 0; n < 2; ++n) {
-            if (strPattern.rfind(m_roots[n] + "/", 0) != 0)
+            if (strFolder != m_roots[n] && strFolder.rfind(m_roots[n] + "/", 0) != 0)
                 continue;
             std::unique_lock<std::mutex> lock(m_lock);
             if (++m_opened[n] != m_nAt)

@@ -26,8 +26,8 @@ class CRunawayStop final : public CListingObserver {
   public:
     CRunawayStop(SearchJob& job, std::function<void(int, const char*)> atOpening)
         : m_job(job), m_atOpening(std::move(atOpening)) {}
-    void OnFindFirstFile(const char* pszPattern) override {
-        m_atOpening(++m_nOpened, pszPattern);
+    void OnOpenListing(const char* pszFolder) override {
+        m_atOpening(++m_nOpened, pszFolder);
         if (m_nOpened > 20000)
             m_job.bStop = 1;
     }
@@ -103,10 +103,7 @@ TEST(walk_mounts_test, a_walk_lists_what_the_model_lists_and_ends) {
         // plain; a helper reads x after the mount, with no status that would
         // tell it is the root again.
         {"the root bound over a folder about to be queued, while the walk runs",
-         [] { return true; }, false,
-         [](const std::string& strPattern) {
-             return strPattern.substr(0, strPattern.size() - 1) + "x";
-         }},
+         [] { return true; }, false, [](const std::string& strFolder) { return strFolder + "/x"; }},
     };
     for (const Row& row : rows) {
         int nStatus = InOwnMounts([&] {
@@ -118,9 +115,9 @@ TEST(walk_mounts_test, a_walk_lists_what_the_model_lists_and_ends) {
                 bool bMounted = false;
                 const bool bMountDuring = row.mountDuring != nullptr;
                 std::string strMountedAt;
-                auto atOpening = [&](int nOpened, const char* pszPattern) {
+                auto atOpening = [&](int nOpened, const char* pszFolder) {
                     if (bMountDuring && nOpened == 70) {
-                        strMountedAt = row.mountDuring(pszPattern);
+                        strMountedAt = row.mountDuring(pszFolder);
                         bMounted = BindMount(tree.Root(), strMountedAt);
                     }
                 };

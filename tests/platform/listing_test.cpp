@@ -12,34 +12,53 @@
 
 namespace {
 
-// Every entry of one listing, name to attributes; empty when it cannot be
-// opened. With pQueue, the listing of the queue's next folder.
-std::map<std::string, DWORD> ListAll(const std::string& pattern, bool* pbOpened = nullptr,
-                                     CListingQueue* pQueue = nullptr) {
-    std::map<std::string, DWORD> entries;
-    WIN32_FIND_DATAA entry;
-    HANDLE hFind = pQueue ? FindFirstFileInQueue(pQueue, pattern.c_str(), &entry)
-                          : FindFirstFileA(pattern.c_str(), &entry);
+// Whether the listing gave the entry at strPath its identity: a folder its
+// own inode number, a link (whose target is what counts) or a file none. A
+// folder that something is mounted on shows the number of the folder below
+// the mount (on the listed folder's device): it is not checked.
+bool HasItsIdentity(const ListingEntry& entry, const std::string& strFolder,
+                    const std::string& strPath) {
+    struct stat folder {};
+    struct stat status {};
+    if (::stat(strFolder.empty() ? "/" : strFolder.c_str(), &folder) != 0 ||
+        ::lstat(strPath.c_str(), &status) != 0)
+        return false;
+    if (!S_ISDIR(status.st_mode))
+        return entry.nInode == 0;
+    return status.st_dev != folder.st_dev || entry.nInode == status.st_ino;
+}
+
+// Every entry of one listing, name to whether it is a folder, each with the
+// identity it must have; empty when it cannot be opened. With pQueue, the
+// listing of the queue's next folder.
+std::map<std::string, bool> ListAll(const std::string& strFolder, bool* pbOpened = nullptr,
+                                    CListingQueue* pQueue = nullptr) {
+    std::map<std::string, bool> entries;
+    ListingEntry entry;
+    CFolderListing* pListing = pQueue ? OpenListingInQueue(pQueue, strFolder.c_str(), &entry)
+                                      : OpenListing(strFolder.c_str(), &entry);
     if (pbOpened)
-        *pbOpened = hFind != INVALID_HANDLE_VALUE;
-    if (hFind == INVALID_HANDLE_VALUE)
+        *pbOpened = pListing != nullptr;
+    if (!pListing)
         return entries;
     do {
-        EXPECT_TRUE(entries.emplace(entry.cFileName, entry.dwFileAttributes).second)
-            << "listed twice: " << entry.cFileName;
-    } while (FindNextFileA(hFind, &entry));
-    EXPECT_TRUE(FindClose(hFind));
+        EXPECT_TRUE(entries.emplace(entry.pszName, entry.bFolder).second)
+            << "listed twice: " << entry.pszName;
+        EXPECT_TRUE(HasItsIdentity(entry, strFolder, strFolder + "/" + entry.pszName))
+            << entry.pszName << ": " << entry.nInode;
+    } while (NextListingEntry(pListing, &entry));
+    CloseListing(pListing);
     return entries;
 }
 
-bool Opens(const std::string& pattern, CListingQueue* pQueue = nullptr) {
+bool Opens(const std::string& strFolder, CListingQueue* pQueue = nullptr) {
     bool bOpened = false;
-    ListAll(pattern, &bOpened, pQueue);
+    ListAll(strFolder, &bOpened, pQueue);
     return bOpened;
 }
 
-constexpr DWORD DIR = FILE_ATTRIBUTE_DIRECTORY;
-constexpr DWORD FILE = FILE_ATTRIBUTE_NORMAL;
+constexpr bool DIR = true;
+constexpr bool FILE = false;
 
 // Only folders and files come out: what can be neither entered nor drawn (a
 // FIFO, which blocks whoever opens it, a socket, a device, a link that dangles
@@ -69,37 +88,35 @@ TEST(listing_test, yields_folders_and_files_with_links_to_them_as_what_they_name
     tree.File("top/" + longName);
     tree.File("top/" + rawName);
 
-    std::map<std::string, DWORD> expected = {
+    std::map<std::string, bool> expected = {
         {".", DIR},       {"..", DIR},        {"plain.txt", FILE}, {".hidden", FILE},
         {"sub", DIR},     {"to_folder", DIR}, {"to_outside", DIR}, {"to_file", FILE},
         {longName, FILE}, {rawName, FILE},
     };
-    EXPECT_EQ(ListAll(tree.Path("top/*")), expected);
+    EXPECT_EQ(ListAll(tree.Path("top")), expected);
     CListingQueue queue(tree.Path("top"));
-    EXPECT_EQ(ListAll(tree.Path("top/*"), nullptr, &queue), expected) << "in a walk's queue";
+    EXPECT_EQ(ListAll(tree.Path("top"), nullptr, &queue), expected) << "in a walk's queue";
 }
 
-TEST(listing_test, pattern_is_the_folder_and_a_separator_and_a_star) {
+TEST(listing_test, a_folder_is_listed_by_its_path) {
     CTempTree tree;
     tree.File("top/only");
-    std::map<std::string, DWORD> expected = {{".", DIR}, {"..", DIR}, {"only", FILE}};
-    EXPECT_EQ(ListAll(tree.Path("top/*")), expected);
+    std::map<std::string, bool> expected = {{".", DIR}, {"..", DIR}, {"only", FILE}};
+    EXPECT_EQ(ListAll(tree.Path("top")), expected);
     // A folder text that ends in the separator gives a doubled one.
-    EXPECT_EQ(ListAll(tree.Path("top//*")), expected);
-    EXPECT_TRUE(ListAll("/*").count("tmp")) << "\"/*\" lists the root folder";
+    EXPECT_EQ(ListAll(tree.Path("top/")), expected);
+    EXPECT_TRUE(ListAll("/").count("tmp")) << "\"/\" lists the root folder";
+    EXPECT_TRUE(ListAll("").count("tmp")) << "so does the empty path, joined to a separator";
 
     struct Row {
         const char* pszWhy;
-        std::string strPattern;
+        std::string strFolder;
     } rows[] = {
-        {"missing folder", tree.Path("absent/*")},
-        {"a file, not a folder", tree.Path("top/only/*")},
-        {"no wildcard", tree.Path("top")},
-        {"no separator before the star", tree.Path("top*")},
-        {"empty pattern", ""},
+        {"missing folder", tree.Path("absent")},
+        {"a file, not a folder", tree.Path("top/only")},
     };
     for (const Row& row : rows)
-        EXPECT_FALSE(Opens(row.strPattern)) << row.pszWhy;
+        EXPECT_FALSE(Opens(row.strFolder)) << row.pszWhy;
 }
 
 TEST(listing_test, folder_without_permission_cannot_be_listed) {
@@ -108,7 +125,7 @@ TEST(listing_test, folder_without_permission_cannot_be_listed) {
     tree.Lock("locked");
     tree.OpenToAll();
     CWithoutPrivileges unprivileged;
-    EXPECT_FALSE(Opens(tree.Path("locked/*")));
+    EXPECT_FALSE(Opens(tree.Path("locked")));
 }
 
 TEST(listing_test, a_queue_lists_each_folder_once_under_any_path) {
@@ -118,18 +135,18 @@ TEST(listing_test, a_queue_lists_each_folder_once_under_any_path) {
     tree.Link("real/loop", "..");
     {
         CListingQueue queue(tree.Path("real"));
-        EXPECT_TRUE(Opens(tree.Path("real/*"), &queue));
-        EXPECT_FALSE(Opens(tree.Path("alias/*"), &queue)) << "same folder through a link";
-        EXPECT_FALSE(Opens(tree.Path("real/../real/*"), &queue));
-        EXPECT_TRUE(Opens(tree.Path("real/loop/*"), &queue)) << "the root, first time";
-        EXPECT_FALSE(Opens(tree.Path("real/loop/real/loop/*"), &queue));
+        EXPECT_TRUE(Opens(tree.Path("real"), &queue));
+        EXPECT_FALSE(Opens(tree.Path("alias"), &queue)) << "same folder through a link";
+        EXPECT_FALSE(Opens(tree.Path("real/../real"), &queue));
+        EXPECT_TRUE(Opens(tree.Path("real/loop"), &queue)) << "the root, first time";
+        EXPECT_FALSE(Opens(tree.Path("real/loop/real/loop"), &queue));
         CListingQueue other(tree.Path("alias"));
-        EXPECT_TRUE(Opens(tree.Path("alias/*"), &other)) << "another queue starts empty";
-        EXPECT_FALSE(Opens(tree.Path("alias/*"), &queue)) << "the first one still knows it";
-        EXPECT_TRUE(Opens(tree.Path("alias/*"))) << "a listing outside a queue";
+        EXPECT_TRUE(Opens(tree.Path("alias"), &other)) << "another queue starts empty";
+        EXPECT_FALSE(Opens(tree.Path("alias"), &queue)) << "the first one still knows it";
+        EXPECT_TRUE(Opens(tree.Path("alias"))) << "a listing outside a queue";
     }
-    EXPECT_TRUE(Opens(tree.Path("real/*")));
-    EXPECT_TRUE(Opens(tree.Path("alias/*"))) << "nothing is recorded outside a queue";
+    EXPECT_TRUE(Opens(tree.Path("real")));
+    EXPECT_TRUE(Opens(tree.Path("alias"))) << "nothing is recorded outside a queue";
 }
 
 TEST(listing_test, a_queue_remembers_every_folder_of_a_large_walk) {
@@ -144,9 +161,9 @@ TEST(listing_test, a_queue_remembers_every_folder_of_a_large_walk) {
     int nFirst = 0;
     int nAgain = 0;
     for (int i = 0; i < nFolders; ++i)
-        nFirst += Opens(tree.Path("all/" + std::to_string(i) + "/*"), &queue);
+        nFirst += Opens(tree.Path("all/" + std::to_string(i)), &queue);
     for (int i = 0; i < nFolders; ++i)
-        nAgain += Opens(tree.Path("again/" + std::to_string(i) + "/*"), &queue);
+        nAgain += Opens(tree.Path("again/" + std::to_string(i)), &queue);
     EXPECT_EQ(nFirst, nFolders);
     EXPECT_EQ(nAgain, 0) << "folders listed again under another path";
 }

@@ -22,36 +22,35 @@ CListingObserver::~CListingObserver() {
 // the listing layer's own functions.
 extern "C" {
 
-HANDLE __real_FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData);
-HANDLE __real_FindFirstFileInQueue(CListingQueue* pQueue, const char* pszPattern,
-                                   WIN32_FIND_DATAA* pFindData);
-BOOL __real_FindNextFileA(HANDLE hFindFile, WIN32_FIND_DATAA* pFindData);
-BOOL __real_FindClose(HANDLE hFindFile);
+CFolderListing* __real_OpenListing(const char* pszFolder, ListingEntry* pEntry);
+CFolderListing* __real_OpenListingInQueue(CListingQueue* pQueue, const char* pszFolder,
+                                          ListingEntry* pEntry);
+bool __real_NextListingEntry(CFolderListing* pListing, ListingEntry* pEntry);
+void __real_CloseListing(CFolderListing* pListing);
 
-HANDLE __wrap_FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData) {
+CFolderListing* __wrap_OpenListing(const char* pszFolder, ListingEntry* pEntry) {
     if (CListingObserver* pObserver = g_pObserver.load())
-        pObserver->OnFindFirstFile(pszPattern);
-    return __real_FindFirstFileA(pszPattern, pFindData);
+        pObserver->OnOpenListing(pszFolder);
+    return __real_OpenListing(pszFolder, pEntry);
 }
 
-HANDLE __wrap_FindFirstFileInQueue(CListingQueue* pQueue, const char* pszPattern,
-                                   WIN32_FIND_DATAA* pFindData) {
+CFolderListing* __wrap_OpenListingInQueue(CListingQueue* pQueue, const char* pszFolder,
+                                          ListingEntry* pEntry) {
     if (CListingObserver* pObserver = g_pObserver.load())
-        pObserver->OnFindFirstFile(pszPattern);
-    return __real_FindFirstFileInQueue(pQueue, pszPattern, pFindData);
+        pObserver->OnOpenListing(pszFolder);
+    return __real_OpenListingInQueue(pQueue, pszFolder, pEntry);
 }
 
-BOOL __wrap_FindNextFileA(HANDLE hFindFile, WIN32_FIND_DATAA* pFindData) {
-    BOOL bNext = __real_FindNextFileA(hFindFile, pFindData);
+bool __wrap_NextListingEntry(CFolderListing* pListing, ListingEntry* pEntry) {
+    bool bNext = __real_NextListingEntry(pListing, pEntry);
     if (CListingObserver* pObserver = g_pObserver.load())
-        pObserver->OnFindNextFile();
+        pObserver->OnNextEntry();
     return bNext;
 }
 
-BOOL __wrap_FindClose(HANDLE hFindFile) {
-    BOOL bClosed = __real_FindClose(hFindFile);
+void __wrap_CloseListing(CFolderListing* pListing) {
+    __real_CloseListing(pListing);
     if (CListingObserver* pObserver = g_pObserver.load())
-        pObserver->OnFindClose();
-    return bClosed;
+        pObserver->OnCloseListing();
 }
 }

@@ -13,8 +13,8 @@ void CWalkGate::Release() {
     m_changed.notify_all();
 }
 
-void CWalkGate::OnFindFirstFile(const char* pszPattern) {
-    if (m_strPattern != pszPattern)
+void CWalkGate::OnOpenListing(const char* pszFolder) {
+    if (m_strFolder != pszFolder)
         return;
     std::unique_lock lock(m_lock);
     m_bHeld = true;

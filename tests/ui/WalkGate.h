@@ -14,7 +14,7 @@ class CWalkGate final : public CListingObserver {
   public:
     // strFolder: the folder's path exactly as the walk builds it. The worker
     // must have ended before the gate goes.
-    explicit CWalkGate(std::string strFolder) : m_strPattern(std::move(strFolder) + "/*") {}
+    explicit CWalkGate(std::string strFolder) : m_strFolder(std::move(strFolder)) {}
     ~CWalkGate() override { Release(); }
 
     // Waits, at most a few seconds, until a walk is held at the folder.
@@ -22,10 +22,10 @@ class CWalkGate final : public CListingObserver {
     // Lets a held walk go on, and every later one pass.
     void Release();
 
-    void OnFindFirstFile(const char* pszPattern) override;
+    void OnOpenListing(const char* pszFolder) override;
 
   private:
-    std::string m_strPattern;
+    std::string m_strFolder;
     std::mutex m_lock;
     std::condition_variable m_changed;
     bool m_bHeld = false;

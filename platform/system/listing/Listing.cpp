@@ -35,9 +35,8 @@ struct CFolderListing {
     CListingBlock own;
     // The read-ahead that pReadAhead's blocks go back to; null without them.
     CReadAhead* pOwner;
-    // The queue whose current listing this is, and the entry yielded last.
+    // The queue whose current listing this is.
     CListingQueue* pQueue;
-    const dirent64* pYielded;
 };
 
 namespace {
@@ -76,7 +75,6 @@ CFolderListing* TakeListing(int nFolder) {
     pListing->pReadAhead = nullptr;
     pListing->pOwner = nullptr;
     pListing->pQueue = nullptr;
-    pListing->pYielded = nullptr;
     return pListing;
 }
 
@@ -90,7 +88,7 @@ void GiveBackListing(CFolderListing* pListing) {
 // Yields the next folder or file, reading the next block when this one is
 // used up; false at the end of the listing and when reading fails. A block
 // may hold no entry at all: it is passed over like a used one.
-bool NextEntry(CFolderListing* pListing, WIN32_FIND_DATAA* pFindData) {
+bool NextEntry(CFolderListing* pListing, ListingEntry* pEntry) {
     for (;;) {
         while (pListing->nNext >= pListing->pBlock->nUsed) {
             if (pListing->pBlock->pNext) {
@@ -100,26 +98,27 @@ bool NextEntry(CFolderListing* pListing, WIN32_FIND_DATAA* pFindData) {
                 return false;
             }
         }
-        const dirent64* pEntry =
+        const dirent64* pRead =
             reinterpret_cast<const dirent64*>(pListing->pBlock->data + pListing->nNext);
-        pListing->nNext += pEntry->d_reclen;
-        EntryKind kind = KindOfEntry(pListing->nFolder, *pEntry);
+        pListing->nNext += pRead->d_reclen;
+        EntryKind kind = KindOfEntry(pListing->nFolder, *pRead);
         if (kind != EntryKind::Neither) {
-            pFindData->dwFileAttributes =
-                kind == EntryKind::Folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
-            pFindData->cFileName = pEntry->d_name;
-            pListing->pYielded = pEntry;
+            pEntry->pszName = pRead->d_name;
+            pEntry->bFolder = kind == EntryKind::Folder;
+            // Only a folder that the listing itself shows as one is known by
+            // its entry; a link is known by its target.
+            pEntry->nInode = pRead->d_type == DT_DIR ? pRead->d_ino : 0;
             return true;
         }
     }
 }
 
-// Yields the listing's first entry, or closes it: the listing as a handle, or
-// INVALID_HANDLE_VALUE for a folder with no entry.
-HANDLE YieldFirst(CFolderListing* pListing, WIN32_FIND_DATAA* pFindData) {
-    if (!NextEntry(pListing, pFindData)) {
-        FindClose(pListing);
-        return INVALID_HANDLE_VALUE;
+// Yields the listing's first entry, or closes it: the listing, or null when
+// its first read fails.
+CFolderListing* YieldFirst(CFolderListing* pListing, ListingEntry* pEntry) {
+    if (!NextEntry(pListing, pEntry)) {
+        CloseListing(pListing);
+        return nullptr;
     }
     return pListing;
 }
@@ -156,29 +155,26 @@ unsigned DefaultListingThreads() {
 
 namespace {
 
-// The pattern's folder, opened: a descriptor, or -1 when the pattern has
-// another shape or the folder cannot be opened. The folder keeps the
-// separator: "/*" lists "/", and "a//*" lists "a//".
-int OpenPatternFolder(const char* pszPattern) {
-    std::size_t nLength = std::strlen(pszPattern);
-    if (nLength < 2 || pszPattern[nLength - 1] != '*' || pszPattern[nLength - 2] != '/')
-        return -1;
+// The folder, opened as its path with a separator after it: a descriptor, or
+// -1. "" opens "/", and "a/" opens "a//".
+int OpenListedFolder(const char* pszFolder) {
     thread_local std::string t_strFolder;
-    t_strFolder.assign(pszPattern, nLength - 1);
+    t_strFolder.assign(pszFolder);
+    t_strFolder += '/';
     return OpenFolder(t_strFolder.c_str());
 }
 
 } // namespace
 
-HANDLE FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData) {
-    int nFolder = OpenPatternFolder(pszPattern);
+CFolderListing* OpenListing(const char* pszFolder, ListingEntry* pEntry) {
+    int nFolder = OpenListedFolder(pszFolder);
     if (nFolder < 0)
-        return INVALID_HANDLE_VALUE;
-    return YieldFirst(TakeListing(nFolder), pFindData);
+        return nullptr;
+    return YieldFirst(TakeListing(nFolder), pEntry);
 }
 
-HANDLE FindFirstFileInQueue(CListingQueue* pQueue, const char* pszPattern,
-                            WIN32_FIND_DATAA* pFindData) {
+CFolderListing* OpenListingInQueue(CListingQueue* pQueue, const char* pszFolder,
+                                   ListingEntry* pEntry) {
     const std::size_t nFolder = pQueue->m_nNext++;
     pQueue->m_pCurrent = nullptr;
     pQueue->KeepPlain(nFolder);
@@ -193,7 +189,7 @@ HANDLE FindFirstFileInQueue(CListingQueue* pQueue, const char* pszPattern,
             switch (pQueue->AdmitReadAhead(nFolder, ahead)) {
             case CListingQueue::Admission::Refused:
                 pReadAhead->Discard(ahead);
-                return INVALID_HANDLE_VALUE;
+                return nullptr;
             case CListingQueue::Admission::Unknown:
                 pReadAhead->Discard(ahead);
                 break;
@@ -209,34 +205,34 @@ HANDLE FindFirstFileInQueue(CListingQueue* pQueue, const char* pszPattern,
     }
     if (!pListing) {
         // Not read ahead: the walk lists the folder itself.
-        int nOpened = OpenPatternFolder(pszPattern);
+        int nOpened = OpenListedFolder(pszFolder);
         if (nOpened < 0 || !pQueue->AdmitOpened(nFolder, nOpened)) {
             if (nOpened >= 0)
                 sys::close(nOpened);
             pQueue->NotListed(nFolder);
-            return INVALID_HANDLE_VALUE;
+            return nullptr;
         }
         pListing = TakeListing(nOpened);
     }
     pListing->pQueue = pQueue;
     pQueue->m_pCurrent = pListing;
-    return YieldFirst(pListing, pFindData);
+    return YieldFirst(pListing, pEntry);
 }
 
-BOOL FindNextFileA(HANDLE hFindFile, WIN32_FIND_DATAA* pFindData) {
-    return NextEntry(static_cast<CFolderListing*>(hFindFile), pFindData) ? TRUE : FALSE;
+bool NextListingEntry(CFolderListing* pListing, ListingEntry* pEntry) {
+    return NextEntry(pListing, pEntry);
 }
 
-BOOL FindClose(HANDLE hFindFile) {
-    CFolderListing* pListing = static_cast<CFolderListing*>(hFindFile);
-    // Never retried: the descriptor is gone whatever close reports.
-    BOOL bClosed = pListing->nFolder < 0 || sys::close(pListing->nFolder) == 0;
+void CloseListing(CFolderListing* pListing) {
+    // Never retried, and nothing to tell: the descriptor is gone whatever
+    // close reports, and the entries read stand.
+    if (pListing->nFolder >= 0)
+        sys::close(pListing->nFolder);
     if (pListing->pOwner)
         pListing->pOwner->EndListing(pListing->pReadAhead);
     if (pListing->pQueue && pListing->pQueue->m_pCurrent == pListing)
         pListing->pQueue->m_pCurrent = nullptr;
     GiveBackListing(pListing);
-    return bClosed;
 }
 
 CListingQueue::CListingQueue(std::string_view strRoot, unsigned nThreads, bool bOneDevice)
@@ -256,15 +252,14 @@ CListingQueue::CListingQueue(std::string_view strRoot, unsigned nThreads, bool b
 
 CListingQueue::~CListingQueue() = default;
 
-void CListingQueue::Queue(std::size_t nParent, const char* pszName, std::size_t nLength) {
+void CListingQueue::Queue(std::size_t nParent, const ListingEntry& entry, std::size_t nLength) {
     if (m_bPlain) {
-        // A folder entry of a folder in the plain tree, just yielded, is a
-        // folder of the plain tree too, known by its entry's inode number.
-        const dirent64* pEntry = m_pCurrent ? m_pCurrent->pYielded : nullptr;
+        // A folder entry of a folder in the plain tree, from its open
+        // listing, is a folder of the plain tree too, known by its entry's
+        // inode number.
         std::uint64_t nInode = 0;
-        if (pEntry && pEntry->d_name == pszName && pEntry->d_type == DT_DIR &&
-            nParent + 1 == m_nNext && m_inodes[nParent] != 0)
-            nInode = pEntry->d_ino;
+        if (m_pCurrent && nParent + 1 == m_nNext && m_inodes[nParent] != 0)
+            nInode = entry.nInode;
         m_inodes.push_back(nInode);
         // A folder reached another way may be one listed already.
         if (nInode == 0)
@@ -272,7 +267,7 @@ void CListingQueue::Queue(std::size_t nParent, const char* pszName, std::size_t 
     }
     // A helper reads the status of a folder only where its entry does not tell.
     if (m_pReadAhead)
-        m_pReadAhead->Queue(nParent, pszName, nLength, !KnownFromEntry(m_inodes.size() - 1));
+        m_pReadAhead->Queue(nParent, entry.pszName, nLength, !KnownFromEntry(m_inodes.size() - 1));
 }
 
 void CListingQueue::KeepPlain(std::size_t nFolder) {

@@ -1,9 +1,8 @@
 #pragma once
 // Folder listings: the entries of one folder, one at a time, in the order the
 // file system keeps them, "." and ".." included.
-// - An entry is a folder (FILE_ATTRIBUTE_DIRECTORY) when it is one, or when it
-//   is a symbolic link to one; a file (FILE_ATTRIBUTE_NORMAL) when it is a
-//   regular file or a link to one. Every other entry (a FIFO, a socket, a
+// - An entry is a folder when it is one, or when it is a symbolic link to
+//   one; a file when it is a regular file or a link to one. Every other entry (a FIFO, a socket, a
 //   device, a link that dangles or names none of these) is passed over, where
 //   the first platform lists every entry. The
 //   kind comes from the listing itself; the entry's status is read only where
@@ -16,9 +15,6 @@
 // program can put its own in front of them at link time (the linker's --wrap):
 // the seam for acting at an exact point of a walk.
 
-#include "platform/system/base/KernelHandle.h"
-#include "platform/system/base/WinTypes.h"
-#include "platform/system/listing/FileAttributes.h"
 #include "platform/system/listing/FolderRecord.h"
 
 #include <cstddef>
@@ -32,40 +28,43 @@ struct CFolderListing;
 struct ReadAheadListing;
 class CMountWatch;
 
-extern "C" {
-
-// Only the kind and the name, not the first platform's times and sizes.
-struct WIN32_FIND_DATAA {
-    DWORD dwFileAttributes;
-    // The entry's name, zero-terminated, of any length, its bytes exactly as the
-    // file system holds them. A pointer into the listing, not an array of
-    // MAX_PATH bytes in the record: valid until the next FindNextFileA or
-    // FindClose on the same listing.
-    const char* cFileName;
+// One entry of a listing, as a walk takes it.
+struct ListingEntry {
+    // The entry's name, zero-terminated, of any length, its bytes exactly as
+    // the file system holds them; valid until the next entry of the same
+    // listing or its end.
+    const char* pszName;
+    // A folder (or a link to one) when true, otherwise a file.
+    bool bFolder;
+    // A folder's identity as the listing itself gives it, without its status
+    // read: its inode number, on the device of the folder listed (unless
+    // something is mounted on it, which CListingQueue watches for); 0 for a
+    // link, a file, or where the listing does not tell the kind.
+    std::uint64_t nInode;
 };
 
-// Opens the listing of the folder that pszPattern names, given as the folder's
-// path followed by "/*" ("/*" alone lists the root folder), and yields its first
-// entry. INVALID_HANDLE_VALUE when the folder cannot be listed: it does not
-// exist, is no folder, may not be read or has no entries; or when the pattern
-// has another shape: unlike the first platform's, it takes no other wildcard,
-// and the caller matches the names itself.
-HANDLE FindFirstFileA(const char* pszPattern, WIN32_FIND_DATAA* pFindData);
+extern "C" {
 
-// As FindFirstFileA, for the next folder of the walk's queue, whose pattern
-// pszPattern is: the queue's folders are listed in the order queued, each
-// once, the root first. INVALID_HANDLE_VALUE also for a folder that the queue
-// has listed already, under any path, or that is on another device than the
-// root while the queue keeps to one.
-HANDLE FindFirstFileInQueue(CListingQueue* pQueue, const char* pszPattern,
-                            WIN32_FIND_DATAA* pFindData);
+// Opens the listing of the folder whose path is pszFolder ("" and "/" list
+// the root folder; a path that ends in the separator keeps it) and yields its
+// first entry. Null when the folder cannot be listed: it does not exist, is
+// no folder, may not be read or its first read fails.
+CFolderListing* OpenListing(const char* pszFolder, ListingEntry* pEntry);
 
-// Yields the next entry: TRUE, or FALSE at the end of the listing and when
+// As OpenListing, for the next folder of the walk's queue, whose path
+// pszFolder is: the queue's folders are listed in the order queued, each
+// once, the root first. Null also for a folder that the queue has listed
+// already, under any path, or that is on another device than the root while
+// the queue keeps to one.
+CFolderListing* OpenListingInQueue(CListingQueue* pQueue, const char* pszFolder,
+                                   ListingEntry* pEntry);
+
+// Yields the next entry: true, or false at the end of the listing and when
 // reading it fails.
-BOOL FindNextFileA(HANDLE hFindFile, WIN32_FIND_DATAA* pFindData);
+bool NextListingEntry(CFolderListing* pListing, ListingEntry* pEntry);
 
-// Ends a listing opened by FindFirstFileA or FindFirstFileInQueue.
-BOOL FindClose(HANDLE hFindFile);
+// Ends a listing opened by OpenListing or OpenListingInQueue.
+void CloseListing(CFolderListing* pListing);
 }
 
 class CReadAhead;
@@ -79,7 +78,7 @@ unsigned DefaultListingThreads();
 
 // The folders of one walk, in the order it lists them: the walk makes one
 // with its root folder, tells it of every further folder it will list, in its
-// order (Queue), and lists them in that order through FindFirstFileInQueue.
+// order (Queue), and lists them in that order through OpenListingInQueue.
 // Each folder listed is recorded (by device and inode) so that none is listed
 // twice; with bOneDevice, folders on another device than the root's are not
 // listed either. Where the root holds a plain tree of folders
@@ -94,7 +93,7 @@ unsigned DefaultListingThreads();
 // in the queue's order, at most READ_AHEAD_FOLDERS folders (and
 // READ_AHEAD_HELD more that the walk has taken) and READ_AHEAD_BLOCKS blocks
 // of entries ahead of the walk, and
-// FindFirstFileInQueue hands over what they have read. For each folder the
+// OpenListingInQueue hands over what they have read. For each folder the
 // read-ahead gives its listing or leaves it to the walk, which then lists it
 // itself: it never waits for a helper. Either way every call yields what it
 // would yield on one thread, and which of two paths to one folder is listed
@@ -119,24 +118,24 @@ class CListingQueue {
     static constexpr std::size_t READ_AHEAD_HELD = 16;
     static constexpr unsigned MOST_LISTING_THREADS = 64;
 
-    // strRoot: the root folder's path, as its pattern gives it before "/*".
+    // strRoot: the root folder's path, as the walk lists it.
     CListingQueue(std::string_view strRoot, unsigned nThreads = 1, bool bOneDevice = false);
     ~CListingQueue();
     CListingQueue(const CListingQueue&) = delete;
     CListingQueue& operator=(const CListingQueue&) = delete;
 
-    // The walk will list a folder named pszName (nLength bytes) that the
-    // listing of folder nParent yielded; folders are numbered in the order
-    // queued, the root 0. While that listing is open and pszName is the
-    // cFileName it yielded last, the queue knows the folder from its entry.
-    void Queue(std::size_t nParent, const char* pszName, std::size_t nLength);
+    // The walk will list the folder of entry (its name nLength bytes), which
+    // the listing of folder nParent yielded, while that listing is still
+    // open; folders are numbered in the order queued, the root 0. Where the
+    // entry tells the folder's identity, the queue may know it from there.
+    void Queue(std::size_t nParent, const ListingEntry& entry, std::size_t nLength);
 
   private:
     // Folders listed between two looks at the mounts.
     static constexpr std::size_t MOUNT_CHECKS_EVERY = 64;
 
-    friend HANDLE FindFirstFileInQueue(CListingQueue*, const char*, WIN32_FIND_DATAA*);
-    friend BOOL FindClose(HANDLE);
+    friend CFolderListing* OpenListingInQueue(CListingQueue*, const char*, ListingEntry*);
+    friend void CloseListing(CFolderListing*);
     // Before folder nFolder is listed: whether the tree is still known plain.
     void KeepPlain(std::size_t nFolder);
     // Whether folder nFolder, opened by the walk as nOpened, may be listed;
@@ -165,9 +164,9 @@ class CListingQueue {
     bool m_bOneDevice;
     bool m_bDeviceKnown = false;
     std::uint64_t m_nDevice = 0;
-    // The folder that the next FindFirstFileInQueue lists.
+    // The folder that the next OpenListingInQueue lists.
     std::size_t m_nNext = 0;
-    // The listing open for the walk now, from FindFirstFileInQueue to FindClose.
+    // The listing open for the walk now, from OpenListingInQueue to CloseListing.
     const CFolderListing* m_pCurrent = nullptr;
     // Whether the folders are recorded as they are listed, and whether the
     // root holds a plain tree (and nothing was mounted since): then

@@ -28,7 +28,7 @@ enum class EntryKind { Folder, File, Neither };
 constexpr unsigned char DT_NEITHER = DT_WHT;
 // The kind that the read-ahead writes into a link, or an entry of no kind, that
 // it has found to be a folder: a folder to enter, though not one that the
-// listing itself shows as a folder (FindFirstFileInQueue tells them apart).
+// listing itself shows as a folder (an entry of its kind has no identity).
 constexpr unsigned char DT_FOLDER_LINK = DT_WHT + 1;
 
 // The kind of the entry pszName of the open folder nFolder, by its status,

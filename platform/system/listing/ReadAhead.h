@@ -39,7 +39,7 @@ class CReadAhead {
     // slow or cold disk): the walk starts them one by one as it runs short,
     // and those beyond nHelpers sleep again once the reads stop waiting.
     // Either way a helper is woken only when the walk runs short of folders
-    // read ahead. strRoot: the walk's first folder, as its pattern names it;
+    // read ahead. strRoot: the walk's first folder, as the walk lists it;
     // it is folder 0.
     CReadAhead(unsigned nHelpers, unsigned nMostHelpers, std::string_view strRoot,
                std::size_t nWindowFolders, std::size_t nWindowBlocks);
