@@ -73,7 +73,8 @@ void ExecuteAction(HWND hWndOwner, const CString& strPath, int nAction) {
         ShellExecuteA(hWndOwner, "open", FolderOfPath(strPath), nullptr, nullptr, SW_SHOWNORMAL);
         break;
     case ACTION_EXPLORE_FOLDER:
-        ShellExecuteA(hWndOwner, "explore", FolderOfPath(strPath), nullptr, nullptr, SW_SHOWNORMAL);
+        // The file itself: the file manager opens its folder with it selected.
+        ShellExecuteA(hWndOwner, "explore", strPath, nullptr, nullptr, SW_SHOWNORMAL);
         break;
     case ACTION_PROPERTIES:
         ShowProperties(hWndOwner, strPath);

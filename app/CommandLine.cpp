@@ -4,6 +4,7 @@
 #include "platform/system/base/WinTypes.h"
 #include "platform/system/listing/FileAttributes.h"
 #include "platform/system/text/FileUri.h"
+#include "platform/system/text/PathFolder.h"
 
 #include <string_view>
 
@@ -86,10 +87,7 @@ std::string AbsoluteFolder(const std::string& strFolder) {
 }
 
 std::string FolderOfFile(const std::string& strFile) {
-    // Absolute first, so that a name without a separator is cut to the current
-    // folder rather than to nothing. '/' is never a byte of a multibyte
-    // character in the code sets read here, so the last one is the separator.
-    const std::string strPath = AbsolutePath(strFile);
-    const std::size_t nSeparator = strPath.rfind(PATH_SEPARATOR);
-    return AbsoluteFolder(strPath.substr(0, nSeparator == 0 ? 1 : nSeparator));
+    // Absolute first, so that a name without a separator gives the current
+    // folder rather than nothing.
+    return AbsoluteFolder(FolderOf(AbsolutePath(strFile)));
 }

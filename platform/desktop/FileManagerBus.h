@@ -6,10 +6,15 @@
 #include <functional>
 #include <string>
 
-// Calls the interface's method (ShowFolders, ShowItemProperties...) with the one
-// URI and an empty startup id, and returns at once. onFailure runs on this
-// thread when no file manager takes the request: at once without a session bus,
-// later from the event loop on an error answer (none on the bus, for instance)
-// or when no answer has come within 5 s.
+// Why a request went no further: the file manager answered with an error (a
+// method it does not offer, an item it could not show), or none could be
+// reached (no session bus, no file manager on it, no answer within 5 s).
+enum class FileManagerFailure { Refused, Unreachable };
+
+// Calls the interface's method (ShowItems, ShowFolders, ShowItemProperties)
+// with the one URI and the startup id (StartupId.h), and returns at once.
+// onFailure runs on this thread when the request went no further: at once
+// without a session bus, later from the event loop otherwise.
 void AskFileManager(const QString& strMethod, const std::string& strUri,
-                    std::function<void()> onFailure);
+                    const std::string& strStartupId,
+                    std::function<void(FileManagerFailure)> onFailure);

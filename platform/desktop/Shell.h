@@ -4,10 +4,15 @@
 //   folder in the file manager. With a working folder, a program that the system
 //   runs (RunnableProgram.h) is started directly in that folder; any other file
 //   goes to xdg-open, started in that folder.
-// - "explore": the file manager's org.freedesktop.FileManager1.ShowFolders;
-//   `xdg-open FOLDER` when no file manager takes the request.
+// - "explore": on a file, the file manager's org.freedesktop.FileManager1
+//   ShowItems, which opens its folder with the file selected; where the file
+//   manager refuses that, ShowFolders on the file's folder. On a folder,
+//   ShowFolders. `xdg-open FOLDER` when no file manager takes the request.
 // - "properties": ShowItemProperties; our own properties window over the owner
 //   window when no file manager takes the request.
+// Every request carries a startup id (StartupId.h), so that the window it
+// opens can come in front of ours; the id is given again when a request falls
+// back, since the user asked once.
 // Programs are started from an argument vector (no shell ever reads a path),
 // detached (never waited for), and are given absolute paths, which cannot be
 // read as options. A path that names nothing starts nothing. The file manager's

@@ -1,6 +1,7 @@
 // Run in the sandbox of tests/e2e/actions_desktop_shell.sh: the actions reach
 // the real xdg-open (with a recording handler) and, when the test starts one, a
-// stand-in file manager on the private session bus.
+// stand-in file manager on the private session bus, from a window on a real X
+// server, which a real click reaches.
 
 #include "actions/ExecuteAction.h"
 #include "platform/desktop/Shell.h"
@@ -14,16 +15,21 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -69,15 +75,42 @@ std::string TakeRecord(const std::string& strPrefix) {
     return content.str();
 }
 
-// A recorder's call: its working folder, then its arguments.
-std::vector<std::string> TakeOpenRecord() {
+// A recorder's call: its working folder, then its arguments. The environment
+// that told the opened program about its window goes to pstrEnvironment.
+std::vector<std::string> TakeOpenRecord(std::string* pstrEnvironment = nullptr) {
     std::vector<std::string> fields;
-    std::string strContent = TakeRecord("open-");
+    const std::string strName = [] {
+        std::string strFound;
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !(strFound = FindRecord("open-")).empty(); }, 10000))
+            << "no open- record";
+        return strFound;
+    }();
+    if (strName.empty())
+        return fields;
+    std::string strContent = TakeRecord(strName);
+    std::string strEnvironment = TakeRecord("env-" + strName.substr(std::strlen("open-")));
+    if (pstrEnvironment)
+        *pstrEnvironment = strEnvironment;
     std::size_t nStart = 0;
     for (std::size_t nZero; (nZero = strContent.find('\0', nStart)) != std::string::npos;
          nStart = nZero + 1)
         fields.push_back(strContent.substr(nStart, nZero - nStart));
     return fields;
+}
+
+// A stand-in's record: the URIs, one a line, and the startup id apart.
+struct FileManagerCall {
+    std::string strUris;
+    std::string strStartupId;
+};
+FileManagerCall TakeFileManagerCall(const std::string& strMethod) {
+    const std::string strContent = TakeRecord(strMethod + "-");
+    const std::size_t nStartup = strContent.rfind("startup:");
+    if (nStartup == std::string::npos || strContent.back() != '\n')
+        return {strContent, "(none)"};
+    return {strContent.substr(0, nStartup),
+            strContent.substr(nStartup + 8, strContent.size() - nStartup - 9)};
 }
 
 bool FileManagerOnBus() {
@@ -87,11 +120,12 @@ bool FileManagerOnBus() {
 // The stand-in file manager, for as long as this lives.
 class CStandInFileManager {
   public:
-    explicit CStandInFileManager(bool bSilent = false) {
+    // pszMode: "--silent" (answers nothing) or "--no-show-items" (refuses ShowItems).
+    explicit CStandInFileManager(const char* pszMode = nullptr) {
         QStringList args{QString::fromLocal8Bit(std::getenv("VELBRINA_STANDIN")),
                          QString::fromStdString(RecordsFolder())};
-        if (bSilent)
-            args << QStringLiteral("--silent");
+        if (pszMode)
+            args << QString::fromLatin1(pszMode);
         m_process.start(QStringLiteral("/usr/bin/python3"), args);
         EXPECT_TRUE(QTest::qWaitFor(FileManagerOnBus, 10000)) << "the stand-in did not come up";
     }
@@ -105,10 +139,54 @@ class CStandInFileManager {
     QProcess m_process;
 };
 
+// The window system's time of the release of a button that a widget got,
+// which a click ends with.
+class CReleaseTime : public QObject {
+  public:
+    std::optional<quint64> m_time;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::MouseButtonRelease)
+            m_time = static_cast<QMouseEvent*>(pEvent)->timestamp();
+        return false;
+    }
+};
+
 class desktop_shell_test : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_FALSE(RecordsFolder().empty()) << "run me from actions_desktop_shell.sh";
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        // What this process was started with belongs to its own window: a
+        // program it starts must never be given it.
+        setenv("DESKTOP_STARTUP_ID", "launcher-1-host-1_TIME1", 1);
+        setenv("XDG_ACTIVATION_TOKEN", "token-of-our-own-window", 1);
+    }
+    void TearDown() override {
+        unsetenv("DESKTOP_STARTUP_ID");
+        unsetenv("XDG_ACTIVATION_TOKEN");
+    }
+
+    // Clicks the window as a user does, through the X server (xdotool), and
+    // returns the X server's time of that click, which each startup id must
+    // end in until the next input.
+    std::string ClickWindow() {
+        m_window.resize(200, 100);
+        m_window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        CReleaseTime release;
+        m_window.installEventFilter(&release);
+        const int nStatus =
+            QProcess::execute(QStringLiteral("xdotool"),
+                              {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                               QString::number(m_window.winId()), QStringLiteral("20"),
+                               QStringLiteral("20"), QStringLiteral("click"), QStringLiteral("1")});
+        EXPECT_EQ(nStatus, 0) << "xdotool failed";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return release.m_time.has_value(); }, 10000))
+            << "the click did not reach the window";
+        m_window.removeEventFilter(&release);
+        return "_TIME" + std::to_string(release.m_time.value_or(0));
     }
 
     // Answers the confirmation with Yes once it is up.
@@ -179,15 +257,84 @@ TEST_F(desktop_shell_test, open_folder_hands_the_folder_with_its_separator) {
     EXPECT_EQ(call[1], m_tree.Path("music/a b/"));
 }
 
-TEST_F(desktop_shell_test, file_manager_is_asked_to_explore_and_show_properties) {
+bool EndsWith(const std::string& strText, const std::string& strEnd) {
+    return strText.size() >= strEnd.size() &&
+           strText.compare(strText.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
+}
+
+// A startup id that lets the window a request opens come in front: its own
+// for each request, ending in the time of the user's last click, and no
+// "_TIME" before that, since the protocol's parsers take the first.
+void ExpectStartupIdAfter(const std::string& strId, const std::string& strTime) {
+    EXPECT_TRUE(EndsWith(strId, strTime)) << strId << " does not end in " << strTime;
+    EXPECT_EQ(strId.find("_TIME"), strId.size() - strTime.size()) << strId;
+}
+
+TEST_F(desktop_shell_test, file_manager_shows_the_file_selected_and_its_properties) {
     CStandInFileManager fileManager;
     m_tree.File("music/a b/c\xFF.txt");
-    Run(m_tree.Path("music/a b/c\xFF.txt"), ACTION_EXPLORE_FOLDER);
-    EXPECT_EQ(TakeRecord("ShowFolders-"),
-              FileUriFromPath(m_tree.Path("music/a b/")) + "\nstartup:\n");
-    Run(m_tree.Path("music/a b/c\xFF.txt"), ACTION_PROPERTIES);
-    EXPECT_EQ(TakeRecord("ShowItemProperties-"),
-              FileUriFromPath(m_tree.Path("music/a b/c\xFF.txt")) + "\nstartup:\n");
+    const std::string strPath = m_tree.Path("music/a b/c\xFF.txt");
+    const std::string strTime = ClickWindow();
+    Run(strPath, ACTION_EXPLORE_FOLDER);
+    const FileManagerCall items = TakeFileManagerCall("ShowItems");
+    EXPECT_EQ(items.strUris, FileUriFromPath(strPath) + "\n");
+    Run(strPath, ACTION_PROPERTIES);
+    const FileManagerCall properties = TakeFileManagerCall("ShowItemProperties");
+    EXPECT_EQ(properties.strUris, FileUriFromPath(strPath) + "\n");
+    ExpectStartupIdAfter(items.strStartupId, strTime);
+    ExpectStartupIdAfter(properties.strStartupId, strTime);
+    EXPECT_NE(items.strStartupId, properties.strStartupId) << "one id for two requests";
+    EXPECT_EQ(FindRecord("ShowFolders-"), "") << "the folder was asked for besides the file";
+}
+
+TEST_F(desktop_shell_test, a_file_manager_that_cannot_select_the_file_shows_its_folder) {
+    CStandInFileManager fileManager("--no-show-items");
+    m_tree.File("music/a b/c.txt");
+    const std::string strTime = ClickWindow();
+    Run(m_tree.Path("music/a b/c.txt"), ACTION_EXPLORE_FOLDER);
+    const FileManagerCall items = TakeFileManagerCall("ShowItems");
+    EXPECT_EQ(items.strUris, FileUriFromPath(m_tree.Path("music/a b/c.txt")) + "\n");
+    const FileManagerCall folders = TakeFileManagerCall("ShowFolders");
+    EXPECT_EQ(folders.strUris, FileUriFromPath(m_tree.Path("music/a b/")) + "\n");
+    // One request, which the user made once.
+    EXPECT_EQ(folders.strStartupId, items.strStartupId);
+    ExpectStartupIdAfter(folders.strStartupId, strTime);
+}
+
+// Every program started at a request learns its startup id, and none the
+// startup id or activation token that this process was started with.
+TEST_F(desktop_shell_test, started_programs_get_a_startup_id_and_never_ours) {
+    ASSERT_FALSE(FileManagerOnBus());
+    m_tree.File("music/c.txt", "some text\n");
+    m_tree.File("bin/run.sh",
+                "#!/bin/sh\nprintf 'DESKTOP_STARTUP_ID=%s\\nXDG_ACTIVATION_TOKEN=%s\\n' "
+                "\"${DESKTOP_STARTUP_ID-(unset)}\" \"${XDG_ACTIVATION_TOKEN-(unset)}\" "
+                "> \"$VELBRINA_RECORDS/ran.tmp\"\nmv \"$VELBRINA_RECORDS/ran.tmp\" "
+                "\"$VELBRINA_RECORDS/ran\"\n");
+    ASSERT_EQ(chmod(m_tree.Path("bin/run.sh").c_str(), 0755), 0);
+    const std::string strTime = ClickWindow();
+    std::set<std::string> ids;
+    const auto expectStartup = [&](const char* pszWhat, const std::string& strEnvironment) {
+        SCOPED_TRACE(pszWhat);
+        const std::string strLine = "DESKTOP_STARTUP_ID=";
+        ASSERT_EQ(strEnvironment.rfind(strLine, 0), 0u) << strEnvironment;
+        const std::string strId =
+            strEnvironment.substr(strLine.size(), strEnvironment.find('\n') - strLine.size());
+        ExpectStartupIdAfter(strId, strTime);
+        EXPECT_TRUE(ids.insert(strId).second) << "an id given twice: " << strId;
+        EXPECT_NE(strEnvironment.find("\nXDG_ACTIVATION_TOKEN=(unset)\n"), std::string::npos)
+            << strEnvironment;
+    };
+    std::string strEnvironment;
+    Run(m_tree.Path("music/c.txt"), ACTION_OPEN_FILE);
+    EXPECT_EQ(TakeOpenRecord(&strEnvironment).size(), 2u);
+    expectStartup("xdg-open of the file", strEnvironment);
+    // No file manager on the bus: xdg-open opens the folder.
+    Run(m_tree.Path("music/c.txt"), ACTION_EXPLORE_FOLDER);
+    EXPECT_EQ(TakeOpenRecord(&strEnvironment).size(), 2u);
+    expectStartup("xdg-open of the folder", strEnvironment);
+    Run(m_tree.Path("bin/run.sh"), ACTION_OPEN_FILE, true);
+    expectStartup("the program confirmed", TakeRecord("ran"));
 }
 
 TEST_F(desktop_shell_test, without_a_file_manager_the_fallbacks_show_the_item) {
@@ -204,13 +351,15 @@ TEST_F(desktop_shell_test, without_a_file_manager_the_fallbacks_show_the_item) {
 }
 
 TEST_F(desktop_shell_test, a_file_manager_that_never_answers_gets_the_fallback_after_its_timeout) {
-    CStandInFileManager fileManager(true);
+    CStandInFileManager fileManager("--silent");
     m_tree.File("music/c.txt");
     Run(m_tree.Path("music/c.txt"), ACTION_EXPLORE_FOLDER);
-    EXPECT_FALSE(TakeRecord("ShowFolders-").empty());
+    EXPECT_FALSE(TakeRecord("ShowItems-").empty());
     std::vector<std::string> call = TakeOpenRecord();
     ASSERT_EQ(call.size(), 2u);
     EXPECT_EQ(call[1], m_tree.Path("music/"));
+    // A file manager that hangs is not asked again.
+    EXPECT_EQ(FindRecord("ShowFolders-"), "");
 }
 
 TEST_F(desktop_shell_test, confirmed_executable_starts_in_its_own_folder) {

@@ -188,7 +188,7 @@ TEST_F(execute_action_test, yes_opens_the_executable_in_its_own_folder) {
     }
 }
 
-TEST_F(execute_action_test, folder_actions_cut_after_the_last_separator) {
+TEST_F(execute_action_test, open_folder_cuts_after_the_last_separator_explore_names_the_file) {
     struct Row {
         const char* pszName;
         int nCodePage;
@@ -213,7 +213,9 @@ TEST_F(execute_action_test, folder_actions_cut_after_the_last_separator) {
             ASSERT_EQ(g_requests.size(), 1u);
             EXPECT_EQ(g_requests[0].strCall, "ShellExecuteA");
             EXPECT_EQ(g_requests[0].strVerb, nAction == ACTION_OPEN_FOLDER ? "open" : "explore");
-            EXPECT_EQ(g_requests[0].strFile, row.strFolder);
+            // The file manager is shown the file, to open its folder with it selected.
+            EXPECT_EQ(g_requests[0].strFile,
+                      nAction == ACTION_OPEN_FOLDER ? row.strFolder : row.strPath);
             EXPECT_EQ(g_requests[0].hwnd, m_handle.Handle());
             EXPECT_EQ(g_requests[0].parameters, std::nullopt);
             EXPECT_EQ(g_requests[0].directory, std::nullopt);

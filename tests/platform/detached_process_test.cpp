@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -41,6 +42,29 @@ TEST(detached_process_test, runs_in_the_folder_with_arguments_as_given) {
     EXPECT_EQ(WaitForContent(strOut, strExpected.size()), strExpected);
     EXPECT_FALSE(std::ifstream(tree.Path("work dir/x")).good())
         << "an argument was read by a shell";
+}
+
+TEST(detached_process_test, gives_the_environment_with_its_changes) {
+    CTempTree tree;
+    const std::string strOut = tree.Path("out");
+    setenv("VELBRINA_KEPT", "kept", 1);
+    setenv("VELBRINA_REPLACED", "old", 1);
+    setenv("VELBRINA_REMOVED", "old", 1);
+    setenv("VELBRINA_REMOVED_LONGER", "prefix of a name that stays", 1);
+    ASSERT_TRUE(StartDetached(
+        {"sh", "-c",
+         "printf '%s|' \"$VELBRINA_KEPT\" \"$VELBRINA_REPLACED\" \"${VELBRINA_REMOVED-unset}\" "
+         "\"$VELBRINA_REMOVED_LONGER\" \"$VELBRINA_ADDED\" > \"$1.tmp\"; mv \"$1.tmp\" \"$1\"",
+         "sh", strOut},
+        nullptr,
+        {{"VELBRINA_REPLACED", "new=value"},
+         {"VELBRINA_REMOVED", ""},
+         {"VELBRINA_ADDED", "added"}}));
+    const std::string strExpected = "kept|new=value|unset|prefix of a name that stays|added|";
+    EXPECT_EQ(WaitForContent(strOut, strExpected.size()), strExpected);
+    for (const char* pszName :
+         {"VELBRINA_KEPT", "VELBRINA_REPLACED", "VELBRINA_REMOVED", "VELBRINA_REMOVED_LONGER"})
+        unsetenv(pszName);
 }
 
 TEST(detached_process_test, reports_what_it_could_not_start) {

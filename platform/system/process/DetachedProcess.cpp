@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,32 @@ std::string ResolveProgram(const std::string& strProgram) {
     return {};
 }
 
+// This process's environment with the changes, as NAME=VALUE entries.
+std::vector<std::string> ChangedEnvironment(const EnvironmentChanges& changes) {
+    std::vector<std::string> entries;
+    for (char** ppEntry = environ; *ppEntry; ++ppEntry) {
+        const std::string_view entry = *ppEntry;
+        bool bChanged = false;
+        for (const auto& [strName, strValue] : changes)
+            bChanged = bChanged || (entry.size() > strName.size() && entry[strName.size()] == '=' &&
+                                    entry.compare(0, strName.size(), strName) == 0);
+        if (!bChanged)
+            entries.emplace_back(entry);
+    }
+    for (const auto& [strName, strValue] : changes)
+        if (!strValue.empty())
+            entries.push_back(strName + "=" + strValue);
+    return entries;
+}
+
+std::vector<char*> Pointers(const std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (const std::string& str : strings)
+        pointers.push_back(const_cast<char*>(str.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // In a child between fork and exec: only async-signal-safe calls, made
 // directly, never through the sys:: seam, whose test replacements take locks
 // that another thread may have held at the fork.
@@ -47,16 +74,17 @@ void ReportAndExit(int fdReport, int nError) {
 
 } // namespace
 
-bool StartDetached(const std::vector<std::string>& argv, const char* pszFolder) {
+bool StartDetached(const std::vector<std::string>& argv, const char* pszFolder,
+                   const EnvironmentChanges& changes) {
     if (argv.empty())
         return false;
     const std::string strFile = ResolveProgram(argv.front());
     if (strFile.empty())
         return false;
-    std::vector<char*> args;
-    for (const std::string& strArg : argv)
-        args.push_back(const_cast<char*>(strArg.c_str()));
-    args.push_back(nullptr);
+    std::vector<char*> args = Pointers(argv);
+    // Made before the fork too: the child may not allocate.
+    const std::vector<std::string> environment = ChangedEnvironment(changes);
+    std::vector<char*> envp = Pointers(environment);
 
     // The grandchild writes its errno here when it cannot start the program; the
     // pipe closes without a word once exec succeeds.
@@ -79,7 +107,7 @@ bool StartDetached(const std::vector<std::string>& argv, const char* pszFolder) 
             _exit(0);
         if (pszFolder && chdir(pszFolder) != 0)
             ReportAndExit(fds[1], errno);
-        execve(strFile.c_str(), args.data(), environ);
+        execve(strFile.c_str(), args.data(), envp.data());
         ReportAndExit(fds[1], errno);
     }
     sys::close(fds[1]);

@@ -2,6 +2,9 @@
 # Sourced by the desktop tests. xdg-open, configured to hand text files, a
 # would-be Windows program and folders to a recorder that writes one record per
 # call: its working folder, then each argument, each ended by a zero byte.
+# Beside each record open-X, env-X holds what the opened program was told about
+# the window it is to show: a line DESKTOP_STARTUP_ID=... and a line
+# XDG_ACTIVATION_TOKEN=..., "(unset)" for a variable it did not get.
 #
 # The system's data folder stays in XDG_DATA_DIRS: where xdg-open finds a type
 # with mimetype or gio (a desktop with libfile-mimeinfo-perl), these read the
@@ -22,7 +25,10 @@ xdg_recorder_setup() {
 #!/bin/sh
 out=$(mktemp "$VELBRINA_RECORDS/open-XXXXXX.tmp")
 printf '%s\0' "$PWD" "$@" >"$out"
-mv "$out" "${out%.tmp}"
+name=${out%.tmp}
+printf '%s\n' "DESKTOP_STARTUP_ID=${DESKTOP_STARTUP_ID-(unset)}" \
+  "XDG_ACTIVATION_TOKEN=${XDG_ACTIVATION_TOKEN-(unset)}" >"$VELBRINA_RECORDS/env-${name##*/open-}"
+mv "$out" "$name"
 RECORDER
   chmod +x "$work/record.sh"
 
