@@ -4,6 +4,7 @@
 #include "app/SettingsPath.h"
 #include "platform/system/files/ModuleFileName.h"
 #include "platform/system/listing/FileAttributes.h"
+#include "platform/system/process/ExitProcess.h"
 #include "platform/system/text/PathFolder.h"
 #include "platform/system/text/Translation.h"
 #include "platform/window/MessageBox.h"
@@ -68,6 +69,10 @@ BOOL CDrawApp::InitInstance() {
     }
     m_pMainWnd = &dlg;
     dlg.DoModal();
+    // The settings are kept; a search that a hung listing holds in the kernel
+    // may wake at any moment and use what the ending program would free.
+    if (dlg.SearchLeftRunning())
+        ExitProcess(0);
     // The window object goes here; with FALSE the application ends without a
     // message loop of its own.
     return FALSE;

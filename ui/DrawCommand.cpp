@@ -7,7 +7,6 @@
 #include "engine/SearchJob.h"
 #include "engine/StatusLine.h"
 #include "platform/system/listing/FileAttributes.h"
-#include "platform/system/messages/WindowHandle.h"
 #include "platform/system/process/Clock.h"
 #include "platform/system/resources/Resources.h"
 #include "platform/system/text/Translation.h"
@@ -68,94 +67,59 @@ void MakeRoomForNoRepeatStatus(CDialog& dlg) {
 } // namespace
 
 void CDrawDlg::OnDraw() {
-    if (m_pWorker) {
-        m_job.bStop = 1;
+    if (m_draw.IsRunning()) {
+        m_draw.Stop();
         return;
     }
 
-    const DWORD dwNow = timeGetTime();
-    // The worker's completion reaches this window through its queue, which
-    // also hands the job's results over to this thread.
-    m_job.fnDone = [hWnd = m_hWnd] { PostMessageA(hWnd, WM_SEARCH_DONE, 0, 0); };
-    m_job.bStop = 0;
-    m_job.dwStartTime = dwNow;
-    // Drawn before any check, so that every click that stops nothing takes
-    // exactly one number, a refused one included.
-    m_job.dRandom = m_random.NextFraction();
+    // Every draw takes its number first, a refused one included.
     GetDlgItem(IDC_EXECUTE)->EnableWindow(FALSE);
-
     if (IsDlgButtonChecked(IDC_NO_RESEARCH)) {
-        // The walk's options stay those the tables were made with; whether
-        // this draw repeats none is the user's choice now.
-        m_job.bNoRepeat = m_options.bNoRepeat;
-        if (m_job.bNoRepeat) {
-            // The history's lock may be another program's for a while: the
-            // draw waits on a thread of its own, which a click on the draw
-            // button or the window's close stops as they stop a walk.
-            m_pWorker = AfxBeginThread(DrawWorker, &m_job);
-            if (m_pWorker)
-                return;
-        }
-        // No worker runs now, so the tables are this thread's to read.
-        DrawFromTables(m_job);
-        PostMessageA(m_hWnd, WM_SEARCH_DONE, 0, 0);
+        m_draw.DrawFromLastSearch(m_options.bNoRepeat != 0);
         return;
     }
 
-    const WalkOptions walk = SearchOnShow();
-    // The folder is taken even when it is refused, as the search lock shows it.
-    m_job.walk.szFolder = walk.szFolder;
-    if (m_job.walk.szFolder.empty()) {
+    const DrawStart start = m_draw.Search(SearchOnShow(), m_options.bNoRepeat != 0);
+    if (start == DrawStart::NoFolder) {
         GetDlgItem(IDC_STATUS)->SetWindowTextA(TranslateText(kNoFolderText));
         return;
     }
-
+    // Also when no thread could be started: the command stays idle, so the
+    // next click tries again. The notice comes after this handler, whenever
+    // the worker ends.
     GetDlgItem(IDC_RESULT)->SetWindowTextA(TranslateText(kSearchingText));
     GetDlgItem(IDC_STATUS)->SetWindowTextA(TranslateText(kSearchingText));
     GetDlgItem(IDC_DRAW)->SetWindowTextA(TranslateText(kStopCaption));
-
-    m_job.walk = walk;
-    m_job.bNoRepeat = m_options.bNoRepeat;
-    m_job.dwFound = 0;
-    m_job.dwProgress = 0;
-
-    // Null when no thread could be started: the command stays idle, so the
-    // next click tries again.
-    m_pWorker = AfxBeginThread(SearchWorker, &m_job);
-    if (m_pWorker)
+    if (start == DrawStart::Started)
         SetTimer(IDT_PROGRESS, kProgressTick);
 }
 
 void CDrawDlg::OnTimer(UINT_PTR nIDEvent) {
-    if (nIDEvent != IDT_PROGRESS || !m_pWorker)
+    if (nIDEvent != IDT_PROGRESS || !m_draw.IsRunning())
         return;
-    if (timeGetTime() - m_job.dwStartTime < kProgressDelay)
+    const SearchJob& job = m_draw.Job();
+    if (timeGetTime() - job.dwStartTime < kProgressDelay)
         return;
-    const DWORD dwFound = m_job.dwProgress.load(std::memory_order_relaxed);
+    const DWORD dwFound = job.dwProgress.load(std::memory_order_relaxed);
     GetDlgItem(IDC_STATUS)->SetWindowTextA(BuildProgressLine(dwFound));
 }
 
 LRESULT CDrawDlg::OnSearchDone(WPARAM, LPARAM) {
-    // The worker posts as its last act, so this join returns at once; from
-    // here on the tables and the job's results are this thread's.
-    m_pWorker.reset();
+    const DrawDone done = m_draw.Finish();
     KillTimer(IDT_PROGRESS);
 
-    const bool bDrawn = !m_job.szResult.empty();
+    const bool bDrawn = !done.strPath.empty();
     GetDlgItem(IDC_RESULT)
-        ->SetWindowTextA(bDrawn ? m_job.szResult.c_str() : TranslateText(SEARCH_NOT_FOUND_TEXT));
+        ->SetWindowTextA(bDrawn ? done.strPath.c_str() : TranslateText(SEARCH_NOT_FOUND_TEXT));
 
-    CString strStatus =
-        BuildStatusLine(m_job.dwFound, m_job.dwStartTime, timeGetTime(), m_job.bComplete != 0);
-    AppendNoRepeatStatus(strStatus, m_job);
-    if (m_job.bNoRepeat)
+    if (m_draw.Job().bNoRepeat)
         MakeRoomForNoRepeatStatus(*this);
-    GetDlgItem(IDC_STATUS)->SetWindowTextA(strStatus);
+    GetDlgItem(IDC_STATUS)->SetWindowTextA(done.strStatus);
 
-    // Whether a file was drawn is the job's to say, never the field's text,
+    // Whether a file was drawn is the draw's to say, never the field's text,
     // which may be a file's name as well as the text for none.
     const bool bExists =
-        bDrawn && GetFileAttributesA(m_job.szResult.c_str()) != INVALID_FILE_ATTRIBUTES;
+        bDrawn && GetFileAttributesA(done.strPath.c_str()) != INVALID_FILE_ATTRIBUTES;
     GetDlgItem(IDC_EXECUTE)->EnableWindow(bExists ? TRUE : FALSE);
     GetDlgItem(IDC_DRAW)->SetWindowTextA(TranslateText(kDrawCaption));
     GetDlgItem(IDC_NO_RESEARCH)->EnableWindow(TRUE);
@@ -164,7 +128,7 @@ LRESULT CDrawDlg::OnSearchDone(WPARAM, LPARAM) {
     // offers. Without waiting: a record lost to another copy's change of the
     // same moment costs less than a window held up.
     if (bDrawn)
-        RecordRecentFolder(DefaultRecentFoldersPath(), m_job.walk.szFolder);
+        RecordRecentFolder(DefaultRecentFoldersPath(), m_draw.Job().walk.szFolder);
 
     if (IsDlgButtonChecked(IDC_AUTO_EXECUTE) && bExists)
         OnExecute();

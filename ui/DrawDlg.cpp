@@ -14,19 +14,25 @@ namespace {
 // The settings file's one section.
 constexpr char kSection[] = "WindowData";
 
+// How long the close waits for a running search to stop, in milliseconds.
+constexpr DWORD kStopWaitAtClose = 2000;
+
 } // namespace
 
-CDrawDlg::CDrawDlg(CWnd* pParent) : CDialog(IDD_MAIN, pParent), m_hIcon(nullptr) {
-    m_random.Seed(timeGetTime());
+CDrawDlg::CDrawDlg(CWnd* pParent)
+    : CDialog(IDD_MAIN, pParent), m_hIcon(nullptr), m_draw(timeGetTime()) {
     m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
 }
 
-// A running worker has been stopped and waited for by DestroyWindow.
+// A running worker has been stopped and waited for by DestroyWindow, or left
+// to the end of the program.
 CDrawDlg::~CDrawDlg() = default;
 
 BOOL CDrawDlg::OnInitDialog() {
     // Fills the two lists from the template's initialisation data.
     CDialog::OnInitDialog();
+    // Every draw's notice comes to this window.
+    m_draw.SetNotifyWindow(m_hWnd);
 
     CMenu* pSysMenu = GetSystemMenu(FALSE);
     if (pSysMenu != nullptr) {
@@ -106,12 +112,10 @@ HCURSOR CDrawDlg::OnQueryDragIcon() {
 }
 
 BOOL CDrawDlg::DestroyWindow() {
-    // The worker's thread object stays valid until it has been waited for,
-    // even when the worker has ended and its notice is still queued.
-    if (m_pWorker != nullptr) {
-        m_job.bStop = 1;
-        WaitForSingleObject(m_pWorker->m_hThread, INFINITE);
-    }
+    // A walk stops within the entry in hand, unless a listing hangs in the
+    // kernel (a network mount that does not answer): the close then goes on
+    // without it, so the settings are kept and the program ends.
+    m_draw.StopAndWait(kStopWaitAtClose);
 
     CString strFolder;
     GetDlgItem(IDC_FOLDER)->GetWindowTextA(strFolder);

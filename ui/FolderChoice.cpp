@@ -80,12 +80,13 @@ void CDrawDlg::OnNoResearch() {
     CWnd* pWildCard = GetDlgItem(IDC_WILDCARD);
     if (IsDlgButtonChecked(IDC_NO_RESEARCH)) {
         // Show the inputs of the list that a locked draw picks from.
-        pFolder->SetWindowTextA(m_job.walk.szFolder.c_str());
+        const WalkOptions& last = m_draw.Job().walk;
+        pFolder->SetWindowTextA(last.szFolder.c_str());
         pFolder->EnableWindow(FALSE);
         pBrowse->EnableWindow(FALSE);
-        pSubFolders->SendMessageA(BM_SETCHECK, m_job.walk.bSubFolder);
+        pSubFolders->SendMessageA(BM_SETCHECK, last.bSubFolder);
         pSubFolders->EnableWindow(FALSE);
-        pWildCard->SetWindowTextA(m_job.walk.szWildCard.c_str());
+        pWildCard->SetWindowTextA(last.szWildCard.c_str());
         pWildCard->EnableWindow(FALSE);
     } else {
         pFolder->EnableWindow(TRUE);

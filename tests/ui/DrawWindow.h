@@ -32,9 +32,8 @@ inline constexpr char kSearchingText[] = "検索中...";
 // The window with its members in reach of the tests.
 class CDrawDlgProbe : public CDrawDlg {
   public:
-    using CDrawDlg::m_job;
+    using CDrawDlg::m_draw;
     using CDrawDlg::m_options;
-    using CDrawDlg::m_pWorker;
 
     // When each timer tick reached the window, by the steady clock.
     std::vector<std::chrono::steady_clock::time_point> m_ticks;
@@ -113,7 +112,7 @@ class DrawWindowTest : public ::testing::Test {
     static bool WaitForIdle(CDrawDlgProbe& dlg) {
         return QTest::qWaitFor(
             [&] {
-                return dlg.m_pWorker == nullptr &&
+                return !dlg.m_draw.IsRunning() &&
                        Text(dlg, IDC_DRAW) == TranslateText(kDrawCaption);
             },
             10000);

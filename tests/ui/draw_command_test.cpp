@@ -123,7 +123,7 @@ TEST_F(DrawCommandTest, completion_shows_the_result_and_the_status_line) {
             if (row.pszFolder)
                 SetText(dlg, IDC_FOLDER, row.pszFolder);
             Click(dlg, IDC_DRAW);
-            ASSERT_NE(dlg.m_pWorker, nullptr) << "no search started: " << Text(dlg, IDC_STATUS);
+            ASSERT_TRUE(dlg.m_draw.IsRunning()) << "no search started: " << Text(dlg, IDC_STATUS);
             if (row.bStopAtGate) {
                 ASSERT_TRUE(gate.WaitUntilHeld());
                 Click(dlg, IDC_DRAW);
@@ -161,8 +161,8 @@ TEST_F(DrawCommandTest, clicks_while_a_search_runs_only_raise_the_stop_flag) {
         EXPECT_FALSE(Enabled(dlg, IDC_EXECUTE));
         EXPECT_FALSE(Enabled(dlg, IDC_NO_RESEARCH));
         const auto expectSearching = [&](std::uint8_t bStop) {
-            EXPECT_NE(dlg.m_pWorker, nullptr);
-            EXPECT_EQ(dlg.m_job.bStop, bStop);
+            EXPECT_TRUE(dlg.m_draw.IsRunning());
+            EXPECT_EQ(dlg.m_draw.Job().bStop, bStop);
             EXPECT_EQ(Text(dlg, IDC_DRAW), kStopCaption);
             EXPECT_EQ(Text(dlg, IDC_RESULT), kSearchingText);
             EXPECT_EQ(Text(dlg, IDC_STATUS), kSearchingText);
@@ -175,13 +175,13 @@ TEST_F(DrawCommandTest, clicks_while_a_search_runs_only_raise_the_stop_flag) {
             QCoreApplication::processEvents();
             expectSearching(0);
             EXPECT_FALSE(Enabled(dlg, IDC_NO_RESEARCH));
-            const double dDrawn = dlg.m_job.dRandom;
+            const double dDrawn = dlg.m_draw.Job().dRandom;
 
             Click(dlg, IDC_DRAW); // Searching -> Stopping
             expectSearching(1);
             Click(dlg, IDC_DRAW); // Stopping stays Stopping
             expectSearching(1);
-            EXPECT_EQ(dlg.m_job.dRandom, dDrawn) << "a stop click drew a number";
+            EXPECT_EQ(dlg.m_draw.Job().dRandom, dDrawn) << "a stop click drew a number";
 
             gate.Release();
             ASSERT_TRUE(WaitForIdle(dlg));
@@ -217,7 +217,7 @@ TEST_F(DrawCommandTest, one_generator_output_per_click_and_none_for_a_stop_click
         {
             CWalkGate gate(m_tree.Path("gate"));
             Click(dlg, IDC_DRAW);
-            EXPECT_EQ(dlg.m_job.dRandom, expected.NextFraction()) << "search click";
+            EXPECT_EQ(dlg.m_draw.Job().dRandom, expected.NextFraction()) << "search click";
             ASSERT_TRUE(gate.WaitUntilHeld());
             Click(dlg, IDC_DRAW);
             gate.Release();
@@ -228,23 +228,23 @@ TEST_F(DrawCommandTest, one_generator_output_per_click_and_none_for_a_stop_click
         const std::string strResult = Text(dlg, IDC_RESULT);
         SetText(dlg, IDC_FOLDER, "");
         Click(dlg, IDC_DRAW);
-        EXPECT_EQ(dlg.m_job.dRandom, expected.NextFraction()) << "refused click";
+        EXPECT_EQ(dlg.m_draw.Job().dRandom, expected.NextFraction()) << "refused click";
         EXPECT_EQ(Text(dlg, IDC_STATUS), "対象フォルダを指定してください。");
         EXPECT_EQ(Text(dlg, IDC_RESULT), strResult);
         EXPECT_EQ(Text(dlg, IDC_DRAW), kDrawCaption);
         EXPECT_FALSE(Enabled(dlg, IDC_EXECUTE));
-        EXPECT_EQ(dlg.m_pWorker, nullptr);
-        EXPECT_EQ(dlg.m_job.walk.szFolder, "");
+        EXPECT_FALSE(dlg.m_draw.IsRunning());
+        EXPECT_EQ(dlg.m_draw.Job().walk.szFolder, "");
 
         Click(dlg, IDC_NO_RESEARCH);
         Click(dlg, IDC_DRAW);
-        EXPECT_EQ(dlg.m_job.dRandom, expected.NextFraction()) << "locked draw";
+        EXPECT_EQ(dlg.m_draw.Job().dRandom, expected.NextFraction()) << "locked draw";
         ASSERT_TRUE(WaitForIdle(dlg));
 
         Click(dlg, IDC_NO_RESEARCH);
         SetText(dlg, IDC_FOLDER, m_tree.Root());
         Click(dlg, IDC_DRAW);
-        EXPECT_EQ(dlg.m_job.dRandom, expected.NextFraction()) << "search click after all";
+        EXPECT_EQ(dlg.m_draw.Job().dRandom, expected.NextFraction()) << "search click after all";
         ASSERT_TRUE(WaitForIdle(dlg));
     });
 }
@@ -273,16 +273,16 @@ TEST_F(DrawCommandTest, locked_draw_picks_from_the_last_list_as_the_worker_would
             SCOPED_TRACE(nDraw);
             clock.Set(1000 * nDraw);
             Click(dlg, IDC_DRAW);
-            EXPECT_EQ(dlg.m_pWorker, nullptr) << "a locked draw started a worker";
+            EXPECT_FALSE(dlg.m_draw.IsRunning()) << "a locked draw started a worker";
             EXPECT_EQ(Text(dlg, IDC_DRAW), kDrawCaption);
             EXPECT_FALSE(Enabled(dlg, IDC_EXECUTE));
             clock.Set(1000 * nDraw + 4);
             ASSERT_TRUE(QTest::qWaitFor([&] { return Enabled(dlg, IDC_EXECUTE); }, 10000));
-            EXPECT_EQ(dlg.m_job.walk.szFolder, m_tree.Root());
-            EXPECT_EQ(dlg.m_job.walk.szWildCard, "*.txt");
+            EXPECT_EQ(dlg.m_draw.Job().walk.szFolder, m_tree.Root());
+            EXPECT_EQ(dlg.m_draw.Job().walk.szWildCard, "*.txt");
             EXPECT_EQ(Text(dlg, IDC_STATUS), StatusLine(7, 4, kComplete));
             const std::string strResult = Text(dlg, IDC_RESULT);
-            EXPECT_EQ(strResult, WorkerPick(m_tree.Root(), "*.txt", 1, dlg.m_job.dRandom));
+            EXPECT_EQ(strResult, WorkerPick(m_tree.Root(), "*.txt", 1, dlg.m_draw.Job().dRandom));
         }
     });
 }
@@ -439,15 +439,15 @@ TEST_F(DrawCommandTest, a_worker_that_fails_to_start_leaves_the_command_idle) {
         {
             CCallFailure noThreads("pthread_create", EAGAIN);
             Click(dlg, IDC_DRAW);
-            dFirst = dlg.m_job.dRandom;
+            dFirst = dlg.m_draw.Job().dRandom;
         }
-        EXPECT_EQ(dlg.m_pWorker, nullptr);
+        EXPECT_FALSE(dlg.m_draw.IsRunning());
         EXPECT_EQ(Text(dlg, IDC_DRAW), kStopCaption);
         EXPECT_EQ(Text(dlg, IDC_RESULT), kSearchingText);
         EXPECT_EQ(Text(dlg, IDC_STATUS), kSearchingText);
 
         Click(dlg, IDC_DRAW);
-        EXPECT_NE(dlg.m_job.dRandom, dFirst) << "the click was taken for a stop";
+        EXPECT_NE(dlg.m_draw.Job().dRandom, dFirst) << "the click was taken for a stop";
         ASSERT_TRUE(WaitForIdle(dlg));
         EXPECT_EQ(Text(dlg, IDC_RESULT), m_tree.Path("a.txt"));
     });
@@ -554,7 +554,8 @@ TEST_F(DrawCommandTest, no_repeat_draws_each_file_once_a_round_and_says_what_is_
         dlg.m_options.bNoRepeat = 0;
         Draw(dlg);
         EXPECT_EQ(Text(dlg, IDC_STATUS), StatusLine(4, 0, kComplete));
-        EXPECT_EQ(Text(dlg, IDC_RESULT), WorkerPick(m_tree.Root(), "*.txt", 1, dlg.m_job.dRandom));
+        EXPECT_EQ(Text(dlg, IDC_RESULT),
+                  WorkerPick(m_tree.Root(), "*.txt", 1, dlg.m_draw.Job().dRandom));
     });
 }
 
@@ -586,7 +587,7 @@ TEST_F(DrawCommandTest, a_draw_waiting_for_the_history_s_lock_leaves_the_window_
             Click(dlg, IDC_DRAW);
             // Waiting for the lock, while this thread runs the window.
             QTRY_VERIFY(faults::Calls("nanosleep") > nSleeps);
-            ASSERT_NE(dlg.m_pWorker, nullptr);
+            ASSERT_TRUE(dlg.m_draw.IsRunning());
             Click(dlg, IDC_DRAW);
             EXPECT_TRUE(WaitForIdle(dlg));
             EXPECT_LT(faults::Calls("nanosleep") - nSleeps, 100) << "stopped well before its end";

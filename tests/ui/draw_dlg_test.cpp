@@ -3,13 +3,13 @@
 // close while a search runs. Driven offscreen through its own modal run.
 
 #include "TemplateCheck.h"
-#include "platform/system/process/Thread.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/WinApp.h"
 #include "res/ProgramResources.h"
 #include "res/Resource.h"
 #include "support/DialogDriver.h"
 #include "support/Language.h"
+#include "support/ListingObserver.h"
 #include "support/OtherUser.h"
 #include "support/SeenMessageBox.h"
 #include "support/SystemCallFaults.h"
@@ -44,9 +44,8 @@ namespace {
 class CTestDrawDlg : public CDrawDlg {
   public:
     CTestDrawDlg() { AfxGetApp()->m_pMainWnd = this; }
+    using CDrawDlg::m_draw;
     using CDrawDlg::m_hIcon;
-    using CDrawDlg::m_job;
-    using CDrawDlg::m_pWorker;
     int m_nSearchDoneSeen = 0;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -473,47 +472,63 @@ TEST_F(DrawDlgTest, the_minimised_window_paints_its_icon_centred) {
     });
 }
 
-// A search worker that the window must wait for: it runs until told to
-// stop, finishes the entry in hand, then posts its notice as its last act.
-struct FakeSearch {
-    SearchJob* pJob;
-    std::string strIniPath;
-    bool bWaitForStop;
-    std::atomic<bool> bFinished{false};
-    bool bIniExistedAtEnd = true;
+// Holds the walk as it opens one folder until the close has raised the stop
+// flag, and a while after, as a walk that finishes the entry in hand: a close
+// that did not wait would write the settings meanwhile. Notes whether they
+// were there when it let the walk go.
+class CHeldUntilStop final : public CListingObserver {
+  public:
+    CHeldUntilStop(const std::string& strFolder, const SearchJob& job, std::string strIniPath)
+        : m_strFolder(strFolder), m_job(job), m_strIniPath(std::move(strIniPath)) {}
+
+    void OnOpenListing(const char* pszFolder) override {
+        if (m_strFolder != pszFolder)
+            return;
+        m_bHeld = true;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (m_job.bStop == 0 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        m_bIniAtRelease = std::filesystem::exists(m_strIniPath);
+    }
+    void OnCloseListing() override { m_bClosed = true; }
+
+    std::atomic<bool> m_bHeld{false};
+    std::atomic<bool> m_bClosed{false};
+    std::atomic<bool> m_bIniAtRelease{true};
+
+  private:
+    std::string m_strFolder;
+    const SearchJob& m_job;
+    std::string m_strIniPath;
 };
 
-UINT FakeSearchWorker(LPVOID pParam) {
-    auto* pSearch = static_cast<FakeSearch*>(pParam);
-    while (pSearch->bWaitForStop && pSearch->pJob->bStop == 0)
-        std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(pSearch->bWaitForStop ? 100 : 0));
-    pSearch->bIniExistedAtEnd = std::filesystem::exists(pSearch->strIniPath);
-    pSearch->pJob->fnDone();
-    pSearch->bFinished = true;
-    return 0;
-}
-
 TEST_F(DrawDlgTest, a_close_during_a_search_stops_and_waits_for_it_and_never_shows_its_completion) {
-    for (bool bWaitForStop : {true, false}) {
-        SCOPED_TRACE(bWaitForStop ? "search running" : "search ended, notice still queued");
+    CTempTree searched;
+    searched.Files({"a.txt", "held/b.txt"});
+    for (bool bHeld : {true, false}) {
+        SCOPED_TRACE(bHeld ? "search running" : "search ended, notice still queued");
         std::filesystem::remove(IniPath());
         CTestDrawDlg dlg;
-        FakeSearch search{&dlg.m_job, IniPath(), bWaitForStop};
+        CHeldUntilStop walk(searched.Path("held"), dlg.m_draw.Job(), IniPath());
         RunModal(dlg, [&](QWidget*) {
-            dlg.m_job.bStop = 0;
-            dlg.m_job.fnDone = [hWnd = dlg.GetSafeHwnd()] {
-                PostMessageA(hWnd, WM_SEARCH_DONE, 0, 0);
-            };
-            dlg.m_pWorker = AfxBeginThread(FakeSearchWorker, &search);
-            ASSERT_NE(dlg.m_pWorker, nullptr);
+            dlg.GetDlgItem(IDC_FOLDER)->SetWindowTextA(searched.Root().c_str());
+            // Below the root only where the walk is to be held.
+            dlg.GetDlgItem(IDC_SUBFOLDERS)->SendMessageA(BM_SETCHECK, bHeld ? 1 : 0);
+            QTest::mouseClick(ControlOf(dlg, IDC_DRAW), Qt::LeftButton);
+            ASSERT_TRUE(dlg.m_draw.IsRunning());
             // Without spinning the event loop, so that the notice stays queued.
-            while (!bWaitForStop && !search.bFinished)
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!(bHeld ? walk.m_bHeld : walk.m_bClosed) &&
+                   std::chrono::steady_clock::now() < giveUp)
                 std::this_thread::yield();
         });
-        EXPECT_TRUE(search.bFinished) << "the close must wait for the worker";
-        EXPECT_EQ(dlg.m_job.bStop, 1);
-        EXPECT_FALSE(search.bIniExistedAtEnd) << "settings are written only after the wait";
+        EXPECT_FALSE(dlg.SearchLeftRunning());
+        EXPECT_FALSE(dlg.m_draw.IsRunning()) << "the close must wait for the worker";
+        EXPECT_EQ(dlg.m_draw.Job().bStop, 1);
+        if (bHeld) {
+            EXPECT_FALSE(walk.m_bIniAtRelease) << "settings are written only after the wait";
+        }
         EXPECT_TRUE(std::filesystem::exists(IniPath()));
         QCoreApplication::processEvents();
         EXPECT_EQ(dlg.m_nSearchDoneSeen, 0);

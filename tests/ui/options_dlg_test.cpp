@@ -270,8 +270,8 @@ TEST_F(OptionsDlgTest, stored_options_reach_the_dialog_the_next_search_and_the_n
         CDrawDlgProbe dlg;
         Run(dlg, [&] {
             Draw(dlg);
-            EXPECT_EQ(dlg.m_job.walk.bSkipHidden, 1);
-            EXPECT_EQ(dlg.m_job.walk.szExcludeFolders, "\xff\xfe*; .git");
+            EXPECT_EQ(dlg.m_draw.Job().walk.bSkipHidden, 1);
+            EXPECT_EQ(dlg.m_draw.Job().walk.szExcludeFolders, "\xff\xfe*; .git");
             WithOptions(dlg, IDM_OPTIONS, [&](QDialog* pOptions) {
                 EXPECT_FALSE(ButtonOf(pOptions, kNoRepeat)->isChecked());
                 EXPECT_TRUE(ButtonOf(pOptions, kSkipHidden)->isChecked());
@@ -279,12 +279,12 @@ TEST_F(OptionsDlgTest, stored_options_reach_the_dialog_the_next_search_and_the_n
                 QTest::mouseClick(ButtonOf(pOptions, "OK"), Qt::LeftButton);
             });
             // The options in force are those of the search that ran.
-            EXPECT_EQ(dlg.m_job.walk.bOneFileSystem, 0);
+            EXPECT_EQ(dlg.m_draw.Job().walk.bOneFileSystem, 0);
             Draw(dlg);
-            EXPECT_EQ(dlg.m_job.walk.bSkipHidden, 1);
-            EXPECT_EQ(dlg.m_job.walk.bOneFileSystem, 1);
-            EXPECT_EQ(dlg.m_job.walk.szExcludeFolders, "\xff\xfe*; .git");
-            EXPECT_EQ(dlg.m_job.bNoRepeat, 0);
+            EXPECT_EQ(dlg.m_draw.Job().walk.bSkipHidden, 1);
+            EXPECT_EQ(dlg.m_draw.Job().walk.bOneFileSystem, 1);
+            EXPECT_EQ(dlg.m_draw.Job().walk.szExcludeFolders, "\xff\xfe*; .git");
+            EXPECT_EQ(dlg.m_draw.Job().bNoRepeat, 0);
         });
     }
     EXPECT_EQ(Stored("ObjectPath"), m_tree.Root());
