@@ -1,0 +1,209 @@
+// The window's draw controller without the window: its notices taken from a
+// queue of its own. A search, its stop, the search lock's draw from the kept
+// tables, the refused search, the result and status line at each notice, the
+// generator's one number per draw, and the draws it keeps.
+
+#include "WalkGate.h"
+#include "engine/MersenneTwister.h"
+#include "support/ClockOverride.h"
+#include "support/MessageQueue.h"
+#include "support/TempTree.h"
+#include "ui/DrawController.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+namespace {
+
+const std::string kComplete = "全ファイルを検索完了しました。";
+const std::string kStopped = "指示により中断しました。";
+
+std::string StatusLine(DWORD dwFound, DWORD dwElapsed, const std::string& strEnd) {
+    return std::to_string(dwFound) + "のファイルを発見、処理時間" + std::to_string(dwElapsed) +
+           "ミリ秒。" + strEnd;
+}
+
+WalkOptions Walk(const std::string& strFolder, const char* pszWildCard = "*.txt") {
+    WalkOptions walk;
+    walk.szFolder = strFolder;
+    walk.szWildCard = pszWildCard;
+    walk.bSubFolder = 1;
+    return walk;
+}
+
+class DrawControllerTest : public ::testing::Test {
+  protected:
+    DrawControllerTest() : m_draw(kSeed) {
+        m_draw.SetNotifyWindow(m_queue.Handle());
+        m_expected.Seed(kSeed);
+        m_tree.Files({"a.txt", "b.txt", "skip.bin", "gate/c.txt", "gate/d.txt"});
+    }
+
+    // Takes the draw's notice, which must come, and finishes the draw.
+    DrawDone Notice() {
+        QueuedMessage message{};
+        EXPECT_TRUE(m_queue.WaitMessageFor(10000, message)) << "no notice came";
+        EXPECT_EQ(message.message, WM_SEARCH_DONE);
+        return m_draw.Finish();
+    }
+    // No notice is queued now, and none can come: nothing runs.
+    void ExpectNoNotice() {
+        EXPECT_FALSE(m_draw.IsRunning());
+        QueuedMessage message{};
+        EXPECT_FALSE(m_queue.WaitMessageFor(0, message));
+    }
+    // The draw took the generator's next number.
+    void ExpectNextNumber(const char* pszDraw) {
+        EXPECT_EQ(m_draw.Job().dRandom, m_expected.NextFraction()) << pszDraw;
+    }
+
+    static constexpr DWORD kSeed = 20240601;
+    CClockOverride m_clock{1000};
+    CMessageQueue m_queue;
+    CDrawController m_draw;
+    CMersenneTwister m_expected;
+    CTempTree m_tree;
+};
+
+// Each draw that stops nothing takes exactly one number, in order, whatever it
+// becomes: a search, a refused one, the search lock's draw with and without
+// no-repeat. A stop takes none, and neither does the notice.
+TEST_F(DrawControllerTest, each_draw_takes_one_number_and_a_stop_none) {
+    {
+        CWalkGate gate(m_tree.Path("gate"));
+        ASSERT_EQ(m_draw.Search(Walk(m_tree.Root()), false), DrawStart::Started);
+        ExpectNextNumber("search");
+        ASSERT_TRUE(gate.WaitUntilHeld());
+        const double dDrawn = m_draw.Job().dRandom;
+        m_draw.Stop();
+        m_draw.Stop();
+        EXPECT_EQ(m_draw.Job().dRandom, dDrawn) << "a stop took a number";
+        gate.Release();
+        Notice();
+    }
+    EXPECT_EQ(m_draw.Search(Walk(""), false), DrawStart::NoFolder);
+    ExpectNextNumber("refused search");
+    ExpectNoNotice();
+
+    EXPECT_EQ(m_draw.DrawFromLastSearch(false), DrawStart::Started);
+    ExpectNextNumber("locked draw");
+    Notice();
+    EXPECT_EQ(m_draw.DrawFromLastSearch(true), DrawStart::Started);
+    ExpectNextNumber("locked no-repeat draw");
+    Notice();
+    EXPECT_EQ(m_draw.Search(Walk(m_tree.Root()), false), DrawStart::Started);
+    ExpectNextNumber("search after all");
+    Notice();
+}
+
+// What each notice gives, and what the search lock then draws from: the
+// tables and inputs of the last search that ran, whatever searches were
+// refused or asked for since. Clock readings at the draw and at its notice
+// give the time in the status line.
+TEST_F(DrawControllerTest, each_notice_gives_the_result_and_status_of_its_draw) {
+    CTempTree none;
+    none.Files({"x.bin"});
+    const std::set<std::string> all = {m_tree.Path("a.txt"), m_tree.Path("b.txt"),
+                                       m_tree.Path("gate/c.txt"), m_tree.Path("gate/d.txt")};
+    const std::set<std::string> beforeGate = {m_tree.Path("a.txt"), m_tree.Path("b.txt")};
+    enum class Act { Search, StoppedSearch, Refused, Locked };
+    struct Row {
+        const char* pszCase;
+        Act act;
+        std::string strFolder;
+        std::string strStatus;
+        std::set<std::string> results; // empty: none drawn
+        std::string strLockedFolder;   // what the search lock shows after it
+    } rows[] = {
+        {"complete search", Act::Search, m_tree.Root(), StatusLine(4, 35, kComplete), all,
+         m_tree.Root()},
+        {"locked draw after it", Act::Locked, "", StatusLine(4, 35, kComplete), all, m_tree.Root()},
+        {"search stopped at the gate", Act::StoppedSearch, m_tree.Root(),
+         StatusLine(2, 35, kStopped), beforeGate, m_tree.Root()},
+        {"locked draw repeats the stop", Act::Locked, "", StatusLine(2, 35, kStopped), beforeGate,
+         m_tree.Root()},
+        {"a refused search keeps the tables, shows no folder", Act::Refused, "", "", {}, ""},
+        {"locked draw after the refusal", Act::Locked, "", StatusLine(2, 35, kStopped), beforeGate,
+         ""},
+        {"search that finds none",
+         Act::Search,
+         none.Root(),
+         StatusLine(0, 35, kComplete),
+         {},
+         none.Root()},
+        {"locked draw from no files",
+         Act::Locked,
+         "",
+         StatusLine(0, 35, kComplete),
+         {},
+         none.Root()},
+    };
+    DWORD dwNow = 1000;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszCase);
+        dwNow += 1000;
+        m_clock.Set(dwNow);
+        DrawDone done;
+        switch (row.act) {
+        case Act::Refused:
+            EXPECT_EQ(m_draw.Search(Walk(row.strFolder), false), DrawStart::NoFolder);
+            ExpectNoNotice();
+            EXPECT_EQ(m_draw.Job().walk.szFolder, row.strLockedFolder);
+            continue;
+        case Act::Locked:
+            EXPECT_EQ(m_draw.DrawFromLastSearch(false), DrawStart::Started);
+            EXPECT_FALSE(m_draw.IsRunning()) << "a plain locked draw needs no worker";
+            m_clock.Set(dwNow + 35);
+            done = Notice();
+            break;
+        case Act::Search:
+            ASSERT_EQ(m_draw.Search(Walk(row.strFolder), false), DrawStart::Started);
+            EXPECT_TRUE(m_draw.IsRunning());
+            m_clock.Set(dwNow + 35);
+            done = Notice();
+            break;
+        case Act::StoppedSearch: {
+            CWalkGate gate(m_tree.Path("gate"));
+            ASSERT_EQ(m_draw.Search(Walk(row.strFolder), false), DrawStart::Started);
+            ASSERT_TRUE(gate.WaitUntilHeld());
+            m_draw.Stop();
+            gate.Release();
+            m_clock.Set(dwNow + 35);
+            done = Notice();
+            break;
+        }
+        }
+        EXPECT_FALSE(m_draw.IsRunning());
+        EXPECT_EQ(done.strStatus.Str(), row.strStatus);
+        if (row.results.empty())
+            EXPECT_EQ(done.strPath, "");
+        else
+            EXPECT_EQ(row.results.count(done.strPath), 1u) << done.strPath;
+        EXPECT_EQ(m_draw.Job().walk.szFolder, row.strLockedFolder);
+        EXPECT_EQ(m_draw.Job().walk.szWildCard, "*.txt");
+    }
+}
+
+// The draws are kept in order, a draw that found nothing left out, up to the
+// most kept: then the oldest gives way.
+TEST_F(DrawControllerTest, the_drawn_files_are_kept_in_order_up_to_the_most) {
+    CTempTree none;
+    ASSERT_EQ(m_draw.Search(Walk(m_tree.Root()), false), DrawStart::Started);
+    const std::string strFirst = Notice().strPath;
+    ASSERT_EQ(m_draw.Search(Walk(none.Root()), false), DrawStart::Started);
+    EXPECT_EQ(Notice().strPath, "");
+    EXPECT_EQ(m_draw.Draws(), std::vector<std::string>{strFirst});
+
+    ASSERT_EQ(m_draw.Search(Walk(m_tree.Root()), false), DrawStart::Started);
+    std::vector<std::string> drawn{strFirst, Notice().strPath};
+    while (drawn.size() < CDrawController::MOST_KEPT_DRAWS + 2) {
+        m_draw.DrawFromLastSearch(false);
+        drawn.push_back(Notice().strPath);
+    }
+    const std::vector<std::string> kept(drawn.end() - CDrawController::MOST_KEPT_DRAWS,
+                                        drawn.end());
+    EXPECT_EQ(m_draw.Draws(), kept);
+}
+
+} // namespace
