@@ -210,9 +210,7 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
         },
         drawn);
 
-    CString strStatus =
-        BuildStatusLine(job.dwFound, job.dwStartTime, timeGetTime(), job.bComplete != 0);
-    AppendNoRepeatStatus(strStatus, job);
+    const CString strStatus = BuildDrawStatus(job, timeGetTime());
     DrawExit result = DrawExit::NotFound;
     if (!drawn.empty()) {
         result = DrawExit::Success;

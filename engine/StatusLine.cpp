@@ -32,6 +32,12 @@ CString BuildStatusLine(DWORD dwFound, DWORD dwStartTime, DWORD dwNow, bool bCom
     return strStatus;
 }
 
+CString BuildDrawStatus(const SearchJob& job, DWORD dwNow) {
+    CString strStatus = BuildStatusLine(job.dwFound, job.dwStartTime, dwNow, job.bComplete != 0);
+    AppendNoRepeatStatus(strStatus, job);
+    return strStatus;
+}
+
 void AppendNoRepeatStatus(CString& strStatus, const SearchJob& job) {
     if (!job.bNoRepeat || job.dwFound == 0)
         return;

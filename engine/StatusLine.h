@@ -12,6 +12,11 @@
 // elapsed time is their difference modulo 2^32.
 CString BuildStatusLine(DWORD dwFound, DWORD dwStartTime, DWORD dwNow, bool bComplete);
 
+// The whole status line of the job's finished draw, at dwNow: the line above of
+// its count, start and end, with what a no-repeat draw adds (below). The window
+// shows it, velbrina-draw prints it.
+CString BuildDrawStatus(const SearchJob& job, DWORD dwNow);
+
 // With bNoRepeat and at least one file found, appends what the no-repeat draw
 // adds: that it began a new round, how many files are not yet drawn
 // (dwRemaining), and the history's warnings (below).

@@ -78,9 +78,7 @@ DrawDone CDrawController::Finish() {
     // The worker posts as its last act, so this join returns at once.
     m_pWorker.reset();
     const SearchJob& job = *m_pJob;
-    DrawDone done{job.szResult,
-                  BuildStatusLine(job.dwFound, job.dwStartTime, timeGetTime(), job.bComplete != 0)};
-    AppendNoRepeatStatus(done.strStatus, job);
+    DrawDone done{job.szResult, BuildDrawStatus(job, timeGetTime())};
     if (!done.strPath.empty()) {
         if (m_draws.size() == MOST_KEPT_DRAWS)
             m_draws.erase(m_draws.begin());
