@@ -41,6 +41,8 @@ test=(
   # Wayland plugin, a clipboard reader, and the accessibility bus through
   # which the tests press the window's buttons there.
   weston qt6-wayland wl-clipboard at-spi2-core gir1.2-atspi-2.0
+  # A FUSE mount that stops answering, which a close must not wait for.
+  fuse3 libfuse3-dev pkg-config
 )
 # The benchmark tree is configured with the tests, beside which the speed
 # tricks' benchmarks are built; the whole-process benchmarks time fd and GNU

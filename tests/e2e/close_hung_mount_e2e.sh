@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# A close while the walk hangs in the kernel: the folder searched is a FUSE
+# mount whose folder "hung" never opens, as a network mount that stops
+# answering. Escape must still end the program, within a few seconds, with
+# exit status 0 and the settings written; the close used to wait for the walk
+# for ever.
+#
+# Usage: close_hung_mount_e2e.sh VELBRINA HUNG_MOUNT
+# HUNG_MOUNT is the FUSE file system (hung_mount.c). Needs /dev/fuse and the
+# right to mount (root); skipped (77) without them.
+set -euo pipefail
+
+velbrina=$1
+hung_mount=$2
+here=$(cd "$(dirname "$0")" && pwd)
+[[ -c /dev/fuse && $(id -u) == 0 ]] || {
+  echo "skipped: no /dev/fuse, or not root"
+  exit 77
+}
+# shellcheck source=tests/e2e/lib/program_run.sh
+. "$here/lib/program_run.sh"
+
+mount=$work/mount
+fusepid=
+# Before the work folder goes: a listing of the mount would hang.
+end_mount() {
+  if [[ -n $fusepid ]]; then
+    kill -KILL "$fusepid" 2>/dev/null || true
+    wait "$fusepid" 2>/dev/null || true
+  fi
+  umount -l "$mount" 2>/dev/null || true
+}
+trap 'end_mount; program_run_cleanup' EXIT
+
+mkdir -p "$work/bin" "$work/source/hung" "$mount"
+printf 'a\n' >"$work/source/a.txt"
+printf 'b\n' >"$work/source/hung/b.txt"
+"$hung_mount" "$work/source" "$mount" "$work/fuse.log" >"$work/fuse.out" 2>&1 &
+fusepid=$!
+for _ in $(seq 100); do
+  grep -qs " $mount " /proc/mounts && break
+  kill -0 "$fusepid" 2>/dev/null || fail "the mount did not start: $(cat "$work/fuse.out")"
+  sleep 0.05
+done
+grep -qs " $mount " /proc/mounts || fail "the mount did not come up"
+
+own_x_server
+cp "$velbrina" "$work/bin/velbrina"
+# Two of the five keys only: the close must write all five.
+printf '%s\n' '[WindowData]' "ObjectPath=$mount" 'SearchSubFolder=1' >"$work/bin/velbrina.ini"
+"$work/bin/velbrina" >"$work/out.log" 2>&1 &
+pid=$!
+window=$(wait_window Velbrina)
+
+# Return clicks the draw button; the walk lists the mount, then hangs in "hung".
+xdotool key --window "$window" Return
+for _ in $(seq 200); do
+  grep -qs hung "$work/fuse.log" && break
+  kill -0 "$pid" 2>/dev/null || fail "velbrina ended early: $(cat "$work/out.log")"
+  sleep 0.05
+done
+grep -qs hung "$work/fuse.log" || fail "the walk never reached the hung folder"
+
+xdotool key Escape
+started=$(date +%s%N)
+timeout 10 tail --pid="$pid" -f /dev/null || fail "the close did not end the program"
+elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+status=0
+wait "$pid" || status=$?
+pid=
+[[ $status -eq 0 ]] || fail "velbrina exited with $status: $(cat "$work/out.log")"
+
+expected=$(printf '%s\n' '[WindowData]' "ObjectPath=$mount" 'SearchSubFolder=1' 'WildCard=*' \
+  'FileAction=0' 'AutoAction=0')
+[[ $(cat "$work/bin/velbrina.ini") == "$expected" ]] ||
+  fail "settings not written at the close: $(cat "$work/bin/velbrina.ini")"
+echo "ended ${elapsed_ms} ms after Escape"
