@@ -61,8 +61,21 @@ own_wayland_desktop() {
   own_accessibility_bus
 }
 
+# Under the sanitizers (scripts/test.sh --sanitize names the suppressions in
+# LSAN_OPTIONS) the program also leaves aside what Qt's Wayland plugin leaks
+# (tests/e2e/lsan-wayland.supp), with stacks unwound in full, since the
+# libraries in them keep no frame pointers.
+wayland_leak_suppressions() {
+  [[ ${LSAN_OPTIONS:-} != *"suppressions=$work/lsan.supp"* ]] || return 0
+  [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]*) ]] || return 0
+  cat "${BASH_REMATCH[1]}" "$(dirname "${BASH_SOURCE[0]}")/../lsan-wayland.supp" >"$work/lsan.supp"
+  export LSAN_OPTIONS=$LSAN_OPTIONS:suppressions=$work/lsan.supp
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-}:fast_unwind_on_malloc=0
+}
+
 start_on_wayland() {
   export VELBRINA_TEST_CLIENT_LOG=$work/out.log
+  wayland_leak_suppressions
   env "$@" WAYLAND_DEBUG=1 "$work/bin/velbrina" >"$work/out.log" 2>&1 &
   pid=$!
 }
