@@ -5,9 +5,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 say() { echo "run: $*" >&2; }
 
-# Without a display Qt would only say that reinstalling might help.
+# Without a display Qt would only say that reinstalling might help. The advice
+# names a command that a fresh machine lacks, so what it needs comes first.
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && -z ${QT_QPA_PLATFORM:-} ]]; then
   say "velbrina is a window and needs a display (an X11 or Wayland session); none is set."
+  if ! command -v xvfb-run >/dev/null; then
+    say "installing xvfb-run, which gives it a virtual display (scripts/setup.sh virtual-display)"
+    "$root/scripts/setup.sh" virtual-display
+  fi
   say "On a machine without one, run it on a virtual display: xvfb-run -a scripts/run.sh"
   exit 1
 fi

@@ -5,6 +5,8 @@
 #   build   building the programs and running the window
 #   test    that, and what the test suite runs and checks with
 #   bench   that, and what the benchmarks are built with
+#   virtual-display  a display for the window on a machine without one
+#                    (xvfb-run), which scripts/run.sh installs when it finds none
 # Quick when everything is there already: apt is touched only for what is
 # missing, through sudo only for a user who is not root.
 set -euo pipefail
@@ -37,6 +39,8 @@ test=(
   dpkg-dev desktop-file-utils appstream man-db bash-completion zsh fish lintian devscripts
   # The locale sources that tests compile the locales they run in from.
   locales
+  # fc-list, with which a build test puts fontconfig's caches out of date.
+  fontconfig
   # Wayland: a compositor with a seat (weston on its own X server), Qt's
   # Wayland plugin, a clipboard reader, and the accessibility bus through
   # which the tests press the window's buttons there.
@@ -53,13 +57,17 @@ bench=(
   fd-find time fuse3 libfuse3-dev pkg-config linux-perf hyperfine
 )
 
+# xvfb-run asks xauth for the display's key; without recommends it is not pulled in.
+virtual_display=(xvfb xauth)
+
 step=${1:-}
 case $step in
   build) packages=("${build[@]}") ;;
   test) packages=("${build[@]}" "${test[@]}") ;;
   bench) packages=("${build[@]}" "${bench[@]}") ;;
+  virtual-display) packages=("${virtual_display[@]}") ;;
   *)
-    echo "usage: scripts/setup.sh build|test|bench [PACKAGE]..." >&2
+    echo "usage: scripts/setup.sh build|test|bench|virtual-display [PACKAGE]..." >&2
     exit 2
     ;;
 esac

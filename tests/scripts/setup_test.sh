@@ -68,6 +68,9 @@ for p in libbenchmark-dev fd-find time; do
   [[ " $bench " == *" $p "* ]] || fail "the bench step does not install $p: $bench"
 done
 [[ " $bench " != *" xvfb "* ]] || fail "the bench step installs the tests' xvfb"
+# What run.sh installs on a machine without a display: xvfb-run and the xauth it calls.
+display=$(installed virtual-display 0 no)
+[[ $display == "xvfb xauth" ]] || fail "the virtual-display step installs: $display"
 
 # Root installs directly, another user through sudo, and without sudo is told
 # what to install and gets nothing half done.
