@@ -28,5 +28,7 @@ if(VELBRINA_GUI)
   # through Xwayland, where there is one).
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "xdg-utils, fonts-ipafont-gothic, qt6-translations-l10n, qt6-wayland")
+  # Nautilus reads the package's menu entries only through nautilus-python.
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS python3-nautilus)
 endif()
 include(CPack)

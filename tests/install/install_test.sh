@@ -31,6 +31,12 @@ expected=(
   share/fish/vendor_completions.d/velbrina-draw.fish
   share/doc/velbrina/copyright
   share/doc/velbrina/changelog.gz
+  share/kio/servicemenus/$id.desktop
+  share/nemo/actions/$id.nemo_action
+  share/nemo/actions/$id.background.nemo_action
+  share/file-manager/actions/$id.desktop
+  share/Thunar/sendto/$id.desktop
+  share/nautilus-python/extensions/velbrina.py
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x$size/apps/$id.png")
@@ -48,6 +54,17 @@ done
 
 desktop-file-validate "$prefix/share/applications/$id.desktop" ||
   fail "desktop-file-validate refused the desktop entry"
+# Thunar's Send To entry is a desktop entry of the registered kind; the service
+# menu and the file-manager actions are of kinds of their own (Service,
+# Action) that desktop-file-validate refuses by name, and are read as their
+# hosts read them in file_manager_entries_e2e.
+desktop-file-validate "$prefix/share/Thunar/sendto/$id.desktop" ||
+  fail "desktop-file-validate refused the Send To entry"
+for entry in kio/servicemenus/$id.desktop nemo/actions/$id.nemo_action \
+  nemo/actions/$id.background.nemo_action file-manager/actions/$id.desktop Thunar/sendto/$id.desktop; do
+  grep -qx 'Name=Draw a File Here' "$prefix/share/$entry" && grep -qx 'Name\[ja\]=ここからファイルを引く' \
+    "$prefix/share/$entry" || fail "$entry is not labelled in both languages"
+done
 appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$id.metainfo.xml" \
   >"$work/appstream.log" || fail "appstreamcli refused the metadata: $(cat "$work/appstream.log")"
 # Every release of NEWS.md, newest first, with its date and items.

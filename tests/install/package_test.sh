@@ -29,14 +29,20 @@ done
 [[ $(dpkg-deb -f "$deb" Package) == velbrina ]] || fail "the package has another name"
 recommends=$(dpkg-deb -f "$deb" Recommends)
 [[ $recommends == *qt6-wayland* ]] || fail "the package does not recommend qt6-wayland: $recommends"
+[[ $(dpkg-deb -f "$deb" Suggests) == *python3-nautilus* ]] ||
+  fail "the package does not suggest python3-nautilus for its Nautilus entry"
 
 dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents"
 for file in bin/velbrina bin/velbrina-draw share/applications/org.velbrina.Velbrina.desktop \
   share/doc/velbrina/copyright share/doc/velbrina/changelog.gz share/man/man1/velbrina-draw.1.gz \
-  share/velbrina/translations/velbrina_en.qm; do
+  share/velbrina/translations/velbrina_en.qm share/kio/servicemenus/org.velbrina.Velbrina.desktop \
+  share/nautilus-python/extensions/velbrina.py; do
   grep -qx "\.$prefix/$file" "$work/contents" || fail "the package lacks $prefix/$file"
 done
 dpkg-deb -x "$deb" "$work/root"
+# The entries start the program of the package's own prefix.
+grep -qx "Exec=$prefix/bin/velbrina --draw -- %F" "$work/root$prefix/share/nemo/actions/org.velbrina.Velbrina.nemo_action" ||
+  fail "the Nemo action starts another program than $prefix/bin/velbrina"
 doc=$work/root$prefix/share/doc/velbrina
 
 # The copyright file in Debian's format, its licence paragraph the whole of
