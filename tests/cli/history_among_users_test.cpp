@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,8 +52,13 @@ class HistoryAmongUsersTest : public ::testing::Test {
 };
 
 TEST_F(HistoryAmongUsersTest, a_folder_another_user_can_write_into_holds_no_history) {
-    const char kShared[] = " には他のユーザーも書き込めるので、履歴を使いませんでした。\n";
-    const char kNotOwn[] = " は自分のものではないので、履歴を使いませんでした。\n";
+    // Why, in Japanese and in English, after the folder's name.
+    const std::pair<const char*, const char*> kShared = {
+        " には他のユーザーも書き込めるので、履歴を使いませんでした。\n",
+        ", so no history was used.\n"};
+    const std::pair<const char*, const char*> kNotOwn = {
+        " は自分のものではないので、履歴を使いませんでした。\n",
+        " is not yours, so no history was used.\n"};
     // Who may write into the folder besides its owner.
     enum class Others { None, Group, Owner };
     struct Row {
@@ -61,7 +67,7 @@ TEST_F(HistoryAmongUsersTest, a_folder_another_user_can_write_into_holds_no_hist
         mode_t mode;
         Others others;
         bool bStateHome; // the default history of XDG_STATE_HOME, else --history
-        const char* pszWhy;
+        std::pair<const char*, const char*> why;
     } rows[] = {
         {"the state folder, sticky and open to all", "state1/velbrina", 01777, Others::None, true,
          kShared},
@@ -96,11 +102,19 @@ TEST_F(HistoryAmongUsersTest, a_folder_another_user_can_write_into_holds_no_hist
             ::setenv("XDG_STATE_HOME", strFolder.substr(0, strFolder.rfind('/')).c_str(), 1);
         else
             more = {"--history", strPlanted};
-        for (int nDraw = 0; nDraw < 2; ++nDraw) {
-            DrawOutcome outcome = RunDraw(Draw(more));
-            EXPECT_EQ(outcome.nStatus, 0) << "the draw goes on without the history";
-            EXPECT_EQ(outcome.strErr, "velbrina-draw: 履歴のフォルダ " + strFolder + row.pszWhy);
-        }
+        DrawOutcome outcome = RunDraw(Draw(more));
+        EXPECT_EQ(outcome.nStatus, 0) << "the draw goes on without the history";
+        EXPECT_EQ(outcome.strErr, "velbrina-draw: 履歴のフォルダ " + strFolder + row.why.first);
+        DrawSetting english;
+        english.strLocale = "en_US.UTF-8";
+        outcome = RunDraw(Draw(more), english);
+        EXPECT_EQ(outcome.nStatus, 0);
+        const std::string strEnglish =
+            row.why == kShared
+                ? "velbrina-draw: Other users may write into the history's folder " + strFolder +
+                      row.why.second
+                : "velbrina-draw: The history's folder " + strFolder + row.why.second;
+        EXPECT_EQ(outcome.strErr, strEnglish);
         EXPECT_EQ(m_tree.Contents("mine/history"), m_strMine) << "nothing through the link";
         EXPECT_EQ(NamesIn(row.pszFolder),
                   std::set<std::string>{strPlanted.substr(strPlanted.rfind('/') + 1)})
