@@ -157,7 +157,7 @@ class desktop_shell_test : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_FALSE(RecordsFolder().empty()) << "run me from actions_desktop_shell.sh";
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        ASSERT_EQ(QGuiApplication::platformName(), QLatin1String(Platform()));
         // What this process was started with belongs to its own window: a
         // program it starts must never be given it.
         setenv("DESKTOP_STARTUP_ID", "launcher-1-host-1_TIME1", 1);
@@ -167,6 +167,8 @@ class desktop_shell_test : public ::testing::Test {
         unsetenv("DESKTOP_STARTUP_ID");
         unsetenv("XDG_ACTIVATION_TOKEN");
     }
+    // The Qt platform that the script runs the test on.
+    virtual const char* Platform() const { return "xcb"; }
 
     // Clicks the window as a user does, through the X server (xdotool), and
     // returns the X server's time of that click, which each startup id must
@@ -335,6 +337,31 @@ TEST_F(desktop_shell_test, started_programs_get_a_startup_id_and_never_ours) {
     expectStartup("xdg-open of the folder", strEnvironment);
     Run(m_tree.Path("bin/run.sh"), ACTION_OPEN_FILE, true);
     expectStartup("the program confirmed", TakeRecord("ran"));
+}
+
+// Run by the script on a Wayland compositor of its own.
+class desktop_shell_wayland_test : public desktop_shell_test {
+  protected:
+    const char* Platform() const override { return "wayland"; }
+};
+
+// Qt 6.4 asks activation tokens for its own windows only, so under Wayland a
+// request has no id to carry: the file manager's call gets the empty one, a
+// started program neither variable, and never one this process was started with.
+TEST_F(desktop_shell_wayland_test, requests_carry_no_startup_id_and_never_ours) {
+    m_tree.File("music/c.txt", "some text\n");
+    const std::string strPath = m_tree.Path("music/c.txt");
+    {
+        CStandInFileManager fileManager;
+        Run(strPath, ACTION_EXPLORE_FOLDER);
+        EXPECT_EQ(TakeFileManagerCall("ShowItems").strStartupId, "");
+        Run(strPath, ACTION_PROPERTIES);
+        EXPECT_EQ(TakeFileManagerCall("ShowItemProperties").strStartupId, "");
+    }
+    std::string strEnvironment;
+    Run(strPath, ACTION_OPEN_FILE);
+    EXPECT_EQ(TakeOpenRecord(&strEnvironment).size(), 2u);
+    EXPECT_EQ(strEnvironment, "DESKTOP_STARTUP_ID=(unset)\nXDG_ACTIVATION_TOKEN=(unset)\n");
 }
 
 TEST_F(desktop_shell_test, without_a_file_manager_the_fallbacks_show_the_item) {
