@@ -287,6 +287,14 @@ TEST_F(desktop_shell_test, file_manager_shows_the_file_selected_and_its_properti
     ExpectStartupIdAfter(properties.strStartupId, strTime);
     EXPECT_NE(items.strStartupId, properties.strStartupId) << "one id for two requests";
     EXPECT_EQ(FindRecord("ShowFolders-"), "") << "the folder was asked for besides the file";
+
+    // A folder itself is shown as a folder.
+    const std::string strFolder = m_tree.Path("music/a b");
+    EXPECT_TRUE(ShellExecuteA(m_handle.Handle(), "explore", strFolder.c_str(), nullptr, nullptr,
+                              SW_SHOWNORMAL));
+    const FileManagerCall folders = TakeFileManagerCall("ShowFolders");
+    EXPECT_EQ(folders.strUris, FileUriFromPath(strFolder) + "\n");
+    ExpectStartupIdAfter(folders.strStartupId, strTime);
 }
 
 TEST_F(desktop_shell_test, a_file_manager_that_cannot_select_the_file_shows_its_folder) {
