@@ -51,7 +51,7 @@ Open it anyway?</translation>
     <name>MainDialog</name>
     <message>
         <source>参照</source>
-        <translation>…</translation>
+        <translation>&amp;Browse…</translation>
     </message>
     <message>
         <source>サブフォルダも対象にする</source>
@@ -79,7 +79,7 @@ Open it anyway?</translation>
     </message>
     <message>
         <source>対象フォルダ</source>
-        <translation>Folder</translation>
+        <translation>&amp;Folder</translation>
     </message>
     <message>
         <source>オプション</source>
@@ -87,7 +87,7 @@ Open it anyway?</translation>
     </message>
     <message>
         <source>引いたファイル</source>
-        <translation>Drawn File</translation>
+        <translation>Draw&amp;n File</translation>
     </message>
     <message>
         <source>ファイルを開く</source>
@@ -135,7 +135,7 @@ Open it anyway?</translation>
     </message>
     <message>
         <source>引いたファイルに行う操作</source>
-        <translation>Action on the drawn file</translation>
+        <translation>A&amp;ction on the drawn file</translation>
     </message>
 </context>
 <context>

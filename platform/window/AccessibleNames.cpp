@@ -1,13 +1,17 @@
 #include "platform/window/AccessibleNames.h"
 
 #include "platform/system/resources/WindowStyles.h"
+#include "platform/window/DisplayText.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QWidget>
 
 namespace {
@@ -116,6 +120,27 @@ class CLabelFollowsField final : public QObject {
     QLabel* m_pLabel;
 };
 
+// A group box that names a field gives it its access key. Qt's group box
+// would hand its key to a child, and ours has none: the controls it frames
+// are the dialog's.
+class CGroupBoxKeyToField final : public QObject {
+  public:
+    CGroupBoxKeyToField(QGroupBox* pBox, QWidget* pField) : QObject(pBox), m_pField(pField) {
+        pBox->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* pEvent) override {
+        if (pEvent->type() != QEvent::Shortcut)
+            return false;
+        m_pField->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+
+  private:
+    QWidget* m_pField;
+};
+
 // The label names the field by its text and by the relation that the desktop's
 // accessibility bus reports.
 QString LabelledBy(QWidget* pLabelWidget, QWidget* pField) {
@@ -127,6 +152,15 @@ QString LabelledBy(QWidget* pLabelWidget, QWidget* pField) {
     return pLabel->text();
 }
 
+QString FramedBy(QGroupBox* pBox, QWidget* pField) {
+    if (pBox == nullptr)
+        return QString();
+    // The first field in the tab order that a box names takes its key.
+    if (pBox->findChild<CGroupBoxKeyToField*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
+        new CGroupBoxKeyToField(pBox, pField);
+    return WithoutAccessKeyMark(pBox->title());
+}
+
 QString NameOf(std::span<const DialogItem> items, std::span<QWidget* const> widgets,
                std::size_t nField) {
     if (nField > 0 && IsStaticText(items[nField - 1]))
@@ -134,7 +168,7 @@ QString NameOf(std::span<const DialogItem> items, std::span<QWidget* const> widg
 
     const QRect field = widgets[nField]->geometry();
     QWidget* pLeft = nullptr;
-    const QGroupBox* pGroup = nullptr;
+    QGroupBox* pGroup = nullptr;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const QRect other = widgets[i]->geometry();
         if (IsStaticText(items[i]) && (items[i].dwStyle & WS_VISIBLE) != 0 &&
@@ -142,14 +176,14 @@ QString NameOf(std::span<const DialogItem> items, std::span<QWidget* const> widg
             other.bottom() >= field.top() &&
             (pLeft == nullptr || other.right() > pLeft->geometry().right()))
             pLeft = widgets[i];
-        const auto* pBox = qobject_cast<const QGroupBox*>(widgets[i]);
+        auto* pBox = qobject_cast<QGroupBox*>(widgets[i]);
         if (pBox != nullptr && other.contains(field) &&
             (pGroup == nullptr || pGroup->geometry().contains(other)))
             pGroup = pBox;
     }
     if (pLeft != nullptr)
         return LabelledBy(pLeft, widgets[nField]);
-    return pGroup != nullptr ? pGroup->title() : QString();
+    return FramedBy(pGroup, widgets[nField]);
 }
 
 } // namespace
@@ -158,6 +192,21 @@ void NameFields(std::span<const DialogItem> items, std::span<QWidget* const> wid
     for (std::size_t i = 0; i < items.size() && i < widgets.size(); ++i) {
         if (IsField(items[i]))
             widgets[i]->setAccessibleName(NameOf(items, widgets, i));
+    }
+}
+
+void GiveHiddenLabelsTheirKeys(std::span<QWidget* const> widgets) {
+    for (QWidget* pWidget : widgets) {
+        auto* pLabel = qobject_cast<QLabel*>(pWidget);
+        if (pLabel == nullptr || pLabel->buddy() == nullptr || !pLabel->isHidden())
+            continue;
+        const QKeySequence key = QKeySequence::mnemonic(pLabel->text());
+        if (key.isEmpty())
+            continue;
+        QWidget* pField = pLabel->buddy();
+        auto* pShortcut = new QShortcut(key, pLabel->parentWidget());
+        QObject::connect(pShortcut, &QShortcut::activated, pField,
+                         [pField] { pField->setFocus(Qt::ShortcutFocusReason); });
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,19 +25,9 @@
 namespace {
 
 // The text a static control shows for its text: without SS_NOPREFIX an "&"
-// marks the access key and is not shown, and "&&" shows one "&".
+// marks the access key and is not shown.
 QString StaticDisplayText(const QString& text, bool bNoPrefix) {
-    if (bNoPrefix)
-        return text;
-    QString shown;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
-            ++i;
-        else if (text[i] == QLatin1Char('&'))
-            continue;
-        shown += text[i];
-    }
-    return shown;
+    return bNoPrefix ? text : WithoutAccessKeyMark(text);
 }
 
 class CEditNative final : public CNativeWindow {
@@ -73,11 +64,31 @@ class CButtonNative final : public CNativeWindow {
     }
 
   protected:
-    QString ShownText() const override { return m_pButton->text(); }
-    void Show(const QString& text) override { m_pButton->setText(text); }
+    QString ShownText() const override { return m_text; }
+    void Show(const QString& text) override {
+        m_text = text;
+        m_pButton->setText(text);
+        if (m_pButton->isCheckable())
+            return;
+        // A push button too narrow for its text shows an ellipsis in its
+        // place, as a short face; the whole text stays what a screen reader
+        // and the tooltip say, and its access key still clicks the button.
+        const QString whole = WithoutAccessKeyMark(text);
+        const int nMargin =
+            m_pButton->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, m_pButton);
+        const bool bFits = QFontMetrics(m_pButton->font()).horizontalAdvance(whole) + 2 * nMargin <=
+                           m_pButton->width();
+        m_pButton->setAccessibleName(bFits ? QString() : whole);
+        m_pButton->setToolTip(bFits ? QString() : whole);
+        if (!bFits) {
+            m_pButton->setText(QStringLiteral("…"));
+            m_pButton->setShortcut(QKeySequence::mnemonic(text));
+        }
+    }
 
   private:
     QAbstractButton* m_pButton;
+    QString m_text;
 };
 
 class CGroupBoxNative final : public CNativeWindow {

@@ -314,5 +314,6 @@ std::unique_ptr<CNativeWindow> CreateDialogWindow(CWnd* pWnd, const DialogTempla
         if (dialog.items[i].nClass == ControlClass::Static)
             NativeOf(windows[i])->SetText(NativeOf(windows[i])->Text());
     }
+    GiveHiddenLabelsTheirKeys(controls);
     return pNative;
 }

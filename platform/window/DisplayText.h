@@ -11,6 +11,10 @@
 QString DisplayText(const std::string& bytes);
 std::string BytesFromDisplay(const QString& text);
 
+// A control's text as it reads without its access key's mark: an "&" marks
+// the key and is not shown, "&&" shows one "&".
+QString WithoutAccessKeyMark(const QString& text);
+
 // A text of the window layer's own, written in UTF-8 in its source whatever the
 // locale's code set.
 inline QString Utf8Text(const char* pszText) {

@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """What a screen reader finds in velbrina's window over the accessibility bus.
 
-Usage: window_accessibility.py WILDCARD_NAME ACTION_NAME RESULT_START
+Usage: window_accessibility.py WILDCARD_NAME ACTION_NAME BROWSE_NAME RESULT_START [KEY=NAME]...
 
-The two drop-downs are named by their labels, whatever they show; the status
-line is the one status bar; and the draw that Enter starts is told to the
-screen reader as the status line's new name, which begins with RESULT_START.
+The two drop-downs are named by their labels, whatever they show; the browse
+button by its whole text; the status line is the one status bar; each access
+key (an xdotool chord such as alt+f) puts the focus on the control of that
+name; and the draw that Enter starts is told to the screen reader as the
+status line's new name, which begins with RESULT_START.
 """
 import os
 import subprocess
@@ -14,10 +16,11 @@ import sys
 # Nothing compiled is left in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from accessible_windows import Watch, controls, fail, wait_for, window  # noqa: E402
-from gi.repository import GLib  # noqa: E402
+from accessible_windows import Watch, controls, fail, has_state, wait_for, window  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
-wildcard_name, action_name, result_start = sys.argv[1:4]
+wildcard_name, action_name, browse_name, result_start = sys.argv[1:5]
+access_keys = [argument.split("=", 1) for argument in sys.argv[5:]]
 
 main = window("Velbrina")
 combos = sorted(c.get_name() for c in controls(main) if c.get_role_name() == "combo box")
@@ -27,6 +30,29 @@ if combos != sorted([wildcard_name, action_name]):
 status_bars = [c for c in controls(main) if c.get_role_name() == "status bar"]
 if len(status_bars) != 1:
     fail(f"{len(status_bars)} status bars, not one")
+
+buttons = [c.get_name() for c in controls(main) if c.get_role_name() == "push button"]
+if browse_name not in buttons:
+    fail(f"no button {browse_name!r} among {buttons}")
+
+
+def focused_name():
+    """The name of the control with the focus, or of the control whose part
+    has it (the edit field of a drop-down)."""
+    for control in controls(main):
+        if has_state(control, Atspi.StateType.FOCUSED):
+            parent = control.get_parent()
+            if control.get_name() == "" and parent is not None and parent != main:
+                return parent.get_name()
+            return control.get_name()
+    return None
+
+
+for chord, name in access_keys:
+    subprocess.run(["xdotool", "key", chord], check=True)
+    wait_for(lambda: focused_name() == name, f"{chord} putting the focus on {name!r} "
+             f"(it is on {focused_name()!r})")
+# The last key has left the focus in the folder field, where Enter draws.
 
 told = Watch("object:property-change:accessible-name")
 # The window has the keyboard focus, and Enter clicks its draw button.

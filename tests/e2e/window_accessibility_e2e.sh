@@ -24,13 +24,17 @@ echo song >"$work/tree/song.mp3"
 printf '%s\n' '[WindowData]' "ObjectPath=$work/tree" 'WildCard=*.mp3' >"$work/bin/velbrina.ini"
 export XDG_STATE_HOME=$work/state QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-# read LOCALE WILDCARD_NAME ACTION_NAME RESULT_START: one run of the window.
+# read LOCALE WILDCARD_NAME ACTION_NAME BROWSE_NAME RESULT_START [KEY=NAME]...:
+# one run of the window.
 read_window() {
-  LC_ALL=$1 "$work/bin/velbrina" >"$work/out.log" 2>&1 &
+  local locale=$1
+  shift
+  LC_ALL=$locale "$work/bin/velbrina" >"$work/out.log" 2>&1 &
   pid=$!
-  LC_ALL=$1 /usr/bin/python3 "$here/window_accessibility.py" "$2" "$3" "$4" ||
-    fail "in $1: $(cat "$work/out.log")"
+  LC_ALL=$locale /usr/bin/python3 "$here/window_accessibility.py" "$@" ||
+    fail "in $locale: $(cat "$work/out.log")"
   quit
 }
-read_window C.UTF-8 "ワイルドカード" "引いたファイルに行う操作" "1のファイルを発見"
-read_window en_US.UTF-8 "Wildcards:" "Action on the drawn file" "Files found: 1 "
+read_window C.UTF-8 "ワイルドカード" "引いたファイルに行う操作" "参照" "1のファイルを発見"
+read_window en_US.UTF-8 "Wildcards:" "Action on the drawn file" "Browse…" "Files found: 1 " \
+  "alt+n=Drawn File" "alt+c=Action on the drawn file" "alt+w=Wildcards:" "alt+f=Folder"

@@ -1,6 +1,7 @@
 // What a screen reader finds in a dialog made from a template: each field
 // named by the label before it, the label on its row or the group box around
-// it; buttons by their texts without the access key's '&'.
+// it; buttons by their texts without the access key's '&'; and the access keys
+// of those labels and group boxes, which take the focus to the fields.
 
 #include "platform/system/resources/WindowStyles.h"
 #include "platform/window/Dialog.h"
@@ -9,11 +10,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,6 +32,7 @@ constexpr int IDC_PUSH = 15;
 constexpr int IDC_LIVE = 16;
 constexpr int IDC_ALONE = 17;
 constexpr int IDC_PATTERN = 18;
+constexpr int IDC_NARROW = 19;
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 const DialogItem kItems[] = {
@@ -37,7 +42,7 @@ const DialogItem kItems[] = {
     {IDC_LEFT, ControlClass::Edit, "", 0, 150, 14, 40, 12, kChild | WS_BORDER | WS_TABSTOP},
     {-1, ControlClass::Static, "Lef&t", 0, 100, 16, 45, 8, kChild | SS_LEFT},
     // A label that is not shown, right before its field.
-    {-1, ControlClass::Static, "Hidden name", 0, 100, 44, 0, 0, WS_CHILD | SS_LEFT},
+    {-1, ControlClass::Static, "Hidden &name", 0, 100, 44, 0, 0, WS_CHILD | SS_LEFT},
     {IDC_HIDDEN, ControlClass::ComboBox, "", 0, 100, 44, 90, 60,
      kChild | WS_TABSTOP | CBS_DROPDOWNLIST},
     {IDC_CHECK, ControlClass::Button, "&Check", 0, 10, 80, 60, 10,
@@ -49,7 +54,10 @@ const DialogItem kItems[] = {
     {-1, ControlClass::Static, "&Pattern", 0, 100, 62, 40, 8, kChild | SS_LEFT},
     {IDC_PATTERN, ControlClass::ComboBox, "", 0, 145, 60, 50, 60,
      kChild | WS_TABSTOP | CBS_DROPDOWN},
-    {-1, ControlClass::Button, "Outer", 0, 5, 5, 90, 65, kChild | BS_GROUPBOX},
+    // A push button too narrow for its text.
+    {IDC_NARROW, ControlClass::Button, "&Browse the folders", 0, 140, 78, 20, 14,
+     kChild | WS_TABSTOP},
+    {-1, ControlClass::Button, "O&uter", 0, 5, 5, 90, 65, kChild | BS_GROUPBOX},
     {-1, ControlClass::Button, "Inner", 0, 7, 34, 80, 30, kChild | BS_GROUPBOX},
 };
 const DialogTemplate kDialogs[] = {{IDD_NAMES, "Names", "ＭＳ Ｐゴシック", 9, 0, 0, 200, 120,
@@ -142,13 +150,44 @@ TEST(accessible_names_test, combo_boxes_keep_their_names_and_status_lines_tell_t
     });
 }
 
-// A label's access key goes to the field it names, and it shows underlined
-// rather than as "&"; the label is greyed while its field is disabled.
-TEST(accessible_names_test, a_label_gives_its_access_key_to_its_field) {
+// Each access key reaches its control, whatever has the focus: a label's and
+// a group box's the field they name, a hidden label's too; a label shows its
+// key underlined rather than as "&", and is greyed while its field is
+// disabled.
+TEST(accessible_names_test, every_access_key_reaches_its_control) {
     TestApplication();
     AfxSetResourceHandle(&kModule);
     CNamesDlg dlg;
     RunModal(dlg, [&](QWidget* pWindow) {
+        QApplication::setActiveWindow(pWindow);
+        const struct {
+            Qt::Key key;
+            int nId;
+        } rows[] = {
+            {Qt::Key_P, IDC_PATTERN}, // a label right before its field
+            {Qt::Key_T, IDC_LEFT},    // a label on the field's row
+            {Qt::Key_N, IDC_HIDDEN},  // a label that is not shown
+            {Qt::Key_U, IDC_GROUPED}, // the group box around the field
+            {Qt::Key_C, IDC_CHECK},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.nId);
+            QWidget* pAlone = ControlOf(dlg, IDC_ALONE);
+            pAlone->setFocus();
+            QTest::keyClick(pAlone, row.key, Qt::AltModifier);
+            QWidget* pControl = ControlOf(dlg, row.nId);
+            EXPECT_TRUE(pControl->hasFocus() ||
+                        pControl->isAncestorOf(QApplication::focusWidget()));
+        }
+        // A push button's key clicks it, a narrow one's too.
+        for (const auto& [key, nId] : {std::pair(Qt::Key_S, IDC_PUSH), {Qt::Key_B, IDC_NARROW}}) {
+            SCOPED_TRACE(nId);
+            QSignalSpy clicks(qobject_cast<QPushButton*>(ControlOf(dlg, nId)),
+                              &QAbstractButton::clicked);
+            QTest::keyClick(ControlOf(dlg, IDC_ALONE), key, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return clicks.size() == 1; }, 5000));
+        }
+
         QWidget* pPattern = ControlOf(dlg, IDC_PATTERN);
         QLabel* pLabel = nullptr;
         for (auto* pCandidate : pWindow->findChildren<QLabel*>())
@@ -156,16 +195,43 @@ TEST(accessible_names_test, a_label_gives_its_access_key_to_its_field) {
                 pLabel = pCandidate;
         ASSERT_NE(pLabel, nullptr);
         EXPECT_EQ(pLabel->text(), "&Pattern");
-        QWidget* pAlone = ControlOf(dlg, IDC_ALONE);
-        pAlone->setFocus();
-        QApplication::setActiveWindow(pWindow);
-        QTest::keyClick(pAlone, Qt::Key_P, Qt::AltModifier);
-        QTRY_VERIFY(pPattern->hasFocus() || pPattern->isAncestorOf(QApplication::focusWidget()));
-        // It is greyed with its field.
         dlg.GetDlgItem(IDC_PATTERN)->EnableWindow(FALSE);
         EXPECT_FALSE(pLabel->isEnabled());
         dlg.GetDlgItem(IDC_PATTERN)->EnableWindow(TRUE);
         EXPECT_TRUE(pLabel->isEnabled());
+    });
+}
+
+// A push button too narrow for its text shows an ellipsis, and says its whole
+// text to a screen reader and in its tooltip. One whose
+// text fits shows it and has no tooltip.
+TEST(accessible_names_test, a_button_too_narrow_for_its_text_shows_an_ellipsis) {
+    TestApplication();
+    AfxSetResourceHandle(&kModule);
+    CNamesDlg dlg;
+    RunModal(dlg, [&](QWidget* pWindow) {
+        QApplication::setActiveWindow(pWindow);
+        const struct {
+            int nId;
+            const char* pszFace;
+            const char* pszName;
+            const char* pszTip;
+        } rows[] = {
+            {IDC_NARROW, "…", "Browse the folders", "Browse the folders"},
+            {IDC_PUSH, "Pu&sh", "Push", ""},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.pszName);
+            auto* pButton = qobject_cast<QPushButton*>(ControlOf(dlg, row.nId));
+            ASSERT_NE(pButton, nullptr);
+            EXPECT_EQ(pButton->text().toStdString(), row.pszFace);
+            EXPECT_EQ(AccessibleName(pButton), row.pszName);
+            EXPECT_EQ(pButton->toolTip().toStdString(), row.pszTip);
+        }
+        // The program reads back the text it set.
+        CString strText;
+        dlg.GetDlgItem(IDC_NARROW)->GetWindowTextA(strText);
+        EXPECT_EQ(strText.Str(), "&Browse the folders");
     });
 }
 

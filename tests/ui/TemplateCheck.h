@@ -102,7 +102,14 @@ inline void ExpectControlsOfTemplate(const CWnd& dlg, QWidget* pWindow,
         }
         ASSERT_NE(pWidget, nullptr);
         EXPECT_EQ(KindOf(pWidget), row.kind);
-        EXPECT_EQ(ShownText(pWidget), text);
+        // A push button too narrow for its text shows an ellipsis, and the
+        // text in its tooltip.
+        if (!pWidget->toolTip().isEmpty()) {
+            EXPECT_EQ(ShownText(pWidget), QStringLiteral("…"));
+            EXPECT_EQ(pWidget->toolTip(), QString(text).remove(QLatin1Char('&')));
+        } else {
+            EXPECT_EQ(ShownText(pWidget), text);
+        }
         EXPECT_EQ(pWidget->isEnabled(), row.bEnabled);
         // WS_VISIBLE: a hidden control of the template stays hidden.
         EXPECT_EQ(pWidget->isVisible(), (row.dwStyle & 0x10000000) != 0);

@@ -4,18 +4,26 @@
 
 #include "DrawWindow.h"
 #include "engine/StatusLine.h"
+#include "platform/system/resources/WindowStyles.h"
 #include "platform/system/text/Translation.h"
 #include "support/Language.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTimer>
+#include <optional>
+#include <set>
+#include <span>
 
 namespace {
 
@@ -102,7 +110,7 @@ TEST_F(WindowLanguagesTest, every_control_is_named_and_shows_its_text_whole) {
           "ファイルを引く", "引いたファイル", "引いたときに自動実行", "引いたファイルに行う操作",
           "実行"}},
         {"en",
-         {"Folder", "…", "Include subfolders", "Wildcards:", "Reuse search", "Draw a File",
+         {"Folder", "Browse…", "Include subfolders", "Wildcards:", "Reuse search", "Draw a File",
           "Drawn File", "Run after each draw", "Action on the drawn file", "Go"}},
     };
     const int ids[] = {IDC_FOLDER, IDC_BROWSE, IDC_SUBFOLDERS,   IDC_WILDCARD, IDC_NO_RESEARCH,
@@ -130,6 +138,113 @@ TEST_F(WindowLanguagesTest, every_control_is_named_and_shows_its_text_whole) {
             expectWhole("while a search runs");
         });
     }
+}
+
+// In English each control has an access key of its own (the OK and Cancel of
+// a dialog have Enter and Esc), and Alt with it reaches the control from
+// wherever the focus is: a field through the label or the group box that
+// names it. The browse button shows a short face and says its whole text.
+TEST_F(WindowLanguagesTest, every_english_control_has_an_access_key_of_its_own) {
+    m_tree.File("music/1.mp3");
+    Setting("ObjectPath", m_tree.Path("music"));
+    // Go copies the path: nothing leaves the test.
+    Setting("FileAction", "4");
+    ShowTextsIn("en");
+    struct Row {
+        Qt::Key key;
+        int nId;
+    };
+    // Draw comes before the keys that change what a draw does.
+    const Row mainRows[] = {
+        {Qt::Key_F, IDC_FOLDER},       {Qt::Key_B, IDC_BROWSE}, {Qt::Key_S, IDC_SUBFOLDERS},
+        {Qt::Key_W, IDC_WILDCARD},     {Qt::Key_D, IDC_DRAW},   {Qt::Key_N, IDC_RESULT},
+        {Qt::Key_A, IDC_AUTO_EXECUTE}, {Qt::Key_C, IDC_ACTION}, {Qt::Key_G, IDC_EXECUTE},
+        {Qt::Key_R, IDC_NO_RESEARCH},
+    };
+    const Row optionRows[] = {
+        {Qt::Key_D, IDC_NO_REPEAT},       {Qt::Key_L, IDC_CLEAR_HISTORY},
+        {Qt::Key_I, IDC_SKIP_HIDDEN},     {Qt::Key_O, IDC_ONE_FILE_SYSTEM},
+        {Qt::Key_X, IDC_EXCLUDE_FOLDERS},
+    };
+    // The rows name every tab stop of the template but OK and Cancel, each
+    // with a key of its own.
+    auto expectEveryStop = [](UINT nTemplate, std::span<const Row> rows) {
+        std::set<int> ids;
+        std::set<int> keys;
+        for (const Row& row : rows) {
+            ids.insert(row.nId);
+            keys.insert(row.key);
+        }
+        EXPECT_EQ(keys.size(), rows.size()) << "a key doubled";
+        std::set<int> stops;
+        for (const DialogItem& item : FindDialogTemplate(ProgramResources(), nTemplate)->items) {
+            if ((item.dwStyle & WS_TABSTOP) != 0 && item.nId != IDOK && item.nId != IDCANCEL)
+                stops.insert(item.nId);
+        }
+        EXPECT_EQ(ids, stops) << nTemplate;
+    };
+    expectEveryStop(IDD_MAIN, mainRows);
+    expectEveryStop(IDD_OPTIONS, optionRows);
+    // Alt and the key from another control: a push button is clicked, any
+    // other control has the focus now.
+    auto expectReached = [](const CWnd& dlg, std::span<const Row> rows, std::size_t i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.nId);
+        // A box that was open has given the window back.
+        QApplication::setActiveWindow(WindowOf(dlg));
+        QWidget* pFrom = ControlOf(dlg, rows[(i + 1) % rows.size()].nId);
+        pFrom->setFocus();
+        QWidget* pControl = ControlOf(dlg, row.nId);
+        auto* pPush = qobject_cast<QPushButton*>(pControl);
+        std::optional<QSignalSpy> clicks;
+        if (pPush != nullptr)
+            clicks.emplace(pPush, &QAbstractButton::clicked);
+        QTest::keyClick(pFrom, row.key, Qt::AltModifier);
+        if (pPush != nullptr) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return clicks->size() == 1; }, 5000));
+        } else {
+            EXPECT_TRUE(pControl->hasFocus() ||
+                        pControl->isAncestorOf(QApplication::focusWidget()));
+        }
+    };
+
+    CDrawDlgProbe dlg;
+    Run(dlg, [&] {
+        auto* pBrowse = qobject_cast<QPushButton*>(ControlOf(dlg, IDC_BROWSE));
+        ASSERT_NE(pBrowse, nullptr);
+        EXPECT_EQ(pBrowse->text(), QStringLiteral("…"));
+        EXPECT_EQ(pBrowse->toolTip(), QStringLiteral("Browse…"));
+        // Go and the lock are enabled by a draw.
+        Draw(dlg);
+        for (std::size_t i = 0; i < std::size(mainRows); ++i) {
+            // The chooser opens once the key's click has shown: cancelled
+            // as soon as it is up.
+            QTimer chooserWatch;
+            bool bChooser = false;
+            QObject::connect(&chooserWatch, &QTimer::timeout, [&] {
+                if (auto* pChooser = qobject_cast<QDialog*>(OpenModalWindow())) {
+                    bChooser = true;
+                    pChooser->reject();
+                }
+            });
+            if (mainRows[i].nId == IDC_BROWSE)
+                chooserWatch.start(10);
+            expectReached(dlg, mainRows, i);
+            if (mainRows[i].nId == IDC_BROWSE) {
+                EXPECT_TRUE(bChooser);
+            }
+            if (mainRows[i].nId == IDC_DRAW) {
+                EXPECT_TRUE(WaitForIdle(dlg));
+            }
+        }
+        // Go has run the chosen action.
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), m_tree.Path("music/1.mp3"));
+    });
+    CDialog options(IDD_OPTIONS);
+    RunModal(options, [&](QWidget*) {
+        for (std::size_t i = 0; i < std::size(optionRows); ++i)
+            expectReached(options, optionRows, i);
+    });
 }
 
 // The longest status lines, in both languages: seven-digit counts, with the
