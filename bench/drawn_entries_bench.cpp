@@ -31,17 +31,17 @@ SearchTables& Tables() {
     static SearchTables s_tables;
     static const bool s_bFilled = [] {
         SearchTables& tables = s_tables;
-        tables.folderTable.Append(TableEntry{-1, tables.namePool.AddName("/srv/music")});
+        tables.folderTable.Append(TableEntry{-1, 0, tables.namePool.AddName("/srv/music")});
         for (std::size_t i = 1; i < kFolders; ++i) {
             const std::string name = "album " + std::to_string(100000 + i);
-            tables.folderTable.Append(TableEntry{static_cast<std::int32_t>((i - 1) / 16),
+            tables.folderTable.Append(TableEntry{static_cast<std::int32_t>((i - 1) / 16), 0,
                                                  tables.namePool.AddName(name.c_str())});
         }
         for (std::size_t i = 0; i < kFolders; ++i) {
             const std::size_t nCount = i % 20 == 0 ? kManyFiles : kFewFiles;
             for (std::size_t k = 0; k < nCount; ++k) {
                 const std::string name = std::to_string(k) + " nocturne in blue.mp3";
-                tables.fileTable.Append(TableEntry{static_cast<std::int32_t>(i),
+                tables.fileTable.Append(TableEntry{static_cast<std::int32_t>(i), 0,
                                                    tables.namePool.AddName(name.c_str())});
             }
         }

@@ -58,7 +58,7 @@ const CBenchTree& Tree() {
 
 // Breadth first, as the walk goes; the number of entries seen.
 std::size_t WalkWithListing(const std::string& root) {
-    CListingQueue listings(root);
+    CListingQueue listings({root});
     std::vector<std::string> queue{root};
     std::size_t nEntries = 0;
     for (std::size_t i = 0; i < queue.size(); ++i) {

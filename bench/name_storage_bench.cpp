@@ -78,7 +78,7 @@ void BM_EntryTable_BulkMremap(benchmark::State& state) {
     for (auto _ : state) {
         CEntryTable table(100000);
         for (std::size_t i = 0; i < nEntries; ++i)
-            table.Append(TableEntry{static_cast<std::int32_t>(i), nullptr});
+            table.Append(TableEntry{static_cast<std::int32_t>(i), 0, nullptr});
         benchmark::DoNotOptimize(table.GetAt(nEntries - 1));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(nEntries));
@@ -90,7 +90,7 @@ void BM_EntryTable_Vector(benchmark::State& state) {
         std::vector<TableEntry> table;
         table.reserve(100000);
         for (std::size_t i = 0; i < nEntries; ++i)
-            table.push_back(TableEntry{static_cast<std::int32_t>(i), nullptr});
+            table.push_back(TableEntry{static_cast<std::int32_t>(i), 0, nullptr});
         benchmark::DoNotOptimize(table.back());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(nEntries));

@@ -101,7 +101,7 @@ bool TakeBackDraws(const SearchJob& job, const std::vector<std::string>& paths) 
         return false;
     const std::uint64_t nKey = SearchHistoryKey(job.walk);
     for (const std::string& strPath : paths)
-        if (std::uint64_t nFile = 0; HashOfPathBelow(job.walk.szFolder, strPath, nFile))
+        if (std::uint64_t nFile = 0; HashOfFoundPath(job.walk, strPath, nFile))
             history.TakeBack(nKey, nFile);
     return history.Save();
 }

@@ -35,12 +35,13 @@ std::uint64_t HashBelow(std::uint64_t nFolder, std::string_view name) {
     return Mix((nFolder ^ HashOfBytes(name)) * 0x9E3779B97F4A7C15ull);
 }
 
-bool HashOfPathBelow(std::string_view folder, std::string_view path, std::uint64_t& nHash) {
+bool HashOfPathBelow(std::string_view folder, std::string_view path, std::uint64_t& nHash,
+                     std::uint64_t nFolder) {
     if (path.size() <= folder.size() + 1 || !path.starts_with(folder) ||
         path[folder.size()] != PATH_SEPARATOR)
         return false;
     std::string_view rest = path.substr(folder.size() + 1);
-    nHash = 0;
+    nHash = nFolder;
     for (std::size_t nSlash; (nSlash = rest.find(PATH_SEPARATOR)) != std::string_view::npos;) {
         nHash = HashBelow(nHash, rest.substr(0, nSlash));
         rest.remove_prefix(nSlash + 1);

@@ -4,6 +4,7 @@
 #include "platform/system/base/WinTypes.h"
 #include "platform/system/text/FileUri.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,14 +39,43 @@ std::string NormalFolderPath(const std::string& strFolder) {
 
 std::uint64_t SearchHistoryKey(const WalkOptions& walk) {
     // A zero byte is in no path, wildcard list or flag: the fields cannot run
-    // into each other.
-    std::string strKey = "search key 2";
-    for (const std::string& strField :
-         {std::string{char('0' + walk.bSubFolder), char('0' + walk.bSkipHidden),
-                      char('0' + walk.bOneFileSystem)},
-          NormalFolderPath(walk.szFolder), walk.szWildCard, walk.szExcludeFolders}) {
+    // into each other. Version 3 ends its roots with a field of its count,
+    // so that no list of roots reads as another.
+    const bool bOneRoot = walk.szMoreFolders.empty();
+    std::string strKey = bOneRoot ? "search key 2" : "search key 3";
+    std::vector<std::string> fields = {std::string{char('0' + walk.bSubFolder),
+                                                   char('0' + walk.bSkipHidden),
+                                                   char('0' + walk.bOneFileSystem)}};
+    for (std::string_view root : WalkRoots(walk))
+        fields.push_back(NormalFolderPath(std::string(root)));
+    if (!bOneRoot)
+        fields.push_back(std::to_string(fields.size() - 1));
+    fields.push_back(walk.szWildCard);
+    fields.push_back(walk.szExcludeFolders);
+    for (const std::string& strField : fields) {
         strKey += '\0';
         strKey += strField;
     }
     return HashOfBytes(strKey);
+}
+
+std::vector<std::uint64_t> RootHashes(const WalkOptions& walk) {
+    if (walk.szMoreFolders.empty())
+        return {0};
+    std::vector<std::uint64_t> hashes;
+    for (std::string_view root : WalkRoots(walk))
+        hashes.push_back(HashOfBytes(NormalFolderPath(std::string(root))));
+    return hashes;
+}
+
+bool HashOfFoundPath(const WalkOptions& walk, std::string_view path, std::uint64_t& nHash) {
+    const std::vector<std::string_view> roots = WalkRoots(walk);
+    std::size_t nBelow = roots.size();
+    for (std::size_t i = 0; i < roots.size(); ++i)
+        if (path.size() > roots[i].size() && path.starts_with(roots[i]) &&
+            path[roots[i].size()] == PATH_SEPARATOR &&
+            (nBelow == roots.size() || roots[i].size() > roots[nBelow].size()))
+            nBelow = i;
+    return nBelow < roots.size() &&
+           HashOfPathBelow(roots[nBelow], path, nHash, RootHashes(walk)[nBelow]);
 }

@@ -14,12 +14,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct TableEntry {
-    // Folder table: the parent folder's index, -1 for the root folder.
+    // Folder table: the parent folder's index, -1 for a root, the folder that
+    // the walk started from (the walk's roots are its first entries).
     // File table: the index of the folder that holds the file.
     std::int32_t nParent;
-    // The name as the listing gave it; for the root, the search's folder text.
+    // The index, among the walk's roots, of the root that the folder (or the
+    // file's folder) lies below, or is.
+    std::int32_t nRoot;
+    // The name as the listing gave it; for a root, the folder text as given.
     const char* pszName;
 };
 
@@ -63,6 +68,10 @@ struct SearchTables {
     CNamePool namePool;
     FolderTable folderTable{10000};
     FileTable fileTable{100000};
+    // For each root of the walk that filled the tables, what the hashes of
+    // the files below it begin from (RootHashes, engine/SearchKey.h): one
+    // root's, 0, until a walk says otherwise.
+    std::vector<std::uint64_t> rootHashes{0};
     // Made by the first walk or draw that needs the files' hashes.
     std::unique_ptr<TableHashes> pHashes;
 };
@@ -79,7 +88,7 @@ struct FolderChain {
 };
 
 // Replaces strPath with the full path of the folder at nIndex of the folder
-// table: the root's name as it was given, then a separator and a name for each
+// table: its root's name as it was given, then a separator and a name for each
 // level below it. A root that ends in the separator keeps it, so the join
 // doubles it.
 void BuildFolderPath(const SearchTables& tables, std::int32_t nIndex, std::string& strPath);

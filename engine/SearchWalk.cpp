@@ -1,4 +1,5 @@
 #include "engine/SearchJob.h"
+#include "engine/SearchKey.h"
 #include "engine/SearchTables.h"
 #include "engine/TableHashes.h"
 #include "platform/system/listing/DotNames.h"
@@ -32,8 +33,9 @@ struct WalkRules {
 
 // The name is measured once, for both the match and the copy into the pool.
 // A folder appended to the table is queued for listing in the same order.
+// nFolder lies below (or is) the root nRoot.
 void HandleEntry(SearchJob& job, const WalkRules& rules, CListingQueue& queue, std::int32_t nFolder,
-                 const ListingEntry& entry) {
+                 std::int32_t nRoot, const ListingEntry& entry) {
     const char* pszName = entry.pszName;
     // "." and ".." are hidden names too.
     if (pszName[0] == '.' && (job.walk.bSkipHidden || IsDotOrDotDot(pszName)))
@@ -44,7 +46,7 @@ void HandleEntry(SearchJob& job, const WalkRules& rules, CListingQueue& queue, s
         if (job.walk.bSubFolder && !(rules.bExcludes && rules.excludes.Matches(pszName, nLength))) {
             SearchTables& tables = rules.tables;
             tables.folderTable.Append(
-                TableEntry{nFolder, tables.namePool.AddName(pszName, nLength)});
+                TableEntry{nFolder, nRoot, tables.namePool.AddName(pszName, nLength)});
             if (rules.pHashes)
                 HashFolderEntry(*rules.pHashes, nFolder, pszName, nLength);
             queue.Queue(static_cast<std::size_t>(nFolder), entry, nLength);
@@ -53,7 +55,8 @@ void HandleEntry(SearchJob& job, const WalkRules& rules, CListingQueue& queue, s
     }
     if (rules.wildcards.Matches(pszName, nLength)) {
         SearchTables& tables = rules.tables;
-        tables.fileTable.Append(TableEntry{nFolder, tables.namePool.AddName(pszName, nLength)});
+        tables.fileTable.Append(
+            TableEntry{nFolder, nRoot, tables.namePool.AddName(pszName, nLength)});
         if (rules.pHashes)
             HashFileEntry(*rules.pHashes, nFolder, pszName, nLength);
         job.dwProgress.store(static_cast<DWORD>(tables.fileTable.GetSize()),
@@ -66,13 +69,15 @@ void HandleEntry(SearchJob& job, const WalkRules& rules, CListingQueue& queue, s
 bool ListFolder(SearchJob& job, const WalkRules& rules, CListingQueue& queue, std::int32_t nFolder,
                 std::string& strPath) {
     BuildFolderPath(rules.tables, nFolder, strPath);
+    const std::int32_t nRoot =
+        rules.tables.folderTable.GetAt(static_cast<std::size_t>(nFolder)).nRoot;
     ListingEntry entry;
     CFolderListing* pListing = OpenListingInQueue(&queue, strPath.c_str(), &entry);
     if (!pListing)
         return true;
     bool bStopped = false;
     for (;;) {
-        HandleEntry(job, rules, queue, nFolder, entry);
+        HandleEntry(job, rules, queue, nFolder, nRoot, entry);
         if (!NextListingEntry(pListing, &entry))
             break;
         if (StopRequested(job)) {
@@ -87,10 +92,10 @@ bool ListFolder(SearchJob& job, const WalkRules& rules, CListingQueue& queue, st
 // The breadth-first walk: the folder table is the queue, read by index while
 // listing appends to it. False when a stop request ended it early.
 bool Walk(SearchJob& job, TableHashes* pHashes, std::string& strPath) {
-    // The queue's folders are the folder table's, in its order, the root
-    // first, so the root's device is the one kept to. Only a walk below its
-    // root has folders to read ahead.
-    CListingQueue queue(job.walk.szFolder, job.walk.bSubFolder ? job.nListingThreads : 1,
+    // The queue's folders are the folder table's, in its order, the roots
+    // first, so that each root's device is the one kept to below it. Only a
+    // walk below its roots has folders to read ahead.
+    CListingQueue queue(WalkRoots(job.walk), job.walk.bSubFolder ? job.nListingThreads : 1,
                         job.walk.bOneFileSystem != 0);
     const WalkRules rules(job, pHashes);
     const CHashSet* pNoting = nullptr;
@@ -114,7 +119,13 @@ void WalkIntoTables(SearchJob& job) {
     tables.fileTable.Clear();
     tables.namePool.Reset();
     job.dwProgress.store(0, std::memory_order_relaxed);
-    tables.folderTable.Append(TableEntry{-1, tables.namePool.AddName(job.walk.szFolder.c_str())});
+    const std::vector<std::string_view> roots = WalkRoots(job.walk);
+    for (std::size_t n = 0; n < roots.size(); ++n)
+        tables.folderTable.Append(
+            TableEntry{-1, static_cast<std::int32_t>(n),
+                       tables.namePool.AddName(roots[n].data(), roots[n].size())});
+    // (Each root is a std::string's text, so its terminator follows it.)
+    tables.rootHashes = RootHashes(job.walk);
 
     std::string strPath;
     TableHashes* pHashes = job.bNoRepeat ? &BeginTableHashes(tables) : nullptr;

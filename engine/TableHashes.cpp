@@ -56,7 +56,8 @@ TableHashes& BeginTableHashes(SearchTables& tables) {
         tables.pHashes = std::make_unique<TableHashes>();
     TableHashes& hashes = *tables.pHashes;
     hashes.nGeneration = ~std::uint64_t{0};
-    hashes.folders.assign(1, 0);
+    // The walk's roots are the first folders.
+    hashes.folders = tables.rootHashes;
     hashes.files.Clear();
     hashes.pNoting = nullptr;
     hashes.noted.clear();
@@ -93,7 +94,7 @@ std::span<const std::uint64_t> TableFileHashes(SearchTables& tables) {
     // As the walk would have made them: parents come before their folders in
     // the table, and the files after the folders that hold them.
     TableHashes& hashes = BeginTableHashes(tables);
-    for (std::size_t i = 1; i < tables.folderTable.GetSize(); ++i) {
+    for (std::size_t i = tables.rootHashes.size(); i < tables.folderTable.GetSize(); ++i) {
         const TableEntry& folder = tables.folderTable.GetAt(i);
         HashFolderEntry(hashes, folder.nParent, folder.pszName, std::strlen(folder.pszName));
     }

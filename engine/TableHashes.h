@@ -23,7 +23,8 @@ class CHashSet;
 struct TableHashes {
     // The file table's generation that the file hashes are those of.
     std::uint64_t nGeneration = ~std::uint64_t{0};
-    // Every folder's, while a walk makes them; the root's is 0.
+    // Every folder's, while a walk makes them; the roots' are the tables'
+    // rootHashes.
     std::vector<std::uint64_t> folders;
     // Bulk memory, as the file table: each page of the hashes of a large walk
     // is written once, never copied as a vector's would be while it grows.
@@ -49,7 +50,7 @@ struct TableHashes {
 };
 
 // For the walk as it appends to the tables, and for TableFileHashes after
-// one: BeginTableHashes, then a call for each folder below the root and each
+// one: BeginTableHashes, then a call for each folder below the roots and each
 // file, in the tables' order, then EndTableHashes.
 TableHashes& BeginTableHashes(SearchTables& tables);
 void HashFolderEntry(TableHashes& hashes, std::int32_t nParent, const char* pszName,

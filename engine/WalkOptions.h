@@ -6,10 +6,17 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct WalkOptions {
-    // The folder to search, as the user gave it.
+    // The folder to search, as the user gave it: the walk's first root.
     std::string szFolder;
+    // The walk's further roots, in order, walked in the same breadth-first
+    // walk as szFolder, whose queue starts with all of them; a folder met
+    // under two is listed once, under the first to meet it. The window and
+    // velbrina-draw search one folder and give none.
+    std::vector<std::string> szMoreFolders;
     // 1: the folders below szFolder take part.
     std::uint8_t bSubFolder = 0;
     // The wildcard list that file names must match.
@@ -25,3 +32,10 @@ struct WalkOptions {
     // name matches is not entered. Empty: none is left out.
     std::string szExcludeFolders;
 };
+
+// The walk's roots in order: szFolder, then szMoreFolders.
+inline std::vector<std::string_view> WalkRoots(const WalkOptions& walk) {
+    std::vector<std::string_view> roots = {walk.szFolder};
+    roots.insert(roots.end(), walk.szMoreFolders.begin(), walk.szMoreFolders.end());
+    return roots;
+}

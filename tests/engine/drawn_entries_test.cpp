@@ -26,13 +26,13 @@ void FillTables(SearchTables& tables, std::size_t nCount) {
     tables.folderTable.Clear();
     tables.fileTable.Clear();
     tables.namePool.Reset();
-    tables.folderTable.Append(TableEntry{-1, tables.namePool.AddName("/srv/music")});
+    tables.folderTable.Append(TableEntry{-1, 0, tables.namePool.AddName("/srv/music")});
     for (std::int32_t i = 1; i < 5; ++i)
         tables.folderTable.Append(
-            TableEntry{i / 2, tables.namePool.AddName(("disc " + std::to_string(i)).c_str())});
+            TableEntry{i / 2, 0, tables.namePool.AddName(("disc " + std::to_string(i)).c_str())});
     for (std::size_t k = 0; k < nCount; ++k)
         tables.fileTable.Append(
-            TableEntry{static_cast<std::int32_t>(k % 5),
+            TableEntry{static_cast<std::int32_t>(k % 5), 0,
                        tables.namePool.AddName(("track " + std::to_string(k)).c_str())});
 }
 

@@ -12,7 +12,7 @@ void SetFolders(SearchTables& tables,
     tables.folderTable.Clear();
     tables.namePool.Reset();
     for (const auto& [nParent, pszName] : entries)
-        tables.folderTable.Append(TableEntry{nParent, tables.namePool.AddName(pszName)});
+        tables.folderTable.Append(TableEntry{nParent, 0, tables.namePool.AddName(pszName)});
 }
 
 // The entries the table's storage holds.
@@ -50,10 +50,10 @@ TEST(search_tables_test, paths_of_any_length_and_depth) {
     std::string name(255, 'd');
     tables.folderTable.Clear();
     tables.namePool.Reset();
-    tables.folderTable.Append(TableEntry{-1, tables.namePool.AddName("/r")});
+    tables.folderTable.Append(TableEntry{-1, 0, tables.namePool.AddName("/r")});
     std::string expected = "/r";
     for (std::int32_t i = 0; i < 5000; ++i) {
-        tables.folderTable.Append(TableEntry{i, tables.namePool.AddName(name.c_str())});
+        tables.folderTable.Append(TableEntry{i, 0, tables.namePool.AddName(name.c_str())});
         expected += "/" + name;
     }
     EXPECT_EQ(PathOf(tables, 5000), expected);
@@ -67,7 +67,7 @@ TEST(search_tables_test, tables_start_reserved_and_clearing_keeps_their_storage)
 
     tables.fileTable.Clear();
     for (std::int32_t i = 0; i <= 100000; ++i)
-        tables.fileTable.Append(TableEntry{i, "f"});
+        tables.fileTable.Append(TableEntry{i, 0, "f"});
     std::size_t nGrown = Capacity(tables.fileTable);
     EXPECT_GT(nGrown, 100000u);
     EXPECT_EQ(tables.fileTable.GetAt(100000).nParent, 100000);
@@ -75,7 +75,7 @@ TEST(search_tables_test, tables_start_reserved_and_clearing_keeps_their_storage)
     EXPECT_EQ(tables.fileTable.GetSize(), 0u);
     EXPECT_EQ(Capacity(tables.fileTable), nGrown);
     for (std::int32_t i = 0; i <= 100000; ++i)
-        tables.fileTable.Append(TableEntry{i, "f"});
+        tables.fileTable.Append(TableEntry{i, 0, "f"});
     EXPECT_EQ(Capacity(tables.fileTable), nGrown) << "the next search appends without growing";
     tables.fileTable.Clear();
 }
@@ -88,7 +88,7 @@ TEST(search_tables_test, entries_keep_their_values_through_every_doubling) {
     const std::int32_t nEntries = 1700000;
     for (std::int32_t i = 0; i < nEntries; ++i) {
         tables.fileTable.Append(
-            TableEntry{i, reinterpret_cast<const char*>(std::uintptr_t{1} + i)});
+            TableEntry{i, 0, reinterpret_cast<const char*>(std::uintptr_t{1} + i)});
         if (Capacity(tables.fileTable) != nCapacity) {
             EXPECT_EQ(Capacity(tables.fileTable), 2 * nCapacity) << "at entry " << i;
             nCapacity = Capacity(tables.fileTable);

@@ -47,7 +47,7 @@ std::vector<std::uint64_t> Walk(SearchTables& tables, std::size_t nFiles, std::s
     tables.folderTable.Clear();
     tables.fileTable.Clear();
     tables.namePool.Reset();
-    tables.folderTable.Append(TableEntry{-1, tables.namePool.AddName("/srv/music")});
+    tables.folderTable.Append(TableEntry{-1, 0, tables.namePool.AddName("/srv/music")});
     TableHashes& hashes = BeginTableHashes(tables);
     std::vector<std::uint64_t> folders = {0};
     std::vector<std::uint64_t> files;
@@ -59,13 +59,14 @@ std::vector<std::uint64_t> Walk(SearchTables& tables, std::size_t nFiles, std::s
         if (random() % 8 == 0) {
             const auto nParent = static_cast<std::int32_t>(random() % folders.size());
             const std::string name = "disc " + std::to_string(folders.size());
-            tables.folderTable.Append(TableEntry{nParent, tables.namePool.AddName(name.c_str())});
+            tables.folderTable.Append(
+                TableEntry{nParent, 0, tables.namePool.AddName(name.c_str())});
             HashFolderEntry(hashes, nParent, name.c_str(), name.size());
             folders.push_back(HashBelow(folders[static_cast<std::size_t>(nParent)], name));
         }
         const auto nFolder = static_cast<std::int32_t>(random() % folders.size());
         const std::string name = "track " + std::to_string(k) + ".ogg";
-        tables.fileTable.Append(TableEntry{nFolder, tables.namePool.AddName(name.c_str())});
+        tables.fileTable.Append(TableEntry{nFolder, 0, tables.namePool.AddName(name.c_str())});
         HashFileEntry(hashes, nFolder, name.c_str(), name.size());
         files.push_back(HashBelow(folders[static_cast<std::size_t>(nFolder)], name));
     }
@@ -162,7 +163,7 @@ TEST(table_hashes_test, notes_go_with_their_walk_and_set) {
         std::mt19937_64 random(1);
         Walk(tables, 50, 0, drawn, random);
         tables.fileTable.Clear();
-        tables.fileTable.Append(TableEntry{0, tables.namePool.AddName("track 0.ogg")});
+        tables.fileTable.Append(TableEntry{0, 0, tables.namePool.AddName("track 0.ogg")});
         EXPECT_FALSE(TakeFilesNotedIn(tables, drawn, noted)) << "the tables replaced since";
         EXPECT_EQ(noted, UNSET);
     }

@@ -94,7 +94,7 @@ TEST(listing_test, yields_folders_and_files_with_links_to_them_as_what_they_name
         {longName, FILE}, {rawName, FILE},
     };
     EXPECT_EQ(ListAll(tree.Path("top")), expected);
-    CListingQueue queue(tree.Path("top"));
+    CListingQueue queue({tree.Path("top")});
     EXPECT_EQ(ListAll(tree.Path("top"), nullptr, &queue), expected) << "in a walk's queue";
 }
 
@@ -134,13 +134,13 @@ TEST(listing_test, a_queue_lists_each_folder_once_under_any_path) {
     tree.Link("alias", "real");
     tree.Link("real/loop", "..");
     {
-        CListingQueue queue(tree.Path("real"));
+        CListingQueue queue({tree.Path("real")});
         EXPECT_TRUE(Opens(tree.Path("real"), &queue));
         EXPECT_FALSE(Opens(tree.Path("alias"), &queue)) << "same folder through a link";
         EXPECT_FALSE(Opens(tree.Path("real/../real"), &queue));
         EXPECT_TRUE(Opens(tree.Path("real/loop"), &queue)) << "the root, first time";
         EXPECT_FALSE(Opens(tree.Path("real/loop/real/loop"), &queue));
-        CListingQueue other(tree.Path("alias"));
+        CListingQueue other({tree.Path("alias")});
         EXPECT_TRUE(Opens(tree.Path("alias"), &other)) << "another queue starts empty";
         EXPECT_FALSE(Opens(tree.Path("alias"), &queue)) << "the first one still knows it";
         EXPECT_TRUE(Opens(tree.Path("alias"))) << "a listing outside a queue";
@@ -157,7 +157,7 @@ TEST(listing_test, a_queue_remembers_every_folder_of_a_large_walk) {
     for (int i = 0; i < nFolders; ++i)
         tree.Folder("all/" + std::to_string(i));
     tree.Link("again", "all");
-    CListingQueue queue(tree.Path("all/0"));
+    CListingQueue queue({tree.Path("all/0")});
     int nFirst = 0;
     int nAgain = 0;
     for (int i = 0; i < nFolders; ++i)

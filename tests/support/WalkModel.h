@@ -38,21 +38,35 @@ inline bool ModelMatches(const std::string& strList, const std::string& strName)
     return false;
 }
 
-// The full paths of the matching files, in the walk's order.
-inline std::vector<std::string> ModelWalk(const std::string& strRoot,
-                                          const WalkModelOptions& options) {
-    std::vector<std::string> files;
+// A matching file of a walk of several roots: its full path, and the root
+// (by its place among the roots) that it was found below.
+struct ModelFile {
+    std::string strPath;
+    std::size_t nRoot;
+    bool operator==(const ModelFile&) const = default;
+};
+
+// The matching files of a walk whose queue starts with the roots in order,
+// in the walk's order; each folder below the root it was reached from, and
+// on that root's device with bOneFileSystem.
+inline std::vector<ModelFile> ModelWalkRoots(const std::vector<std::string>& roots,
+                                             const WalkModelOptions& options) {
+    std::vector<ModelFile> files;
     std::set<std::pair<dev_t, ino_t>> listed;
-    struct stat rootStatus {};
-    stat(strRoot.c_str(), &rootStatus);
-    std::queue<std::string> pending;
-    pending.push(strRoot);
+    std::vector<dev_t> rootDevices;
+    std::queue<std::pair<std::string, std::size_t>> pending;
+    for (std::size_t n = 0; n < roots.size(); ++n) {
+        struct stat rootStatus {};
+        stat(roots[n].c_str(), &rootStatus);
+        rootDevices.push_back(rootStatus.st_dev);
+        pending.push({roots[n], n});
+    }
     while (!pending.empty()) {
-        std::string strFolder = pending.front();
+        const auto [strFolder, nRoot] = pending.front();
         pending.pop();
         struct stat status {};
         if (stat(strFolder.c_str(), &status) != 0 ||
-            (options.bOneFileSystem && status.st_dev != rootStatus.st_dev) ||
+            (options.bOneFileSystem && status.st_dev != rootDevices[nRoot]) ||
             !listed.insert({status.st_dev, status.st_ino}).second)
             continue;
         DIR* pDir = opendir(strFolder.c_str());
@@ -68,12 +82,21 @@ inline std::vector<std::string> ModelWalk(const std::string& strRoot,
                 continue;
             if (S_ISDIR(entry.st_mode)) {
                 if (options.bSubFolders && !ModelMatches(options.strExcludeFolders, strName))
-                    pending.push(strPath);
+                    pending.push({strPath, nRoot});
             } else if (S_ISREG(entry.st_mode) && ModelMatches(options.strWildCard, strName)) {
-                files.push_back(strPath);
+                files.push_back({strPath, nRoot});
             }
         }
         closedir(pDir);
     }
+    return files;
+}
+
+// The full paths of the matching files of a walk of one root, in its order.
+inline std::vector<std::string> ModelWalk(const std::string& strRoot,
+                                          const WalkModelOptions& options) {
+    std::vector<std::string> files;
+    for (const ModelFile& file : ModelWalkRoots({strRoot}, options))
+        files.push_back(file.strPath);
     return files;
 }

@@ -180,8 +180,8 @@ CFolderListing* OpenListingInQueue(CListingQueue* pQueue, const char* pszFolder,
     pQueue->KeepPlain(nFolder);
     CReadAhead* pReadAhead = pQueue->m_pReadAhead.get();
     CFolderListing* pListing = nullptr;
-    // Below the root the helpers pay: they start with the walk's second folder.
-    if (pReadAhead && nFolder > 0) {
+    // Below the roots the helpers pay: they start with the first folder after them.
+    if (pReadAhead && nFolder >= pQueue->m_nRoots) {
         pReadAhead->Start();
         ReadAheadListing ahead;
         if (pReadAhead->Take(nFolder, ahead)) {
@@ -235,8 +235,13 @@ void CloseListing(CFolderListing* pListing) {
     GiveBackListing(pListing);
 }
 
-CListingQueue::CListingQueue(std::string_view strRoot, unsigned nThreads, bool bOneDevice)
-    : m_bOneDevice(bOneDevice) {
+CListingQueue::CListingQueue(const std::vector<std::string_view>& roots, unsigned nThreads,
+                             bool bOneDevice)
+    : m_bOneDevice(bOneDevice), m_nRoots(roots.size()), m_rootDevices(roots.size()),
+      m_rootDeviceKnown(roots.size(), false) {
+    if (m_bOneDevice && m_nRoots > 1)
+        for (std::size_t n = 0; n < m_nRoots; ++n)
+            m_rootOf.push_back(static_cast<std::uint32_t>(n));
     const unsigned nMost = nThreads == 0 ? MOST_LISTING_THREADS : nThreads;
     // Threads beyond the cores would only take turns on them, the walk's own
     // among them, while the reads keep them busy.
@@ -246,13 +251,15 @@ CListingQueue::CListingQueue(std::string_view strRoot, unsigned nThreads, bool b
         const std::size_t nFolders = std::max<std::size_t>(READ_AHEAD_FOLDERS, 4 * nMost);
         const std::size_t nBlocks = std::max<std::size_t>(READ_AHEAD_BLOCKS, 8 * nMost);
         m_pReadAhead =
-            std::make_unique<CReadAhead>(nAwake - 1, nMost - 1, strRoot, nFolders, nBlocks);
+            std::make_unique<CReadAhead>(nAwake - 1, nMost - 1, roots, nFolders, nBlocks);
     }
 }
 
 CListingQueue::~CListingQueue() = default;
 
 void CListingQueue::Queue(std::size_t nParent, const ListingEntry& entry, std::size_t nLength) {
+    if (!m_rootOf.empty())
+        m_rootOf.push_back(m_rootOf[nParent]);
     if (m_bPlain) {
         // A folder entry of a folder in the plain tree, from its open
         // listing, is a folder of the plain tree too, known by its entry's
@@ -281,20 +288,26 @@ void CListingQueue::KeepPlain(std::size_t nFolder) {
 }
 
 bool CListingQueue::AdmitOpened(std::size_t nFolder, int nOpened) {
-    if (nFolder == 0)
-        return AdmitRoot(nOpened);
+    if (nFolder < m_nRoots)
+        return AdmitRoot(nFolder, nOpened);
     if (KnownFromEntry(nFolder))
-        return !m_bRecording || Admit(m_nPlainDevice, m_inodes[nFolder]);
+        return !m_bRecording || Admit(nFolder, m_nPlainDevice, m_inodes[nFolder]);
     struct stat status {};
-    return sys::fstat(nOpened, &status) == 0 && Admit(static_cast<std::uint64_t>(status.st_dev),
-                                                      static_cast<std::uint64_t>(status.st_ino));
+    return sys::fstat(nOpened, &status) == 0 &&
+           Admit(nFolder, static_cast<std::uint64_t>(status.st_dev),
+                 static_cast<std::uint64_t>(status.st_ino));
 }
 
-bool CListingQueue::AdmitRoot(int nOpened) {
+bool CListingQueue::AdmitRoot(std::size_t nRoot, int nOpened) {
     struct stat status {};
-    if (sys::fstat(nOpened, &status) != 0 || !Admit(static_cast<std::uint64_t>(status.st_dev),
-                                                    static_cast<std::uint64_t>(status.st_ino)))
+    if (sys::fstat(nOpened, &status) != 0 ||
+        !Admit(nRoot, static_cast<std::uint64_t>(status.st_dev),
+               static_cast<std::uint64_t>(status.st_ino)))
         return false;
+    // A plain tree is known below one root only: another root may lie
+    // inside it, or lead into it.
+    if (m_nRoots > 1)
+        return true;
     // Watched from before the mounts are read, so that no change slips by.
     m_pMounts = std::make_unique<CMountWatch>();
     if (HoldsPlainTree(nOpened)) {
@@ -312,9 +325,9 @@ CListingQueue::Admission CListingQueue::AdmitReadAhead(std::size_t nFolder,
         return Admission::Admitted;
     bool bAdmitted;
     if (KnownFromEntry(nFolder))
-        bAdmitted = Admit(m_nPlainDevice, m_inodes[nFolder]);
+        bAdmitted = Admit(nFolder, m_nPlainDevice, m_inodes[nFolder]);
     else if (ahead.bIdentified)
-        bAdmitted = Admit(ahead.nDevice, ahead.nInode);
+        bAdmitted = Admit(nFolder, ahead.nDevice, ahead.nInode);
     else
         return Admission::Unknown;
     return bAdmitted ? Admission::Admitted : Admission::Refused;
@@ -331,18 +344,20 @@ void CListingQueue::Record(std::size_t nListed) {
     m_bRecording = true;
     // Every folder listed so far, as its listing would have recorded it: in the
     // plain tree, its inode number is the folder's and its device the root's.
-    for (std::size_t n = 1; n < std::min(nListed, m_inodes.size()); ++n)
+    for (std::size_t n = m_nRoots; n < std::min(nListed, m_inodes.size()); ++n)
         if (m_inodes[n] != 0)
-            Admit(m_nPlainDevice, m_inodes[n]);
+            Admit(n, m_nPlainDevice, m_inodes[n]);
 }
 
-bool CListingQueue::Admit(std::uint64_t nDevice, std::uint64_t nInode) {
+bool CListingQueue::Admit(std::size_t nFolder, std::uint64_t nDevice, std::uint64_t nInode) {
     if (m_bOneDevice) {
-        if (!m_bDeviceKnown) {
-            m_bDeviceKnown = true;
-            m_nDevice = nDevice;
+        // A root is listed before anything below it: its device is known then.
+        const std::size_t nRoot = m_rootOf.empty() ? 0 : m_rootOf[nFolder];
+        if (!m_rootDeviceKnown[nRoot]) {
+            m_rootDeviceKnown[nRoot] = true;
+            m_rootDevices[nRoot] = nDevice;
         }
-        if (nDevice != m_nDevice)
+        if (nDevice != m_rootDevices[nRoot])
             return false;
     }
     return m_listed.Add(nDevice, nInode);

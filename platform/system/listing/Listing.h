@@ -53,8 +53,8 @@ CFolderListing* OpenListing(const char* pszFolder, ListingEntry* pEntry);
 
 // As OpenListing, for the next folder of the walk's queue, whose path
 // pszFolder is: the queue's folders are listed in the order queued, each
-// once, the root first. Null also for a folder that the queue has listed
-// already, under any path, or that is on another device than the root while
+// once, the roots first. Null also for a folder that the queue has listed
+// already, under any path, or that is on another device than its root while
 // the queue keeps to one.
 CFolderListing* OpenListingInQueue(CListingQueue* pQueue, const char* pszFolder,
                                    ListingEntry* pEntry);
@@ -77,11 +77,12 @@ unsigned UsableCores();
 unsigned DefaultListingThreads();
 
 // The folders of one walk, in the order it lists them: the walk makes one
-// with its root folder, tells it of every further folder it will list, in its
-// order (Queue), and lists them in that order through OpenListingInQueue.
+// with its root folders, tells it of every further folder it will list, in
+// its order (Queue), and lists them in that order through OpenListingInQueue.
 // Each folder listed is recorded (by device and inode) so that none is listed
-// twice; with bOneDevice, folders on another device than the root's are not
-// listed either. Where the root holds a plain tree of folders
+// twice, also where two roots lead to it; with bOneDevice, folders on another
+// device than the root they lie below are not listed either. Where a walk of
+// one root holds a plain tree of folders
 // (FolderTreeShape.h), the folders reached through folder entries alone are
 // known from those entries: none of them can come twice, so none is recorded,
 // and none has its status read, until the walk queues a folder reached
@@ -118,16 +119,19 @@ class CListingQueue {
     static constexpr std::size_t READ_AHEAD_HELD = 16;
     static constexpr unsigned MOST_LISTING_THREADS = 64;
 
-    // strRoot: the root folder's path, as the walk lists it.
-    CListingQueue(std::string_view strRoot, unsigned nThreads = 1, bool bOneDevice = false);
+    // roots: the walk's first folders, their paths as the walk lists them;
+    // read during the construction only.
+    explicit CListingQueue(const std::vector<std::string_view>& roots, unsigned nThreads = 1,
+                           bool bOneDevice = false);
     ~CListingQueue();
     CListingQueue(const CListingQueue&) = delete;
     CListingQueue& operator=(const CListingQueue&) = delete;
 
     // The walk will list the folder of entry (its name nLength bytes), which
     // the listing of folder nParent yielded, while that listing is still
-    // open; folders are numbered in the order queued, the root 0. Where the
-    // entry tells the folder's identity, the queue may know it from there.
+    // open; folders are numbered in the order queued, the roots first, from
+    // 0. Where the entry tells the folder's identity, the queue may know it
+    // from there.
     void Queue(std::size_t nParent, const ListingEntry& entry, std::size_t nLength);
 
   private:
@@ -139,9 +143,9 @@ class CListingQueue {
     // Before folder nFolder is listed: whether the tree is still known plain.
     void KeepPlain(std::size_t nFolder);
     // Whether folder nFolder, opened by the walk as nOpened, may be listed;
-    // the root's status also decides whether it holds a plain tree.
+    // a root's status also decides whether it holds a plain tree.
     bool AdmitOpened(std::size_t nFolder, int nOpened);
-    bool AdmitRoot(int nOpened);
+    bool AdmitRoot(std::size_t nRoot, int nOpened);
     // The same for folder nFolder read ahead, known from its entry or from the
     // status its helper read; Unknown when neither tells any more (something
     // was mounted since it was queued), and the walk opens it again itself.
@@ -153,17 +157,22 @@ class CListingQueue {
     // Folder nFolder could not be listed (or was listed already).
     void NotListed(std::size_t nFolder);
     // From now on every folder listed is recorded, and so is each of the
-    // nListed folders before (the root aside, which always is).
+    // nListed folders before (the roots aside, which always are).
     void Record(std::size_t nListed);
-    // Whether the folder may be listed, recording it (and its device, when it
-    // is the first): false when the queue has listed it already, or when
-    // bOneDevice holds and the folder is on another device.
-    bool Admit(std::uint64_t nDevice, std::uint64_t nInode);
+    // Whether folder nFolder may be listed, recording it (and its device, when
+    // it is a root): false when the queue has listed it already, or when
+    // bOneDevice holds and the folder is on another device than its root.
+    bool Admit(std::size_t nFolder, std::uint64_t nDevice, std::uint64_t nInode);
 
     CFolderRecord m_listed;
     bool m_bOneDevice;
-    bool m_bDeviceKnown = false;
-    std::uint64_t m_nDevice = 0;
+    // The roots are the first m_nRoots folders.
+    const std::size_t m_nRoots;
+    // With bOneDevice, each root's device once its listing has found it, and
+    // with several roots the root of every folder queued.
+    std::vector<std::uint64_t> m_rootDevices;
+    std::vector<bool> m_rootDeviceKnown;
+    std::vector<std::uint32_t> m_rootOf;
     // The folder that the next OpenListingInQueue lists.
     std::size_t m_nNext = 0;
     // The listing open for the walk now, from OpenListingInQueue to CloseListing.

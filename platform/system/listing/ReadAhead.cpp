@@ -61,14 +61,17 @@ void ResolveKinds(int nFolder, char* pEntries, std::size_t nBytes) {
 
 } // namespace
 
-CReadAhead::CReadAhead(unsigned nHelpers, unsigned nMostHelpers, std::string_view strRoot,
-                       std::size_t nWindowFolders, std::size_t nWindowBlocks)
+CReadAhead::CReadAhead(unsigned nHelpers, unsigned nMostHelpers,
+                       const std::vector<std::string_view>& roots, std::size_t nWindowFolders,
+                       std::size_t nWindowBlocks)
     : m_nHelpers(nHelpers), m_nMostHelpers(std::max(nHelpers, nMostHelpers)),
-      m_nWindowFolders(nWindowFolders), m_nWindowBlocks(nWindowBlocks), m_slots(nWindowFolders),
-      m_nAwakeLimit(nHelpers) {
+      m_nWindowFolders(nWindowFolders), m_nWindowBlocks(nWindowBlocks), m_nTaken(roots.size()),
+      m_nNextClaim(roots.size()), m_slots(nWindowFolders), m_nAwakeLimit(nHelpers) {
     m_held.reserve(CListingQueue::READ_AHEAD_HELD);
-    m_names.assign(strRoot);
-    m_folders.push_back(Folder{-1, 0, strRoot.size(), true});
+    for (std::string_view root : roots) {
+        m_folders.push_back(Folder{-1, m_names.size(), root.size(), true});
+        m_names += root;
+    }
 }
 
 CReadAhead::~CReadAhead() {

@@ -39,9 +39,9 @@ class CReadAhead {
     // slow or cold disk): the walk starts them one by one as it runs short,
     // and those beyond nHelpers sleep again once the reads stop waiting.
     // Either way a helper is woken only when the walk runs short of folders
-    // read ahead. strRoot: the walk's first folder, as the walk lists it;
-    // it is folder 0.
-    CReadAhead(unsigned nHelpers, unsigned nMostHelpers, std::string_view strRoot,
+    // read ahead. roots: the walk's first folders, as the walk lists them,
+    // folders 0 on, which the walk lists itself.
+    CReadAhead(unsigned nHelpers, unsigned nMostHelpers, const std::vector<std::string_view>& roots,
                std::size_t nWindowFolders, std::size_t nWindowBlocks);
     // Ends the helpers, then frees whatever they hold.
     ~CReadAhead();
@@ -149,9 +149,9 @@ class CReadAhead {
     std::atomic<std::uint32_t> m_wakeSignal{0};
     std::atomic<bool> m_bQuit{false};
     // Every folder before m_nTaken is done with: taken or given up.
-    std::size_t m_nTaken = 1;
+    std::size_t m_nTaken;
     // The next folder a helper may claim; at least m_nTaken.
-    std::size_t m_nNextClaim = 1;
+    std::size_t m_nNextClaim;
     // Folder n of the window [m_nTaken, m_nTaken + window) lives in slot n % window.
     std::vector<Slot> m_slots;
     CListingBlock* m_pFreeBlocks = nullptr;
