@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <climits>
 
@@ -57,6 +58,9 @@ class CButtonNative final : public CNativeWindow {
         if (message == BM_GETCHECK)
             return m_pButton->isChecked() ? BST_CHECKED : BST_UNCHECKED;
         if (message == BM_SETCHECK) {
+            // The program's own setting is no click, as on the first
+            // platform: its handlers set boxes that have handlers of their own.
+            const QSignalBlocker noClick(m_pButton);
             m_pButton->setChecked(wParam != 0);
             return 0;
         }
@@ -353,7 +357,13 @@ std::unique_ptr<CWnd> CreateControl(const DialogItem& item, const char* pszConte
         pDialog->WindowProc(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nId), wCode),
                             reinterpret_cast<LPARAM>(hWndControl));
     };
-    if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
+    // A check box tells of every change of its state as its click, however
+    // the change came: a click, the space bar, a screen reader's toggle (which
+    // makes no click) or another program setting it; BM_SETCHECK excepted.
+    if (auto* pCheck = qobject_cast<QCheckBox*>(pWidget))
+        QObject::connect(pCheck, &QAbstractButton::toggled, pCheck,
+                         [notify] { notify(BN_CLICKED); });
+    else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
         QObject::connect(pButton, &QAbstractButton::clicked, pButton,
                          [notify] { notify(BN_CLICKED); });
     if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))

@@ -12,6 +12,7 @@ class QWidget;
 
 // The control of the item, as a child of pDialogWidget, placed in pixels,
 // with its text in the catalogue's context pszContext (may be null).
-// Its clicks reach pDialog as WM_COMMAND with BN_CLICKED.
+// Its clicks reach pDialog as WM_COMMAND with BN_CLICKED; a check box's every
+// change of state does, whatever made it but the program's BM_SETCHECK.
 std::unique_ptr<CWnd> CreateControl(const DialogItem& item, const char* pszContext, CWnd* pDialog,
                                     QWidget* pDialogWidget, const CDialogUnits& units);

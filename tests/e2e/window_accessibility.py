@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """What a screen reader finds in velbrina's window over the accessibility bus.
 
-Usage: window_accessibility.py WILDCARD_NAME ACTION_NAME BROWSE_NAME RESULT_START [KEY=NAME]...
+Usage: window_accessibility.py WILDCARD_NAME ACTION_NAME BROWSE_NAME LOCK_NAME RESULT_START
+       [KEY=NAME]...
 
 The two drop-downs are named by their labels, whatever they show; the browse
 button by its whole text; the status line is the one status bar; each access
 key (an xdotool chord such as alt+f) puts the focus on the control of that
 name; and the draw that Enter starts is told to the screen reader as the
-status line's new name, which begins with RESULT_START.
+status line's new name, which begins with RESULT_START. The search lock
+(the check box LOCK_NAME) toggled from the bus, with no click, locks the
+folder field and frees it again.
 """
 import os
 import subprocess
@@ -16,11 +19,21 @@ import sys
 # Nothing compiled is left in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from accessible_windows import Watch, controls, fail, has_state, wait_for, window  # noqa: E402
+from accessible_windows import (  # noqa: E402
+    Watch,
+    act,
+    control,
+    controls,
+    enabled,
+    fail,
+    has_state,
+    wait_for,
+    window,
+)
 from gi.repository import Atspi, GLib  # noqa: E402
 
-wildcard_name, action_name, browse_name, result_start = sys.argv[1:5]
-access_keys = [argument.split("=", 1) for argument in sys.argv[5:]]
+wildcard_name, action_name, browse_name, lock_name, result_start = sys.argv[1:6]
+access_keys = [argument.split("=", 1) for argument in sys.argv[6:]]
 
 main = window("Velbrina")
 combos = sorted(c.get_name() for c in controls(main) if c.get_role_name() == "combo box")
@@ -67,3 +80,10 @@ def result_told():
 
 
 wait_for(result_told, f"the status line telling the draw's result ({told.seen})")
+
+folder = next(c for c in controls(main) if c.get_role_name() == "text")
+lock = control(main, "check box", lock_name)
+for locked in (True, False):
+    act(lock, "Toggle")
+    wait_for(lambda: enabled(folder) != locked,
+             f"the folder field {'locked' if locked else 'freed'} by the lock's toggle")

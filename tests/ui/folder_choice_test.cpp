@@ -3,9 +3,12 @@
 
 #include "DrawWindow.h"
 #include "WalkGate.h"
+#include "ui/OptionsDlg.h"
 
+#include <QAccessible>
 #include <QFileDialog>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -139,6 +142,64 @@ TEST_F(FolderChoiceTest, lock_shows_the_last_search_inputs_and_unlock_keeps_them
         EXPECT_TRUE(Checked(dlg, IDC_SUBFOLDERS));
         EXPECT_EQ(Text(dlg, IDC_WILDCARD), "*.txt");
     });
+}
+
+// However the lock changes (a click, the space bar, a screen reader's toggle,
+// a program setting the box itself), it locks and frees the inputs as its click does; and
+// so does the options' tick of a search's setting, which frees the clear
+// button.
+TEST_F(FolderChoiceTest, every_way_a_check_box_changes_runs_its_handler) {
+    m_tree.Files({"a.txt"});
+    Setting("ObjectPath", m_tree.Root());
+    const struct Way {
+        const char* pszName;
+        std::function<void(QWidget*)> change;
+    } ways[] = {
+        {"click", [](QWidget* pBox) { QTest::mouseClick(pBox, Qt::LeftButton); }},
+        {"space",
+         [](QWidget* pBox) {
+             pBox->setFocus();
+             QTest::keyClick(pBox, Qt::Key_Space);
+         }},
+        {"screen reader",
+         [](QWidget* pBox) {
+             QAccessibleActionInterface* pActions =
+                 QAccessible::queryAccessibleInterface(pBox)->actionInterface();
+             ASSERT_NE(pActions, nullptr);
+             pActions->doAction(QAccessibleActionInterface::toggleAction());
+         }},
+        {"program",
+         [](QWidget* pBox) {
+             auto* pCheck = qobject_cast<QAbstractButton*>(pBox);
+             pCheck->setChecked(!pCheck->isChecked());
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.pszName);
+        CDrawDlgProbe dlg;
+        Run(dlg, [&] {
+            Draw(dlg);
+            SetText(dlg, IDC_FOLDER, "/typed/afterwards");
+            way.change(ControlOf(dlg, IDC_NO_RESEARCH));
+            ASSERT_TRUE(Checked(dlg, IDC_NO_RESEARCH));
+            EXPECT_FALSE(Enabled(dlg, IDC_FOLDER));
+            EXPECT_FALSE(Enabled(dlg, IDC_WILDCARD));
+            EXPECT_EQ(Text(dlg, IDC_FOLDER), m_tree.Root());
+            way.change(ControlOf(dlg, IDC_NO_RESEARCH));
+            ASSERT_FALSE(Checked(dlg, IDC_NO_RESEARCH));
+            EXPECT_TRUE(Enabled(dlg, IDC_FOLDER));
+            EXPECT_TRUE(Enabled(dlg, IDC_WILDCARD));
+        });
+
+        DrawOptions options;
+        SearchJob current;
+        COptionsDlg options_dlg(options, current);
+        RunModal(options_dlg, [&](QWidget*) {
+            options_dlg.GetDlgItem(IDC_CLEAR_HISTORY)->EnableWindow(FALSE);
+            way.change(ControlOf(options_dlg, IDC_SKIP_HIDDEN));
+            EXPECT_TRUE(Enabled(options_dlg, IDC_CLEAR_HISTORY));
+        });
+    }
 }
 
 // A click refused for an empty folder empties the job's folder, so the lock
