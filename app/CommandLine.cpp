@@ -10,6 +10,7 @@
 
 const char APP_HELP[] =
     "usage: velbrina [--draw] [FOLDER]\n"
+    "       velbrina --search-service\n"
     "Draws a file at random from a folder, in a window.\n"
     "\n"
     "  FOLDER     show this folder in the folder field, over the stored one;\n"
@@ -17,6 +18,9 @@ const char APP_HELP[] =
     "  --draw     draw a file at once, as the button does, from FOLDER or else\n"
     "             the stored folder\n"
     "  --         end the options: a FOLDER may begin with -\n"
+    "  --search-service\n"
+    "             serve the desktop's search (GNOME Shell, KRunner) on the session\n"
+    "             bus, with no window, until idle for a minute\n"
     "  -h, --help print this text\n"
     "  --version  print the version\n"
     "\n"
@@ -36,6 +40,8 @@ bool ParseAppArguments(int argc, const char* const* argv, AppArguments& args,
             return true;
         } else if (bOptions && arg == "--draw") {
             args.bDraw = true;
+        } else if (bOptions && arg == "--search-service") {
+            args.bSearchService = true;
         } else if (bOptions && arg == "--version") {
             args.bVersion = true;
             return true;
@@ -49,6 +55,10 @@ bool ParseAppArguments(int argc, const char* const* argv, AppArguments& args,
             args.bFolder = true;
             args.strFolder = arg;
         }
+    }
+    if (args.bSearchService && (args.bDraw || args.bFolder)) {
+        strError = "--search-service opens no window: it takes neither --draw nor a FOLDER";
+        return false;
     }
     return true;
 }

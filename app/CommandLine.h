@@ -1,6 +1,6 @@
 #pragma once
-// The command line of velbrina:  velbrina [--draw] [FOLDER], or --help, or
-// --version.
+// The command line of velbrina:  velbrina [--draw] [FOLDER], or
+// --search-service, --help or --version.
 
 #include <string>
 
@@ -8,6 +8,8 @@ struct AppArguments {
     bool bHelp = false;    // --help: print the usage, open no window
     bool bVersion = false; // --version: print the version, open no window
     bool bDraw = false;    // --draw: draw at once, as a click on the draw button
+    // --search-service: serve the desktop's search, with no window
+    bool bSearchService = false;
     bool bFolder = false;  // a FOLDER was given
     std::string strFolder; // bytes as given, never decoded
 };

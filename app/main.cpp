@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/DrawApp.h"
+#include "app/SearchService.h"
 #include "platform/system/resources/Resources.h"
 #include "platform/system/text/Mbcs.h"
 #include "platform/window/WinApp.h"
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
         std::fputs(args.bHelp ? APP_HELP : "velbrina " VELBRINA_VERSION "\n", stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    // No window: what the desktop's search asks, answered on the session bus.
+    if (args.bSearchService)
+        return RunSearchService();
     g_app.m_bFolderArgument = args.bFolder;
     g_app.m_strFolderArgument = args.strFolder;
     g_app.m_bDrawArgument = args.bDraw;

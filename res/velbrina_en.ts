@@ -225,6 +225,13 @@ Open it anyway?</translation>
     </message>
 </context>
 <context>
+    <name>SearchService</name>
+    <message>
+        <source>%1からファイルを引く</source>
+        <translation>Draw a File from %1</translation>
+    </message>
+</context>
+<context>
     <name>StatusLine</name>
     <message>
         <source>ファイルが見つかりません。</source>

@@ -37,6 +37,9 @@ expected=(
   share/file-manager/actions/$id.desktop
   share/Thunar/sendto/$id.desktop
   share/nautilus-python/extensions/velbrina.py
+  share/dbus-1/services/org.velbrina.Velbrina.SearchProvider.service
+  share/gnome-shell/search-providers/$id.search-provider.ini
+  share/krunner/dbusplugins/$id.desktop
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x$size/apps/$id.png")

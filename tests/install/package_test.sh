@@ -40,7 +40,10 @@ for file in bin/velbrina bin/velbrina-draw share/applications/org.velbrina.Velbr
   grep -qx "\.$prefix/$file" "$work/contents" || fail "the package lacks $prefix/$file"
 done
 dpkg-deb -x "$deb" "$work/root"
-# The entries start the program of the package's own prefix.
+# The entries and the bus start the program of the package's own prefix.
+grep -qx "Exec=$prefix/bin/velbrina --search-service" \
+  "$work/root$prefix/share/dbus-1/services/org.velbrina.Velbrina.SearchProvider.service" ||
+  fail "the bus would start another program than $prefix/bin/velbrina"
 grep -qx "Exec=$prefix/bin/velbrina --draw -- %F" "$work/root$prefix/share/nemo/actions/org.velbrina.Velbrina.nemo_action" ||
   fail "the Nemo action starts another program than $prefix/bin/velbrina"
 doc=$work/root$prefix/share/doc/velbrina

@@ -43,6 +43,8 @@ while IFS= read -r hit; do
     [[ $text == *[^[:ascii:]]* ]] || continue
     # The dialog font's face is a name, asked for as it is.
     [[ $text == "ＭＳ Ｐゴシック" ]] && continue
+    # The desktop search's keywords are words the user types, never shown.
+    [[ $place == app/SearchTerms.cpp:* && ($text == くじ || $text == ランダム) ]] && continue
     if [[ $marked != *"$text"* ]]; then
       echo "FAIL: $place: $quoted is not marked for translation" >&2
       status=1

@@ -1,0 +1,103 @@
+#include "app/SearchService.h"
+
+#include "app/SearchTerms.h"
+#include "engine/RecentFolders.h"
+#include "engine/SearchKey.h"
+#include "platform/desktop/SearchProviderBus.h"
+#include "platform/system/files/ModuleFileName.h"
+#include "platform/system/files/UserFolders.h"
+#include "platform/system/listing/FileAttributes.h"
+#include "platform/system/process/DetachedProcess.h"
+#include "platform/system/text/Translation.h"
+
+#include <algorithm>
+
+namespace {
+
+// The service ends when no search has asked anything for this long; the bus
+// starts it again for the next.
+constexpr int IDLE_MS = 60 * 1000;
+
+class CProgramSearch : public CSearchAnswers {
+  public:
+    std::vector<SearchResult> Find(const std::vector<std::string>& words) override {
+        std::vector<SearchResult> results;
+        for (const std::string& strFolder : FoldersNamed(words, Offered()))
+            results.push_back(ResultFor(strFolder, NamesWholeFolder(words, strFolder)));
+        return results;
+    }
+
+    bool Result(const std::string& strId, SearchResult& result) override {
+        std::string strFolder;
+        if (!FolderOf(strId, strFolder))
+            return false;
+        result = ResultFor(strFolder, false);
+        return true;
+    }
+
+    void Activate(const std::string& strId, const EnvironmentChanges& startup) override {
+        std::string strFolder;
+        if (FolderOf(strId, strFolder))
+            Start({"--draw", "--", strFolder}, startup);
+    }
+
+    void OpenWindow(const std::vector<std::string>&, const EnvironmentChanges& startup) override {
+        Start({}, startup);
+    }
+
+  private:
+    // What the search offers now, best first: the recent folders, newest
+    // first, then the user's own folders; each once, each a folder now. Read
+    // afresh for every call, since the window may have drawn meanwhile: two
+    // small files and a status per folder, never a listing.
+    static std::vector<std::string> Offered() {
+        std::vector<std::string> folders = OfferedRecentFolders(DefaultRecentFoldersPath());
+        for (const std::string& strFolder : UserFolders()) {
+            const std::string strNormal = NormalFolderPath(strFolder);
+            const DWORD dwAttributes = GetFileAttributesA(strNormal.c_str());
+            if (dwAttributes != INVALID_FILE_ATTRIBUTES &&
+                (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                std::find(folders.begin(), folders.end(), strNormal) == folders.end())
+                folders.push_back(strNormal);
+        }
+        return folders;
+    }
+
+    // The folder offered now whose result strId is; false when there is none.
+    static bool FolderOf(const std::string& strId, std::string& strFolder) {
+        for (const std::string& strOffered : Offered()) {
+            if (SearchResultId(strOffered) == strId) {
+                strFolder = strOffered;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static SearchResult ResultFor(const std::string& strFolder, bool bExact) {
+        SearchResult result;
+        result.strId = SearchResultId(strFolder);
+        result.strName = TranslateFormat(TRANSLATABLE("SearchService", "%1からファイルを引く"),
+                                         {FolderDisplayName(strFolder)});
+        result.strDescription = strFolder;
+        result.bExact = bExact;
+        return result;
+    }
+
+    // This program, in a window of its own, with the arguments.
+    static void Start(std::vector<std::string> args, const EnvironmentChanges& startup) {
+        std::string strProgram;
+        if (GetModuleFileNameA(nullptr, strProgram) == 0)
+            return;
+        args.insert(args.begin(), strProgram);
+        StartDetached(args, nullptr, startup);
+    }
+};
+
+} // namespace
+
+int RunSearchService() {
+    LoadProgramTexts();
+    CProgramSearch search;
+    return ServeDesktopSearch(search, IDLE_MS);
+}
