@@ -10,10 +10,12 @@
 #include "platform/system/process/Clock.h"
 #include "platform/system/resources/Resources.h"
 #include "platform/system/text/Translation.h"
+#include "platform/window/StatusText.h"
 #include "res/Resource.h"
 #include "ui/DrawDlg.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -114,7 +116,10 @@ LRESULT CDrawDlg::OnSearchDone(WPARAM, LPARAM) {
 
     if (m_draw.Job().bNoRepeat)
         MakeRoomForNoRepeatStatus(*this);
-    GetDlgItem(IDC_STATUS)->SetWindowTextA(done.strStatus);
+    // A screen reader hears the drawn file's name with the news of the draw.
+    const std::string strName =
+        bDrawn ? done.strPath.substr(done.strPath.rfind(PATH_SEPARATOR) + 1) : std::string();
+    SetStatusTextAfter(GetDlgItem(IDC_STATUS), strName.c_str(), done.strStatus);
 
     // Whether a file was drawn is the draw's to say, never the field's text,
     // which may be a file's name as well as the text for none.

@@ -67,18 +67,48 @@ class CNamedComboAccessible final : public QAccessibleWidget {
     }
 };
 
-// A status line: the text it shows is its name, and its role tells a screen
-// reader that a change of that name is news to be read out.
-class CStatusLineAccessible final : public QAccessibleWidget {
+// A status line: its name is what a screen reader hears of it, the text it
+// shows with any news that came with that text; its role tells a screen
+// reader that a change of that name is news to be read out. Its text, as
+// any label's, is what it shows, and no more.
+class CStatusLineAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
     explicit CStatusLineAccessible(QLabel* pLabel)
         : QAccessibleWidget(pLabel, QAccessible::StatusBar) {}
 
-    QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name)
-            return static_cast<QLabel*>(widget())->text();
-        return QAccessibleWidget::text(kind);
+    void* interface_cast(QAccessible::InterfaceType kind) override {
+        if (kind == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(kind);
     }
+    QString text(QAccessible::Text kind) const override {
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        const QString spoken = widget()->accessibleName();
+        return spoken.isEmpty() ? Shown() : spoken;
+    }
+
+    // Read only, with no caret and no selection.
+    QString text(int nStart, int nEnd) const override { return Shown().mid(nStart, nEnd - nStart); }
+    int characterCount() const override { return static_cast<int>(Shown().size()); }
+    void selection(int, int* pnStart, int* pnEnd) const override { *pnStart = *pnEnd = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* pnStart, int* pnEnd) const override {
+        *pnStart = 0;
+        *pnEnd = characterCount();
+        return QString();
+    }
+
+  private:
+    QString Shown() const { return static_cast<QLabel*>(widget())->text(); }
 };
 
 QAccessibleInterface* FieldAccessible(const QString& className, QObject* pObject) {
@@ -218,4 +248,21 @@ void InstallFieldAccessibility() {
 
 void MarkStatusLine(QLabel* pLabel) {
     pLabel->setProperty(kStatusLineProperty, true);
+}
+
+void ShowLabelText(QLabel* pLabel, const QString& shown, const QString& first) {
+    if (!pLabel->property(kStatusLineProperty).toBool()) {
+        pLabel->setText(shown);
+        return;
+    }
+    // What a screen reader hears is the line's accessible name. Qt's label
+    // tells a new text of its own only while it has no such name, so each
+    // change is told once: by the name, set before the text when there is
+    // one, and after it when the line empties.
+    const QString spoken = first.isEmpty() ? shown : first + QLatin1Char('\n') + shown;
+    if (!spoken.isEmpty() && pLabel->accessibleName() != spoken)
+        pLabel->setAccessibleName(spoken);
+    pLabel->setText(shown);
+    if (spoken.isEmpty() && !pLabel->accessibleName().isEmpty())
+        pLabel->setAccessibleName(spoken);
 }

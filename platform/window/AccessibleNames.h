@@ -10,6 +10,7 @@
 #include <span>
 
 class QLabel;
+class QString;
 class QWidget;
 
 // widgets[i] is the control made from items[i]. A field takes the text of the
@@ -37,3 +38,7 @@ void InstallFieldAccessibility();
 // as it goes (the status line): a screen reader finds it as a status line,
 // named by the text it shows, and reads each new text out.
 void MarkStatusLine(QLabel* pLabel);
+
+// Shows a label's new text. A status line tells it to a screen reader, once
+// per change, with first (when not empty) on a line before it.
+void ShowLabelText(QLabel* pLabel, const QString& shown, const QString& first);

@@ -8,6 +8,7 @@
 #include "platform/window/DisplayText.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/NativeWindow.h"
+#include "platform/window/StatusText.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -112,24 +113,25 @@ class CStaticNative final : public CNativeWindow {
     CStaticNative(CWnd* pWnd, QLabel* pLabel, bool bNoPrefix, bool bIcon)
         : CNativeWindow(pWnd, pLabel), m_pLabel(pLabel), m_bNoPrefix(bNoPrefix), m_bIcon(bIcon) {}
 
+    void SetTextAfter(const QString& first, const std::string& bytes) {
+        m_first = first;
+        SetText(bytes);
+        m_first.clear();
+    }
+
   protected:
     QString ShownText() const override { return m_text; }
     void Show(const QString& text) override {
-        const bool bChanged = text != m_text;
         m_text = text;
         if (m_bIcon)
             return;
         // A label that names a field gives it its access key, as Qt's labels
         // do for their buddies; any other shows its text without the marks.
-        m_pLabel->setText(m_pLabel->buddy() != nullptr && !m_bNoPrefix
-                              ? text
-                              : StaticDisplayText(text, m_bNoPrefix));
-        // A status line tells its news this way: a screen reader speaks the
-        // new text of a label that changes while it is shown.
-        if (bChanged) {
-            QAccessibleEvent event(m_pLabel, QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&event);
-        }
+        ShowLabelText(m_pLabel,
+                      m_pLabel->buddy() != nullptr && !m_bNoPrefix
+                          ? text
+                          : StaticDisplayText(text, m_bNoPrefix),
+                      m_first);
     }
 
   private:
@@ -137,6 +139,8 @@ class CStaticNative final : public CNativeWindow {
     bool m_bNoPrefix;
     bool m_bIcon;
     QString m_text;
+    // What a screen reader hears before the text being set, if anything.
+    QString m_first;
 };
 
 class CComboNative final : public CNativeWindow {
@@ -369,4 +373,13 @@ std::unique_ptr<CWnd> CreateControl(const DialogItem& item, const char* pszConte
     if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
         QObject::connect(pEdit, &QLineEdit::textChanged, pEdit, [notify] { notify(EN_CHANGE); });
     return pWnd;
+}
+
+void SetStatusTextAfter(CWnd* pStatus, const char* pszFirst, const char* pszText) {
+    auto* pNative = dynamic_cast<CStaticNative*>(NativeOf(pStatus));
+    if (pNative == nullptr) {
+        pStatus->SetWindowTextA(pszText);
+        return;
+    }
+    pNative->SetTextAfter(DisplayText(pszFirst), pszText);
 }

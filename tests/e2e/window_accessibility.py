@@ -8,7 +8,9 @@ The two drop-downs are named by their labels, whatever they show; the browse
 button by its whole text; the status line is the one status bar; each access
 key (an xdotool chord such as alt+f) puts the focus on the control of that
 name; and the draw that Enter starts is told to the screen reader as the
-status line's new name, which begins with RESULT_START. The search lock
+status line's new name: the drawn file's name, then on a line of its own the
+status line's text, which begins with RESULT_START; each text of the status
+line is told once. The search lock
 (the check box LOCK_NAME) toggled from the bus, with no click, locks the
 folder field and frees it again.
 """
@@ -20,12 +22,12 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from accessible_windows import (  # noqa: E402
-    Watch,
     act,
     control,
     controls,
     enabled,
     fail,
+    fresh,
     has_state,
     wait_for,
     window,
@@ -34,6 +36,8 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 wildcard_name, action_name, browse_name, lock_name, result_start = sys.argv[1:6]
 access_keys = [argument.split("=", 1) for argument in sys.argv[6:]]
+# The one file of the folder, which every draw gives.
+drawn_name = "song.mp3"
 
 main = window("Velbrina")
 combos = sorted(c.get_name() for c in controls(main) if c.get_role_name() == "combo box")
@@ -67,19 +71,31 @@ for chord, name in access_keys:
              f"(it is on {focused_name()!r})")
 # The last key has left the focus in the folder field, where Enter draws.
 
-told = Watch("object:property-change:accessible-name")
+# The status line's changes as they are told.
+status_told = []
+
+
+def record_status(event):
+    # The event carries no name: the name read now may be a later one's.
+    if event.source.get_role_name() == "status bar":
+        status_told.append(fresh(event.source).get_name())
+
+
+listener = Atspi.EventListener.new(record_status)
+listener.register("object:property-change:accessible-name")
 # The window has the keyboard focus, and Enter clicks its draw button.
 subprocess.run(["xdotool", "key", "Return"], check=True)
 context = GLib.MainContext.default()
+heard = f"{drawn_name}\n{result_start}"
 
 
 def result_told():
     while context.iteration(False):
         pass
-    return any(name.startswith(result_start) for name, _ in told.seen)
+    return any(name.startswith(heard) for name in status_told)
 
 
-wait_for(result_told, f"the status line telling the draw's result ({told.seen})")
+wait_for(result_told, f"the status line telling the draw's result, {heard!r} first ({status_told})")
 
 folder = next(c for c in controls(main) if c.get_role_name() == "text")
 lock = control(main, "check box", lock_name)
@@ -87,3 +103,10 @@ for locked in (True, False):
     act(lock, "Toggle")
     wait_for(lambda: enabled(folder) != locked,
              f"the folder field {'locked' if locked else 'freed'} by the lock's toggle")
+
+# The bus keeps the program's order: every change of the draw has been told
+# by now, each once (searching, then the result).
+while context.iteration(False):
+    pass
+if len(status_told) != 2:
+    fail(f"the status line told {len(status_told)} changes for its two texts: {status_told}")

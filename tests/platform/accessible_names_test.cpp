@@ -5,6 +5,7 @@
 
 #include "platform/system/resources/WindowStyles.h"
 #include "platform/window/Dialog.h"
+#include "platform/window/StatusText.h"
 #include "support/DialogDriver.h"
 
 #include <QAccessible>
@@ -147,6 +148,43 @@ TEST(accessible_names_test, combo_boxes_keep_their_names_and_status_lines_tell_t
         // A label that names no field is no status line.
         EXPECT_EQ(QAccessible::queryAccessibleInterface(ControlOf(dlg, IDC_CHECK))->role(),
                   QAccessible::CheckBox);
+    });
+}
+
+// The news that comes with a status line's text (what a draw gave) is part of
+// what a screen reader hears, on a line before the text; the line shows the
+// text alone, and its text is that alone; a later text without news is heard
+// alone. (That each change
+// is told once needs an accessibility bridge: the end-to-end test counts.)
+TEST(accessible_names_test, a_status_line_is_heard_with_its_news) {
+    TestApplication();
+    AfxSetResourceHandle(&kModule);
+    CNamesDlg dlg;
+    RunModal(dlg, [&](QWidget*) {
+        auto* pLive = qobject_cast<QLabel*>(ControlOf(dlg, IDC_LIVE));
+        ASSERT_NE(pLive, nullptr);
+        CWnd* pStatus = dlg.GetDlgItem(IDC_LIVE);
+        const struct {
+            const char* pszFirst;
+            const char* pszText;
+            const char* pszHeard;
+        } rows[] = {
+            {"", "Searching", "Searching"},
+            {"song.mp3", "3 files found.", "song.mp3\n3 files found."},
+            {"", "", ""},
+            {"", "Choose a folder.", "Choose a folder."},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.pszText);
+            SetStatusTextAfter(pStatus, row.pszFirst, row.pszText);
+            EXPECT_EQ(AccessibleName(pLive), row.pszHeard);
+            EXPECT_EQ(pLive->text().toStdString(), row.pszText);
+            // Its text, as a screen reader reads what the line shows.
+            QAccessibleTextInterface* pText =
+                QAccessible::queryAccessibleInterface(pLive)->textInterface();
+            ASSERT_NE(pText, nullptr);
+            EXPECT_EQ(pText->text(0, pText->characterCount()).toStdString(), row.pszText);
+        }
     });
 }
 
