@@ -137,6 +137,10 @@ Open it anyway?</translation>
         <source>引いたファイルに行う操作</source>
         <translation>A&amp;ction on the drawn file</translation>
     </message>
+    <message>
+        <source>引いたファイルは移動されたか削除されています。</source>
+        <translation>The drawn file has been moved or deleted.</translation>
+    </message>
 </context>
 <context>
     <name>OptionsDialog</name>

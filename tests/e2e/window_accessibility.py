@@ -2,7 +2,7 @@
 """What a screen reader finds in velbrina's window over the accessibility bus.
 
 Usage: window_accessibility.py WILDCARD_NAME ACTION_NAME BROWSE_NAME LOCK_NAME RESULT_START
-       [KEY=NAME]...
+       GO_NAME GONE_TEXT [KEY=NAME]...
 
 The two drop-downs are named by their labels, whatever they show; the browse
 button by its whole text; the status line is the one status bar; each access
@@ -12,7 +12,8 @@ status line's new name: the drawn file's name, then on a line of its own the
 status line's text, which begins with RESULT_START; each text of the status
 line is told once. The search lock
 (the check box LOCK_NAME) toggled from the bus, with no click, locks the
-folder field and frees it again.
+folder field and frees it again. Go (GO_NAME) pressed once the drawn file
+has been moved away says GONE_TEXT in the status line and is disabled.
 """
 import os
 import subprocess
@@ -29,13 +30,17 @@ from accessible_windows import (  # noqa: E402
     fail,
     fresh,
     has_state,
+    press,
+    text_of,
     wait_for,
     window,
 )
 from gi.repository import Atspi, GLib  # noqa: E402
 
-wildcard_name, action_name, browse_name, lock_name, result_start = sys.argv[1:6]
-access_keys = [argument.split("=", 1) for argument in sys.argv[6:]]
+wildcard_name, action_name, browse_name, lock_name, result_start, go_name, gone_text = sys.argv[
+    1:8
+]
+access_keys = [argument.split("=", 1) for argument in sys.argv[8:]]
 # The one file of the folder, which every draw gives.
 drawn_name = "song.mp3"
 
@@ -110,3 +115,16 @@ while context.iteration(False):
     pass
 if len(status_told) != 2:
     fail(f"the status line told {len(status_told)} changes for its two texts: {status_told}")
+
+# The drawn file moved away, and back for the next run.
+go = control(main, "push button", go_name)
+drawn = next(text_of(c) for c in controls(main)
+             if c.get_role_name() == "text" and text_of(c).endswith("/" + drawn_name))
+os.rename(drawn, drawn + ".away")
+try:
+    press(go)
+    wait_for(lambda: text_of(status_bars[0]) == gone_text and not enabled(go),
+             f"Go saying {gone_text!r} and disabled (the status line shows "
+             f"{text_of(status_bars[0])!r})")
+finally:
+    os.rename(drawn + ".away", drawn)

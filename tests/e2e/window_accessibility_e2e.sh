@@ -24,7 +24,8 @@ echo song >"$work/tree/song.mp3"
 printf '%s\n' '[WindowData]' "ObjectPath=$work/tree" 'WildCard=*.mp3' >"$work/bin/velbrina.ini"
 export XDG_STATE_HOME=$work/state QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-# read LOCALE WILDCARD_NAME ACTION_NAME BROWSE_NAME LOCK_NAME RESULT_START [KEY=NAME]...:
+# read LOCALE WILDCARD_NAME ACTION_NAME BROWSE_NAME LOCK_NAME RESULT_START GO_NAME GONE_TEXT
+#   [KEY=NAME]...:
 # one run of the window.
 read_window() {
   local locale=$1
@@ -35,6 +36,8 @@ read_window() {
     fail "in $locale: $(cat "$work/out.log")"
   quit
 }
-read_window C.UTF-8 "ワイルドカード" "引いたファイルに行う操作" "参照" "再検索を行わない" "1のファイルを発見"
+read_window C.UTF-8 "ワイルドカード" "引いたファイルに行う操作" "参照" "再検索を行わない" "1のファイルを発見" \
+  "実行" "引いたファイルは移動されたか削除されています。"
 read_window en_US.UTF-8 "Wildcards:" "Action on the drawn file" "Browse…" "Reuse search" "Files found: 1 " \
+  "Go" "The drawn file has been moved or deleted." \
   "alt+n=Drawn File" "alt+c=Action on the drawn file" "alt+w=Wildcards:" "alt+f=Folder"

@@ -9,6 +9,7 @@
 #include "engine/MersenneTwister.h"
 #include "engine/RecentFolders.h"
 #include "support/ClockOverride.h"
+#include "support/Language.h"
 #include "support/SystemCallFaults.h"
 
 #include <QClipboard>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -426,6 +428,42 @@ TEST_F(DrawCommandTest, execute_button_copies_the_whole_drawn_path) {
         Click(dlg, IDC_EXECUTE);
         EXPECT_EQ(ClipboardText(), strPath);
     });
+}
+
+// Go on a drawn file that has gone since its draw does nothing with it: the
+// status line says so, in either language, and Go stays disabled until the
+// next draw.
+TEST_F(DrawCommandTest, go_on_a_file_that_is_gone_says_so_until_the_next_draw) {
+    m_tree.Files({"a.txt"});
+    Setting("ObjectPath", m_tree.Root());
+    Setting("FileAction", std::to_string(ACTION_COPY_PATH));
+    for (const auto& [pszLanguage, pszGone] :
+         {std::pair{"ja", "引いたファイルは移動されたか削除されています。"},
+          {"en", "The drawn file has been moved or deleted."}}) {
+        SCOPED_TRACE(pszLanguage);
+        ShowTextsIn(pszLanguage);
+        m_tree.File("a.txt");
+        CDrawDlgProbe dlg;
+        Run(dlg, [&] {
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            Draw(dlg);
+            ASSERT_EQ(Text(dlg, IDC_RESULT), m_tree.Path("a.txt"));
+            std::filesystem::remove(m_tree.Path("a.txt"));
+            Click(dlg, IDC_EXECUTE);
+            EXPECT_EQ(ClipboardText(), "before");
+            EXPECT_EQ(Text(dlg, IDC_STATUS), pszGone);
+            EXPECT_FALSE(Enabled(dlg, IDC_EXECUTE));
+            // The field still shows what was drawn.
+            EXPECT_EQ(Text(dlg, IDC_RESULT), m_tree.Path("a.txt"));
+
+            m_tree.File("a.txt");
+            Draw(dlg);
+            EXPECT_TRUE(Enabled(dlg, IDC_EXECUTE));
+            Click(dlg, IDC_EXECUTE);
+            EXPECT_EQ(ClipboardText(), m_tree.Path("a.txt"));
+        });
+    }
+    ShowTextsIn("ja");
 }
 
 // A worker that cannot be started leaves the texts of a starting search, and
