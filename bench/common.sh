@@ -1,12 +1,14 @@
 # shellcheck shell=bash
 # The set-up that the whole-process benchmarks (walk.sh, read_ahead.sh,
-# options.sh) share, sourced with root set to the project's root; it sources
-# the timing helpers of round_robin.sh and the limit checks and results of
-# report.sh too. Everything it makes stays under bench/out (git-ignored) and
-# is made once: the Release build of velbrina-draw in out/build, the floor
-# (floor_walk.c), the tree maker (make_tree.c) and the slow file system
+# options.sh, floors.sh) share, sourced with root set to the project's root;
+# it sources the timing helpers of round_robin.sh and the limit checks and
+# results of report.sh too. Everything it makes stays under bench/out
+# (git-ignored) and is made once: the Release build of velbrina-draw in
+# out/build, the floor (floor_walk.c), the floor on several threads
+# (unordered_floor.c), the tree maker (make_tree.c) and the slow file system
 # (slow_fs.c).
-#   bench_build [TARGET...]          velbrina-draw and TARGETs; sets draw and floor
+#   bench_build [TARGET...]          velbrina-draw and TARGETs; sets draw, floor and
+#                                    unordered_floor
 #   bench_trees NAME...              the trees below, in out/trees:
 #     deep   1,011,120 files in 50,556 folders, 5 levels below the root
 #     flat   200,000 files in one folder
@@ -30,11 +32,13 @@ bench_build() {
   cmake -S "$root" -B "$out/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$out/build" -j"$(nproc)" --target velbrina-draw "$@" >/dev/null
   cc -O2 -Wall -Wextra -o "$out/floor_walk" "$root/bench/floor_walk.c"
+  cc -O2 -Wall -Wextra -pthread -o "$out/unordered_floor" "$root/bench/unordered_floor.c"
   cc -O2 -Wall -Wextra -o "$out/make_tree" "$root/bench/make_tree.c"
   # shellcheck disable=SC2046
   cc -O2 -Wall -Wextra -o "$out/slow_fs" "$root/bench/slow_fs.c" $(pkg-config --cflags --libs fuse3)
   draw=$out/build/cli/velbrina-draw
   floor=$out/floor_walk
+  unordered_floor=$out/unordered_floor
 }
 
 # The window's locked no-repeat draw (locked_draw.cpp), on the engine of

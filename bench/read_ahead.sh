@@ -45,7 +45,6 @@ thread_counts=(1 2 4 8 15 32)
 
 can_drop=0
 if [[ $(id -u) -eq 0 ]] && [[ -w /proc/sys/vm/drop_caches ]]; then can_drop=1; fi
-drop_caches() { sync; echo 3 >/proc/sys/vm/drop_caches; }
 
 # Every command must see the same files, and the default draw, in the same
 # order, every file that -j 1 draws.
@@ -64,47 +63,12 @@ check() {
   fi
 }
 
-stats=$(mktemp)
-trap 'rm -f "$stats"; fusermount3 -u "$share"' EXIT
-
-# time_commands MODE TREE RUNS COMMAND...: each COMMAND TREE, round-robin,
-# after one untimed pass of each when warm and after a drop of the page cache
-# before each when cold. Leaves the medians of the wall and CPU times (user +
-# system) in wall and cpu, and the largest peak resident memory in rss (KiB).
-time_commands() {
-  local mode=$1 tree=$2 runs=$3 cmd r t0 t1 user sys kib
-  shift 3
-  local -A walls=() cpus=()
-  declare -gA wall=() cpu=() rss=()
-  measure_start
-  if [[ $mode == warm ]]; then
-    for cmd in "$@"; do eval "$cmd \"\$tree\"" >/dev/null 2>&1; done
-  fi
-  for ((r = 0; r < runs; r++)); do
-    for cmd in "$@"; do
-      [[ $mode == cold ]] && drop_caches
-      t0=$(now_us)
-      /usr/bin/time -f '%U %S %M' -o "$stats" bash -c "$cmd \"\$1\" >/dev/null 2>&1" _ "$tree"
-      t1=$(now_us)
-      read -r user sys kib <"$stats"
-      walls[$cmd]+="$(((t1 - t0) / 1000)) "
-      cpus[$cmd]+="$(awk -v u="$user" -v s="$sys" 'BEGIN {printf "%d", (u + s) * 1000}') "
-      ((kib > ${rss[$cmd]:-0})) && rss[$cmd]=$kib
-    done
-  done
-  for cmd in "$@"; do
-    # shellcheck disable=SC2086
-    wall[$cmd]=$(median ${walls[$cmd]})
-    # shellcheck disable=SC2086
-    cpu[$cmd]=$(median ${cpus[$cmd]})
-    echo "read_ahead.sh: $mode $(basename "$tree") $cmd ms: ${walls[$cmd]}(cpu ${cpus[$cmd]})" >&2
-  done
-}
+trap 'fusermount3 -u "$share"' EXIT
 
 # One mode (warm or cold) on one tree of the local disk: a table row.
 local_row() {
   local mode=$1 name=$2 tree=$out/trees/$2 folders matching name_bytes bound_kib
-  time_commands "$mode" "$tree" "$3" "${local_commands[@]}"
+  time_commands read_ahead.sh "$mode" "$tree" "$3" "${local_commands[@]}"
   # The walk's own bound (bench/README.md) plus the read-ahead window (128
   # blocks of 32 KiB) and the queue's record of every folder: 24 bytes and its
   # name, at most 64 bytes in these trees.
@@ -148,7 +112,7 @@ threads_row() {
     export -f "run_j$j"
     commands+=("run_j$j")
   done
-  time_commands "$mode" "$out/trees/deep" "$2" "${commands[@]}"
+  time_commands read_ahead.sh "$mode" "$out/trees/deep" "$2" "${commands[@]}"
   row="| deep | $mode |"
   for j in "${thread_counts[@]}"; do row+=" ${wall[run_j$j]} ms, CPU ${cpu[run_j$j]} ms |"; done
   echo "$row $(load_span) |" >>"$report"
@@ -159,7 +123,7 @@ threads_row() {
 }
 
 share_row() {
-  time_commands warm "$share" "$1" run_velbrina run_velbrina_j8 run_fd
+  time_commands read_ahead.sh warm "$share" "$1" run_velbrina run_velbrina_j8 run_fd
   printf '| share, 1 ms a call | %d ms, CPU %d ms | %d ms, CPU %d ms | %d ms, CPU %d ms | %s | %s | %s |\n' \
     "${wall[run_velbrina]}" "${cpu[run_velbrina]}" "${wall[run_velbrina_j8]}" "${cpu[run_velbrina_j8]}" \
     "${wall[run_fd]}" "${cpu[run_fd]}" "$(ratio "${wall[run_velbrina]}" "${wall[run_fd]}")" \
