@@ -159,8 +159,13 @@ HistoryLoad CDrawHistory::Read(bool bHeld) {
     std::string strText;
     bool bAfterKnown = false;
     FileRead read = FileRead::Failed;
-    if (!m_strPath.empty() && !m_strKnown.empty())
-        read = ReadFileAfter(m_strPath.c_str(), m_strKnown, strText, bAfterKnown, &m_file);
+    if (!m_strPath.empty() && !m_strKnown.empty()) {
+        // Records are only ever added at the end of the file, which is
+        // otherwise replaced whole: the file known, still there, holds the
+        // bytes known.
+        const FileIdentity known = m_file;
+        read = ReadFileAfter(m_strPath.c_str(), m_strKnown, strText, bAfterKnown, &m_file, &known);
+    }
     if (!m_strPath.empty() && (m_strKnown.empty() || (read == FileRead::Read && !bAfterKnown)))
         read = ReadWholeFileWithRoom(m_strPath.c_str(), KNOWN_SPARE_BYTES, strText, &m_file);
     if (read != FileRead::Read) {

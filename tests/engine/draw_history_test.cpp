@@ -5,6 +5,7 @@
 #include "engine/DrawHistory.h"
 #include "engine/PathHash.h"
 #include "engine/SearchKey.h"
+#include "support/SystemCallFaults.h"
 #include "support/TempTree.h"
 
 #include <cstdint>
@@ -244,7 +245,9 @@ TEST_F(draw_history_test, a_load_after_a_read_ahead_takes_in_what_others_added) 
 }
 
 // Whatever became of the file after the read ahead, the load finds what a
-// load of its own would: the bytes read before are compared, never trusted.
+// load of its own would: the bytes read before are compared, where the file
+// is not the one they were read from or holds no more than its last few KiB
+// (the next test), never trusted.
 TEST_F(draw_history_test, a_file_changed_since_the_read_ahead_is_read_again_whole) {
     Add(KEY, {1, 2, 3});
     const std::string strWas = m_tree.Contents("draw-history");
@@ -305,6 +308,62 @@ TEST_F(draw_history_test, a_file_changed_since_the_read_ahead_is_read_again_whol
         expected.push_back(10);
         EXPECT_EQ(Drawn(KEY), expected);
         EXPECT_EQ(Drawn(OTHER), row.other);
+    }
+}
+
+// A draw reads the history once: the load under the lock reads what was added
+// since the read ahead, and of the file read before only its last 4 KiB, which
+// must still be as they were read; a file that is not the one read before is
+// read whole.
+TEST_F(draw_history_test, a_load_reads_what_was_added_and_the_last_bytes_known) {
+    constexpr std::size_t RECORD_SIZE = 24;
+    constexpr std::size_t CHECKED = 4096;
+    std::vector<std::uint64_t> files;
+    for (std::uint64_t nFile = 1; nFile <= 1000; ++nFile)
+        files.push_back(nFile);
+    struct Row {
+        const char* pszName;
+        // What another writer does to the file after the read ahead.
+        void (*pfnChange)(CTempTree& tree, const std::string& strPath);
+        // The most bytes the load reads; SIZE_MAX: it reads the whole file.
+        std::size_t nMostRead;
+        bool bSetAside;
+    } rows[] = {
+        {"a draw added", [](CTempTree&, const std::string&) {}, CHECKED + RECORD_SIZE, false},
+        {"a byte of the last record changed in place",
+         [](CTempTree& tree, const std::string&) {
+             std::string strText = tree.Contents("draw-history");
+             strText[strText.size() - RECORD_SIZE - 3] ^= 0x40;
+             tree.File("draw-history", strText);
+         },
+         SIZE_MAX, true},
+        {"written anew, the same bytes in another file",
+         [](CTempTree& tree, const std::string& strPath) {
+             tree.File("new", tree.Contents("draw-history"));
+             ASSERT_EQ(std::rename(tree.Path("new").c_str(), strPath.c_str()), 0);
+         },
+         SIZE_MAX, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        std::filesystem::remove(Path());
+        Add(KEY, files);
+        CDrawHistory history(Path());
+        history.ReadAhead();
+        Add(OTHER, {5000});
+        row.pfnChange(m_tree, Path());
+        const std::size_t nSize = Size();
+        faults::Reset();
+        ASSERT_EQ(history.Load(), HistoryLoad::Kept);
+        const std::size_t nRead = faults::BytesRead();
+        if (row.nMostRead == SIZE_MAX)
+            EXPECT_GE(nRead, nSize) << "read from the start";
+        else
+            EXPECT_LE(nRead, row.nMostRead);
+        EXPECT_EQ(history.SetAsidePath().empty(), !row.bSetAside);
+        EXPECT_EQ(history.Drawn(KEY), row.bSetAside ? std::vector<std::uint64_t>{} : files);
+        EXPECT_EQ(history.Drawn(OTHER).size(), row.bSetAside ? 0u : 1u);
+        history.Unlock();
     }
 }
 

@@ -34,6 +34,7 @@ struct Faults {
     faults::Injection injection;
     std::map<std::string, int> calls;
     std::size_t nMaxWrite = SIZE_MAX;
+    std::size_t nBytesRead = 0;
 };
 
 Faults& State() {
@@ -84,6 +85,7 @@ void Reset() {
     state.injection = {};
     state.calls.clear();
     state.nMaxWrite = SIZE_MAX;
+    state.nBytesRead = 0;
     state.actions.clear();
 }
 
@@ -98,6 +100,12 @@ int Calls(const std::string& strCall) {
     std::lock_guard guard(state.lock);
     auto it = state.calls.find(strCall);
     return it == state.calls.end() ? 0 : it->second;
+}
+
+std::size_t BytesRead() {
+    Faults& state = State();
+    std::lock_guard guard(state.lock);
+    return state.nBytesRead;
 }
 
 void LimitWrites(std::size_t nBytes) {
@@ -129,8 +137,15 @@ int open(const char* pszPath, int nFlags, mode_t mode) {
     return nErrno ? Fail(nErrno) : ::open(pszPath, nFlags, mode);
 }
 ssize_t read(int fd, void* pBuffer, std::size_t nSize) {
-    int nErrno = FaultOf("read");
-    return nErrno ? Fail(nErrno) : ::read(fd, pBuffer, nSize);
+    if (int nErrno = FaultOf("read"))
+        return Fail(nErrno);
+    const ssize_t nRead = ::read(fd, pBuffer, nSize);
+    if (nRead > 0) {
+        Faults& state = State();
+        std::lock_guard guard(state.lock);
+        state.nBytesRead += static_cast<std::size_t>(nRead);
+    }
+    return nRead;
 }
 ssize_t write(int fd, const void* pBuffer, std::size_t nSize) {
     int nErrno = FaultOf("write");

@@ -26,6 +26,8 @@ void Reset();
 void Inject(const Injection& injection);
 // How many times strCall was made since the last Reset.
 int Calls(const std::string& strCall);
+// The bytes that the reads (sys::read) since the last Reset have read.
+std::size_t BytesRead();
 // Each write takes at most nBytes, as a pipe or a nearly full disk may.
 void LimitWrites(std::size_t nBytes);
 // Runs action once, right before the nAt-th call of strCall made from now on

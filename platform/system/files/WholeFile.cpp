@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,12 +27,20 @@ bool MakeFolders(const std::string& strFolder) {
     return stat(strFolder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// The last bytes of start that are compared where the file is still the one
+// that start was read from: a piece of what was read last, enough to tell a
+// file written anew that came by the same identity.
+constexpr std::size_t SAME_FILE_CHECK = 4096;
+
 // At most nMax bytes from the file's start, those of start first: compared
 // with it, and only the bytes after it kept in text, until one differs
-// (*pBegins false). start is empty for a plain read.
+// (*pBegins false). start is empty for a plain read. Where the file is
+// pStartFrom, at least as long as start, only start's last SAME_FILE_CHECK
+// bytes are read and compared.
 FileRead ReadFile(const char* pszPath, std::size_t nMax, std::string& text, mode_t* pMode,
                   std::string_view start = {}, bool* pBegins = nullptr, std::size_t nRoom = 0,
-                  int nOpenFlags = 0, FileIdentity* pFound = nullptr) {
+                  int nOpenFlags = 0, FileIdentity* pFound = nullptr,
+                  const FileIdentity* pStartFrom = nullptr) {
     text.clear();
     if (pBegins)
         *pBegins = false;
@@ -51,15 +60,23 @@ FileRead ReadFile(const char* pszPath, std::size_t nMax, std::string& text, mode
     }
     if (pMode)
         *pMode = status.st_mode & 07777;
+    const FileIdentity found{status.st_dev, status.st_ino};
     if (pFound)
-        *pFound = {status.st_dev, status.st_ino};
+        *pFound = found;
     const auto nSize = static_cast<std::size_t>(status.st_size);
     bool bBegins = nSize >= start.size();
     if (bRead && bBegins)
         text.reserve(std::min(nMax, nSize) - std::min(nSize, start.size()) + nRoom);
     char buffer[65536];
-    // The bytes of start compared so far, then the bytes kept.
+    // The bytes of start compared so far (or known to be there), then the
+    // bytes kept.
     std::size_t nCompared = 0;
+    if (bRead && bBegins && pStartFrom && *pStartFrom == found && start.size() > SAME_FILE_CHECK &&
+        nMax >= start.size()) {
+        const auto nSkip = static_cast<off_t>(start.size() - SAME_FILE_CHECK);
+        if (::lseek(fd, nSkip, SEEK_SET) == nSkip)
+            nCompared = static_cast<std::size_t>(nSkip);
+    }
     while (bRead && bBegins && nCompared + text.size() < nMax) {
         const std::size_t nWant = std::min(sizeof buffer, nMax - nCompared - text.size());
         ssize_t nRead = RetryOnInterrupt([&] { return sys::read(fd, buffer, nWant); });
@@ -116,8 +133,9 @@ FileRead ReadFileStart(const char* pszPath, std::size_t nBytes, std::string& tex
 }
 
 FileRead ReadFileAfter(const char* pszPath, std::string_view start, std::string& rest,
-                       bool& bBegins, FileIdentity* pFound) {
-    return ReadFile(pszPath, SIZE_MAX, rest, nullptr, start, &bBegins, 0, O_NOFOLLOW, pFound);
+                       bool& bBegins, FileIdentity* pFound, const FileIdentity* pStartFrom) {
+    return ReadFile(pszPath, SIZE_MAX, rest, nullptr, start, &bBegins, 0, O_NOFOLLOW, pFound,
+                    pStartFrom);
 }
 
 bool RenameTemporaryOver(int fd, const std::string& tempPath, const std::string& path,

@@ -43,9 +43,15 @@ FileRead ReadFileStart(const char* pszPath, std::size_t nBytes, std::string& tex
 // the bytes of the file are compared with start as they are read, and only
 // those after it are kept, in rest. bBegins tells whether the file was read
 // and began with start; when it did not, rest is empty and the reading
-// stopped there.
+// stopped there. pStartFrom, when given, is the file that start was read
+// from, for a file that is only ever added to at its end and otherwise
+// replaced whole (under another identity): where the file is still that one
+// and at least as long, only the last few KiB of start are read and compared,
+// the check that the name has not come to another file of the same identity
+// (an inode number given again) meanwhile.
 FileRead ReadFileAfter(const char* pszPath, std::string_view start, std::string& rest,
-                       bool& bBegins, FileIdentity* pFound = nullptr);
+                       bool& bBegins, FileIdentity* pFound = nullptr,
+                       const FileIdentity* pStartFrom = nullptr);
 
 // Writes data into the temporary file tempPath, open for writing at fd, closes
 // fd and renames the temporary over path, so that a reader or a crash finds
