@@ -8,6 +8,7 @@ HINSTANCE ProgramResources() {
                                              g_settingsNotSavedString, g_optionsMenuString,
                                              g_historyNotClearedString};
     static const IconResource icons[] = {g_mainIcon};
-    static const ResourceModule module = {dialogs, dialogInits, strings, icons};
+    static const AcceleratorTable accelerators[] = {g_mainAccelerators};
+    static const ResourceModule module = {dialogs, dialogInits, strings, icons, accelerators};
     return &module;
 }

@@ -17,3 +17,4 @@ extern const StringResource g_settingsNotSavedString;
 extern const StringResource g_optionsMenuString;
 extern const StringResource g_historyNotClearedString;
 extern const IconResource g_mainIcon;
+extern const AcceleratorTable g_mainAccelerators;

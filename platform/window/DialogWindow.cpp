@@ -69,7 +69,9 @@ class CDialogNative final : public CNativeWindow {
     void AddControl(int nId, std::unique_ptr<CWnd> pControl) {
         m_controls.push_back(Control{nId, std::move(pControl)});
     }
-    void MakeSystemMenu(bool bMinimizeBox) { m_menu.emplace(m_pWidget, Handle(), bMinimizeBox); }
+    void MakeSystemMenu(bool bMinimizeBox, const AcceleratorTable* pKeys) {
+        m_menu.emplace(m_pWidget, Handle(), bMinimizeBox, pKeys);
+    }
     void OpenSystemMenu(const QPoint& globalPos) {
         if (m_menu)
             m_menu->Open(globalPos);
@@ -286,7 +288,8 @@ std::unique_ptr<CNativeWindow> CreateDialogWindow(CWnd* pWnd, const DialogTempla
     pNative->SetText(
         TranslateText(dialog.pszContext, dialog.pszCaption != nullptr ? dialog.pszCaption : ""));
     if ((dialog.dwStyle & WS_SYSMENU) != 0)
-        pNative->MakeSystemMenu((dialog.dwStyle & WS_MINIMIZEBOX) != 0);
+        pNative->MakeSystemMenu((dialog.dwStyle & WS_MINIMIZEBOX) != 0,
+                                FindAcceleratorTable(AfxGetResourceHandle(), dialog.nId));
 
     QWidget* pPrevious = nullptr;
     std::vector<QWidget*> controls;

@@ -9,8 +9,9 @@ class QWidget;
 class CSystemMenu {
   public:
     // The menu of the window, with a minimise entry when it has a minimise
-    // box, and Close.
-    CSystemMenu(QWidget* pWindow, HWND hWnd, bool bMinimizeBox);
+    // box, and Close; pKeys (may be null) are the window's keys for its
+    // entries.
+    CSystemMenu(QWidget* pWindow, HWND hWnd, bool bMinimizeBox, const AcceleratorTable* pKeys);
     CSystemMenu(const CSystemMenu&) = delete;
     CSystemMenu& operator=(const CSystemMenu&) = delete;
 

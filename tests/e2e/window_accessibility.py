@@ -2,7 +2,7 @@
 """What a screen reader finds in velbrina's window over the accessibility bus.
 
 Usage: window_accessibility.py WILDCARD_NAME ACTION_NAME BROWSE_NAME LOCK_NAME RESULT_START
-       GO_NAME GONE_TEXT [KEY=NAME]...
+       GO_NAME GONE_TEXT ABOUT_TITLE OPTIONS_TITLE [KEY=NAME]...
 
 The two drop-downs are named by their labels, whatever they show; the browse
 button by its whole text; the status line is the one status bar; each access
@@ -13,7 +13,9 @@ status line's text, which begins with RESULT_START; each text of the status
 line is told once. The search lock
 (the check box LOCK_NAME) toggled from the bus, with no click, locks the
 folder field and frees it again. Go (GO_NAME) pressed once the drawn file
-has been moved away says GONE_TEXT in the status line and is disabled.
+has been moved away says GONE_TEXT in the status line and is disabled. F1
+opens the about box (ABOUT_TITLE) and Ctrl+, the options (OPTIONS_TITLE),
+each closed again with Esc.
 """
 import os
 import subprocess
@@ -33,14 +35,14 @@ from accessible_windows import (  # noqa: E402
     press,
     text_of,
     wait_for,
+    wait_gone,
     window,
 )
 from gi.repository import Atspi, GLib  # noqa: E402
 
-wildcard_name, action_name, browse_name, lock_name, result_start, go_name, gone_text = sys.argv[
-    1:8
-]
-access_keys = [argument.split("=", 1) for argument in sys.argv[8:]]
+(wildcard_name, action_name, browse_name, lock_name, result_start, go_name, gone_text,
+ about_title, options_title) = sys.argv[1:10]
+access_keys = [argument.split("=", 1) for argument in sys.argv[10:]]
 # The one file of the folder, which every draw gives.
 drawn_name = "song.mp3"
 
@@ -128,3 +130,13 @@ try:
              f"{text_of(status_bars[0])!r})")
 finally:
     os.rename(drawn + ".away", drawn)
+
+for chord, title in (("F1", about_title), ("ctrl+comma", options_title)):
+    subprocess.run(["xdotool", "key", chord], check=True)
+    window(title)
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    wait_gone(title)
+    # With no window manager nothing hands the keyboard back to the window.
+    subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Velbrina$", "windowfocus"],
+                   check=True)
+    wait_for(lambda: has_state(main, Atspi.StateType.ACTIVE), "the window active again")

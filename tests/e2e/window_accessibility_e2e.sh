@@ -24,20 +24,22 @@ echo song >"$work/tree/song.mp3"
 printf '%s\n' '[WindowData]' "ObjectPath=$work/tree" 'WildCard=*.mp3' >"$work/bin/velbrina.ini"
 export XDG_STATE_HOME=$work/state QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-# read LOCALE WILDCARD_NAME ACTION_NAME BROWSE_NAME LOCK_NAME RESULT_START GO_NAME GONE_TEXT
-#   [KEY=NAME]...:
-# one run of the window.
+# read LOCALE CLOSE_KEY WILDCARD_NAME ACTION_NAME BROWSE_NAME LOCK_NAME RESULT_START GO_NAME
+#   GONE_TEXT ABOUT_TITLE OPTIONS_TITLE [KEY=NAME]...: one run of the window, which
+#   CLOSE_KEY then ends as Esc does.
 read_window() {
-  local locale=$1
-  shift
+  local locale=$1 close_key=$2
+  shift 2
   LC_ALL=$locale "$work/bin/velbrina" >"$work/out.log" 2>&1 &
   pid=$!
   LC_ALL=$locale /usr/bin/python3 "$here/window_accessibility.py" "$@" ||
     fail "in $locale: $(cat "$work/out.log")"
-  quit
+  xdotool key "$close_key"
+  wait_exit
+  grep -q '^ObjectPath=' "$work/bin/velbrina.ini" || fail "$close_key kept no settings"
 }
-read_window C.UTF-8 "ワイルドカード" "引いたファイルに行う操作" "参照" "再検索を行わない" "1のファイルを発見" \
-  "実行" "引いたファイルは移動されたか削除されています。"
-read_window en_US.UTF-8 "Wildcards:" "Action on the drawn file" "Browse…" "Reuse search" "Files found: 1 " \
-  "Go" "The drawn file has been moved or deleted." \
+read_window C.UTF-8 ctrl+w "ワイルドカード" "引いたファイルに行う操作" "参照" "再検索を行わない" \
+  "1のファイルを発見" "実行" "引いたファイルは移動されたか削除されています。" "ﾊﾞｰｼﾞｮﾝ情報" "オプション"
+read_window en_US.UTF-8 ctrl+q "Wildcards:" "Action on the drawn file" "Browse…" "Reuse search" \
+  "Files found: 1 " "Go" "The drawn file has been moved or deleted." "About Velbrina" "Options" \
   "alt+n=Drawn File" "alt+c=Action on the drawn file" "alt+w=Wildcards:" "alt+f=Folder"

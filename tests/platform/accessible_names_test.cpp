@@ -63,7 +63,7 @@ const DialogItem kItems[] = {
 };
 const DialogTemplate kDialogs[] = {{IDD_NAMES, "Names", "ＭＳ Ｐゴシック", 9, 0, 0, 200, 120,
                                     WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, kItems, nullptr}};
-const ResourceModule kModule = {kDialogs, {}, {}, {}};
+const ResourceModule kModule = {kDialogs, {}, {}, {}, {}};
 
 class CNamesDlg : public CDialog {
   public:

@@ -61,7 +61,7 @@ const DialogInitEntry kInit[] = {
     {IDC_EDITABLE, WIN16_CB_ADDSTRING, "preset"},
 };
 const DialogInit kDialogInits[] = {{IDD_TEST, kInit}};
-const ResourceModule kModule = {kDialogs, kDialogInits, {}, {}};
+const ResourceModule kModule = {kDialogs, kDialogInits, {}, {}, {}};
 
 class CTestDlg : public CDialog {
   public:

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -36,6 +37,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -447,6 +449,70 @@ TEST_F(DrawDlgTest, the_system_menu_ends_with_the_about_and_options_entries_and_
     });
     EXPECT_EQ(nResult, IDCANCEL);
     EXPECT_NE(ReadIni().find("[WindowData]"), std::string::npos);
+}
+
+// The desktop's keys, from whatever control has the focus: F1 opens the about
+// box, Ctrl+, the options; Ctrl+W and Ctrl+Q close the window as Esc does.
+// The system menu shows each beside its entry.
+TEST_F(DrawDlgTest, keys_choose_the_menu_s_entries_and_the_menu_shows_them) {
+    CTestDrawDlg dlg;
+    RunModal(dlg, [&](QWidget* pWindow) {
+        const QList<QAction*> actions = pWindow->findChild<QMenu*>()->actions();
+        std::vector<std::pair<std::string, std::string>> shown;
+        for (QAction* pAction : actions) {
+            if (pAction->isSeparator())
+                continue;
+            EXPECT_TRUE(pAction->isShortcutVisibleInContextMenu());
+            QStringList keys;
+            for (const QKeySequence& key : pAction->shortcuts())
+                keys << key.toString(QKeySequence::PortableText);
+            shown.emplace_back(pAction->text().toStdString(), keys.join(" ").toStdString());
+        }
+        EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{
+                             {"最小化(&N)", ""},
+                             {"閉じる(&C)", "Ctrl+W Ctrl+Q"},
+                             {"ﾊﾞｰｼﾞｮﾝ情報(&A)...", "F1"},
+                             {"オプション(&O)...", "Ctrl+,"}}));
+
+        for (const auto& [key, pszTitle] :
+             {std::pair{Qt::Key_F1, "ﾊﾞｰｼﾞｮﾝ情報"}, {Qt::Key_Comma, "オプション"}}) {
+            SCOPED_TRACE(pszTitle);
+            QApplication::setActiveWindow(pWindow);
+            QWidget* pFrom = ControlOf(dlg, IDC_WILDCARD);
+            pFrom->setFocus();
+            QObject guard;
+            std::string strOpened;
+            // The box opens once the posted command arrives.
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                QWidget* pModal = OpenModalWindow();
+                if (pModal != nullptr && pModal != pWindow) {
+                    strOpened = pModal->windowTitle().toStdString();
+                    QTest::keyClick(pModal, Qt::Key_Escape);
+                }
+            });
+            watch.start(10);
+            QTest::keyClick(pFrom->focusProxy() != nullptr ? pFrom->focusProxy() : pFrom, key,
+                            key == Qt::Key_F1 ? Qt::NoModifier : Qt::ControlModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !strOpened.empty(); }, 5000));
+            EXPECT_EQ(strOpened, pszTitle);
+            EXPECT_TRUE(pWindow->isVisible());
+        }
+    });
+    for (const Qt::Key key : {Qt::Key_W, Qt::Key_Q, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        std::filesystem::remove(IniPath());
+        CTestDrawDlg closing;
+        const int nResult = RunModal(closing, [&](QWidget* pWindow) {
+            QApplication::setActiveWindow(pWindow);
+            QTest::keyClick(ControlOf(closing, IDC_FOLDER), key,
+                            key == Qt::Key_Escape ? Qt::NoModifier : Qt::ControlModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !pWindow->isVisible(); }, 5000));
+        });
+        EXPECT_EQ(nResult, IDCANCEL);
+        // The close kept the settings, as every close does.
+        EXPECT_NE(ReadIni().find("[WindowData]"), std::string::npos);
+    }
 }
 
 TEST_F(DrawDlgTest, the_minimised_window_paints_its_icon_centred) {

@@ -44,6 +44,11 @@ const IconResource* FindIconResource(HINSTANCE hInstance, UINT nId) {
     return hInstance ? FindById(hInstance->icons, nId, &IconResource::nId) : nullptr;
 }
 
+const AcceleratorTable* FindAcceleratorTable(HINSTANCE hInstance, UINT nDialogId) {
+    return hInstance ? FindById(hInstance->accelerators, nDialogId, &AcceleratorTable::nDialogId)
+                     : nullptr;
+}
+
 int CString::LoadStringA(unsigned nID) {
     const char* pszText = FindStringResource(AfxGetResourceHandle(), nID);
     if (pszText == nullptr)

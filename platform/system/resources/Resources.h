@@ -1,6 +1,7 @@
 #pragma once
 // The program's resources as data: dialog templates, the dialog initialisation
-// data that fills their lists, the string table and the icons. Texts are narrow
+// data that fills their lists, the string table, the icons and the dialogs'
+// keys. Texts are narrow
 // text as the sources hold them (UTF-8), in the source language: the windows
 // and LoadStringA show each in the language of the program's texts. One module of resources is in
 // use at a time; the executable (or a test) names it before the first window opens.
@@ -76,11 +77,27 @@ struct IconResource {
     std::span<const IconImage> images;
 };
 
+// A key of a dialog, in Qt's portable notation ("F1", "Ctrl+,"), that chooses
+// the entry of the dialog's system menu with the command id nCommand. A
+// command may have several keys.
+struct AcceleratorEntry {
+    UINT nCommand;
+    const char* pszKey;
+};
+
+// The keys of the dialog made from the template nDialogId; the menu shows a
+// command's first key beside its entry.
+struct AcceleratorTable {
+    UINT nDialogId;
+    std::span<const AcceleratorEntry> entries;
+};
+
 struct ResourceModule {
     std::span<const DialogTemplate> dialogs;
     std::span<const DialogInit> dialogInits;
     std::span<const StringResource> strings;
     std::span<const IconResource> icons;
+    std::span<const AcceleratorTable> accelerators;
 };
 
 using HINSTANCE = const ResourceModule*;
@@ -93,3 +110,4 @@ const DialogTemplate* FindDialogTemplate(HINSTANCE hInstance, UINT nId);
 const DialogInit* FindDialogInit(HINSTANCE hInstance, UINT nId);
 const char* FindStringResource(HINSTANCE hInstance, UINT nId);
 const IconResource* FindIconResource(HINSTANCE hInstance, UINT nId);
+const AcceleratorTable* FindAcceleratorTable(HINSTANCE hInstance, UINT nDialogId);
