@@ -6,7 +6,7 @@
 #include "platform/desktop/SearchProviderBus.h"
 #include "platform/system/files/ModuleFileName.h"
 #include "platform/system/files/UserFolders.h"
-#include "platform/system/listing/FileAttributes.h"
+#include "platform/system/listing/FolderCheck.h"
 #include "platform/system/process/DetachedProcess.h"
 #include "platform/system/text/Translation.h"
 
@@ -17,6 +17,9 @@ namespace {
 // The service ends when no search has asked anything for this long; the bus
 // starts it again for the next.
 constexpr int IDLE_MS = 60 * 1000;
+// How long a call waits for the folders to say they are there, all together;
+// a folder on a local disk answers in microseconds.
+constexpr unsigned FOLDER_WAIT_MS = 10;
 
 class CProgramSearch : public CSearchAnswers {
   public:
@@ -51,16 +54,20 @@ class CProgramSearch : public CSearchAnswers {
     // afresh for every call, since the window may have drawn meanwhile: two
     // small files and a status per folder, never a listing.
     static std::vector<std::string> Offered() {
-        std::vector<std::string> folders = OfferedRecentFolders(DefaultRecentFoldersPath());
+        std::vector<std::string> folders = ReadRecentFolders(DefaultRecentFoldersPath());
         for (const std::string& strFolder : UserFolders()) {
             const std::string strNormal = NormalFolderPath(strFolder);
-            const DWORD dwAttributes = GetFileAttributesA(strNormal.c_str());
-            if (dwAttributes != INVALID_FILE_ATTRIBUTES &&
-                (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                std::find(folders.begin(), folders.end(), strNormal) == folders.end())
+            if (std::find(folders.begin(), folders.end(), strNormal) == folders.end())
                 folders.push_back(strNormal);
         }
-        return folders;
+        // A folder on a mount that no longer answers is left out rather than
+        // waited for.
+        const std::vector<bool> answering = FoldersAnswering(folders, FOLDER_WAIT_MS);
+        std::vector<std::string> offered;
+        for (std::size_t i = 0; i < folders.size(); ++i)
+            if (answering[i])
+                offered.push_back(folders[i]);
+        return offered;
     }
 
     // The folder offered now whose result strId is; false when there is none.

@@ -4,7 +4,6 @@
 #include "platform/system/files/BaseFolders.h"
 #include "platform/system/files/PrivateFolder.h"
 #include "platform/system/files/StateFile.h"
-#include "platform/system/listing/FileAttributes.h"
 #include "platform/system/text/PathFolder.h"
 
 #include <algorithm>
@@ -68,19 +67,6 @@ std::vector<std::string> ReadRecentFolders(const std::string& strPath) {
     std::vector<std::string> folders;
     if (ReadFolders(strPath, folders) != Kept::Read)
         folders.clear();
-    return folders;
-}
-
-std::vector<std::string> OfferedRecentFolders(const std::string& strPath) {
-    std::vector<std::string> folders = ReadRecentFolders(strPath);
-    folders.erase(std::remove_if(folders.begin(), folders.end(),
-                                 [](const std::string& strFolder) {
-                                     const DWORD dwAttributes =
-                                         GetFileAttributesA(strFolder.c_str());
-                                     return dwAttributes == INVALID_FILE_ATTRIBUTES ||
-                                            !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
-                                 }),
-                  folders.end());
     return folders;
 }
 

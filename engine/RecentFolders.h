@@ -19,12 +19,9 @@ std::string DefaultRecentFoldersPath();
 // The folders the file holds, newest first, each once, absolute and normal
 // (NormalFolderPath), at most RECENT_FOLDERS_KEPT. None when the file is
 // missing, is no such file, or may not be trusted (ReadStateFile: a link in
-// its place, a folder another user may write).
+// its place, a folder another user may write). A folder removed or unmounted
+// since is kept, for when it is back: whoever offers them checks.
 std::vector<std::string> ReadRecentFolders(const std::string& strPath);
-
-// Those of ReadRecentFolders that name a folder now, in its order: a folder
-// removed or unmounted since is not offered, but kept for when it is back.
-std::vector<std::string> OfferedRecentFolders(const std::string& strPath);
 
 // Puts strFolder, absolute and normal, first in the file, in place of its
 // older entry, and lets the oldest beyond RECENT_FOLDERS_KEPT go; the file is

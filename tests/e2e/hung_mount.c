@@ -1,12 +1,14 @@
 // A folder mounted again elsewhere through FUSE, as a network mount that stops
 // answering: every call passes through to the folder, except that opening a
-// folder named "hung" does not return. A walk that reaches it is held inside
-// the kernel, where it sees no stop flag; as on a hard network mount, only a
-// fatal signal ends the call (the kernel's interrupt, which this answers).
+// folder named "hung", or asking the status of anything named "stalled", does
+// not return. A walk that reaches one is held inside the kernel, where it sees
+// no stop flag; as on a hard network mount, only a fatal signal ends the call
+// (the kernel's interrupt, which this answers).
 //
 // Usage: hung_mount SOURCE MOUNTPOINT LOG
 // Stays in the foreground; LOG (an absolute path) gets the line "hung" each
-// time a listing of "hung" is held. End it with SIGKILL, and then unmount.
+// time a listing of "hung" is held, "stalled" each time a status is. End it
+// with SIGKILL, and then unmount.
 #define FUSE_USE_VERSION 31
 #include <dirent.h>
 #include <errno.h>
@@ -27,30 +29,40 @@ static void SourcePath(const char* pszPath, char* pszOut) {
     snprintf(pszOut, PATH_MAX, "%s%s", g_szSource, pszPath);
 }
 
+static int IsNamed(const char* pszPath, const char* pszName) {
+    const char* pszLast = strrchr(pszPath, '/');
+    return pszLast && strcmp(pszLast + 1, pszName) == 0;
+}
+
 static int IsHung(const char* pszPath) {
-    const char* pszName = strrchr(pszPath, '/');
-    return pszName && strcmp(pszName + 1, "hung") == 0;
+    return IsNamed(pszPath, "hung");
+}
+
+// Notes the hang in the log, then holds the call until the kernel interrupts it.
+static int Hold(const char* pszWhat) {
+    FILE* pLog = fopen(g_pszLog, "a");
+    if (pLog) {
+        fprintf(pLog, "%s\n", pszWhat);
+        fclose(pLog);
+    }
+    // The kernel's interrupt comes as a signal that ends the pause.
+    while (!fuse_interrupted())
+        pause();
+    return -EINTR;
 }
 
 static int GetAttr(const char* pszPath, struct stat* pStat, struct fuse_file_info* pInfo) {
     (void)pInfo;
+    if (IsNamed(pszPath, "stalled"))
+        return Hold("stalled");
     char szSource[PATH_MAX];
     SourcePath(pszPath, szSource);
     return lstat(szSource, pStat) == 0 ? 0 : -errno;
 }
 
 static int OpenDir(const char* pszPath, struct fuse_file_info* pInfo) {
-    if (IsHung(pszPath)) {
-        FILE* pLog = fopen(g_pszLog, "a");
-        if (pLog) {
-            fputs("hung\n", pLog);
-            fclose(pLog);
-        }
-        // The kernel's interrupt comes as a signal that ends the pause.
-        while (!fuse_interrupted())
-            pause();
-        return -EINTR;
-    }
+    if (IsHung(pszPath))
+        return Hold("hung");
     char szSource[PATH_MAX];
     SourcePath(pszPath, szSource);
     DIR* pDir = opendir(szSource);

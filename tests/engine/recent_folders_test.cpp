@@ -1,7 +1,7 @@
 // The recent folders' file: newest first, ten at most, one entry for every
 // spelling of a folder, any name read back byte for byte, missing folders
-// kept but not offered, and nothing read from or written through a file that
-// another user could have planted.
+// kept, and nothing read from or written through a file that another user
+// could have planted.
 #include "engine/RecentFolders.h"
 #include "platform/system/files/StateFile.h"
 #include "support/TempTree.h"
@@ -47,14 +47,13 @@ TEST_F(recent_folders_test, newest_first_ten_at_most_one_entry_per_folder) {
     EXPECT_EQ(ReadRecentFolders(File()).size(), RECENT_FOLDERS_KEPT);
 }
 
-TEST_F(recent_folders_test, a_missing_folder_is_kept_but_not_offered) {
+// A folder on a disk unplugged for now is back with the disk.
+TEST_F(recent_folders_test, a_missing_folder_is_kept) {
     const std::string strGone = Folder("gone");
     const std::string strKept = Folder("kept");
-    m_tree.File("a file");
-    Record({strGone, strKept, m_tree.Path("a file")});
+    Record({strGone, strKept});
     ASSERT_EQ(::rmdir(strGone.c_str()), 0);
-    EXPECT_EQ(OfferedRecentFolders(File()), (Folders{strKept}));
-    EXPECT_EQ(ReadRecentFolders(File()), (Folders{m_tree.Path("a file"), strKept, strGone}));
+    EXPECT_EQ(ReadRecentFolders(File()), (Folders{strKept, strGone}));
 }
 
 TEST_F(recent_folders_test, any_name_reads_back_as_written) {
@@ -66,7 +65,6 @@ TEST_F(recent_folders_test, any_name_reads_back_as_written) {
         made.insert(made.begin(), Folder(strName));
     Record(Folders(made.rbegin(), made.rend()));
     EXPECT_EQ(ReadRecentFolders(File()), made);
-    EXPECT_EQ(OfferedRecentFolders(File()), made);
 }
 
 // What this program never writes is never offered: a cut-short last entry,

@@ -7,14 +7,31 @@
 # takes. A second copy that cannot take the bus name ends at once with 0; the
 # results' names follow the language the bus passes on.
 #
-# Usage: search_service_e2e.sh BUILD_FOLDER
-# Starts an X server of its own, for the windows that activations open.
+# With a FUSE file system that stops answering (hung_mount.c), a recent
+# folder on it whose status never comes costs the first call a few
+# milliseconds and no later call anything, and is not offered.
+#
+# Usage: search_service_e2e.sh BUILD_FOLDER [HUNG_MOUNT]
+# Starts an X server of its own, for the windows that activations open. The
+# hung mount needs /dev/fuse and the right to mount (root); without them that
+# part is passed over.
 set -euo pipefail
 
 build=$1
+hung_mount=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/lib/program_run.sh
 . "$here/../e2e/lib/program_run.sh"
+fusepid=
+# Before the work folder goes, where a listing of the mount would hang.
+end_mount() {
+  if [[ -n $fusepid ]]; then
+    kill -KILL "$fusepid" 2>/dev/null || true
+    wait "$fusepid" 2>/dev/null || true
+    umount -l "$work/mount" 2>/dev/null || true
+  fi
+}
+trap 'end_mount; program_run_cleanup' EXIT
 # shellcheck source=tests/e2e/lib/session_bus.sh
 . "$here/../e2e/lib/session_bus.sh"
 own_x_server
@@ -84,6 +101,34 @@ export DBUS_SESSION_BUS_ADDRESS
 status=0
 timeout 10 "$program" --search-service || status=$?
 [[ $status -eq 0 ]] || fail "a second service ended with $status"
+
+# A recent folder whose status never comes, as on a network mount that stopped
+# answering, is left out, and holds up no call for long.
+if [[ -n $hung_mount && -c /dev/fuse && $(id -u) == 0 ]]; then
+  mkdir -p "$work/source/stalled" "$work/mount"
+  "$hung_mount" "$work/source" "$work/mount" "$work/fuse.log" >"$work/fuse.out" 2>&1 &
+  fusepid=$!
+  for _ in $(seq 100); do
+    grep -qs " $work/mount " /proc/mounts && break
+    kill -0 "$fusepid" 2>/dev/null || fail "the mount did not start: $(cat "$work/fuse.out")"
+    sleep 0.05
+  done
+  /usr/bin/python3 -c 'import os, sys
+with open(sys.argv[1], "wb") as out:
+    out.write(b"velbrina recent folders 1\n" + b"".join(os.fsencode(f) + b"\0" for f in sys.argv[2:]))' \
+    "$XDG_STATE_HOME/velbrina/recent-folders" "$work/mount/stalled" "$music"
+  for call in first second; do
+    start=$(date +%s%N)
+    results=$(timeout 10 gdbus call --session --dest org.velbrina.Velbrina.SearchProvider \
+      --object-path /org/velbrina/Velbrina/SearchProvider \
+      --method org.gnome.Shell.SearchProvider2.GetInitialResultSet "['draw']") ||
+      fail "the $call call on a stalled folder got no answer"
+    echo "the $call call with a stalled folder: $((($(date +%s%N) - start) / 1000000)) ms (gdbus included)"
+    [[ $results == "(['file://$music', 'file://$HOME/%E5%86%99%E7%9C%9F'],)" ]] ||
+      fail "with a stalled folder the $call call gave $results"
+  done
+  [[ $(grep -c stalled "$work/fuse.log") == 1 ]] || fail "the stalled status was not asked just once"
+fi
 
 # The next service the bus starts speaks the language the bus passes on now.
 # The service the bus started, which stays until idle for a minute.
