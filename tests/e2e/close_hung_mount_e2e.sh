@@ -20,29 +20,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/lib/program_run.sh
 . "$here/lib/program_run.sh"
 
-mount=$work/mount
-fusepid=
-# Before the work folder goes: a listing of the mount would hang.
-end_mount() {
-  if [[ -n $fusepid ]]; then
-    kill -KILL "$fusepid" 2>/dev/null || true
-    wait "$fusepid" 2>/dev/null || true
-  fi
-  umount -l "$mount" 2>/dev/null || true
-}
-trap 'end_mount; program_run_cleanup' EXIT
+# shellcheck source=tests/e2e/lib/hung_mount.sh
+. "$here/lib/hung_mount.sh"
 
-mkdir -p "$work/bin" "$work/source/hung" "$mount"
+mount=$work/mount
+mkdir -p "$work/bin" "$work/source/hung"
 printf 'a\n' >"$work/source/a.txt"
 printf 'b\n' >"$work/source/hung/b.txt"
-"$hung_mount" "$work/source" "$mount" "$work/fuse.log" >"$work/fuse.out" 2>&1 &
-fusepid=$!
-for _ in $(seq 100); do
-  grep -qs " $mount " /proc/mounts && break
-  kill -0 "$fusepid" 2>/dev/null || fail "the mount did not start: $(cat "$work/fuse.out")"
-  sleep 0.05
-done
-grep -qs " $mount " /proc/mounts || fail "the mount did not come up"
+start_hung_mount "$hung_mount" "$work/source" "$mount"
 
 own_x_server
 cp "$velbrina" "$work/bin/velbrina"

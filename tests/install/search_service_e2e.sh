@@ -22,16 +22,8 @@ hung_mount=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/lib/program_run.sh
 . "$here/../e2e/lib/program_run.sh"
-fusepid=
-# Before the work folder goes, where a listing of the mount would hang.
-end_mount() {
-  if [[ -n $fusepid ]]; then
-    kill -KILL "$fusepid" 2>/dev/null || true
-    wait "$fusepid" 2>/dev/null || true
-    umount -l "$work/mount" 2>/dev/null || true
-  fi
-}
-trap 'end_mount; program_run_cleanup' EXIT
+# shellcheck source=tests/e2e/lib/hung_mount.sh
+. "$here/../e2e/lib/hung_mount.sh"
 # shellcheck source=tests/e2e/lib/session_bus.sh
 . "$here/../e2e/lib/session_bus.sh"
 own_x_server
@@ -105,14 +97,8 @@ timeout 10 "$program" --search-service || status=$?
 # A recent folder whose status never comes, as on a network mount that stopped
 # answering, is left out, and holds up no call for long.
 if [[ -n $hung_mount && -c /dev/fuse && $(id -u) == 0 ]]; then
-  mkdir -p "$work/source/stalled" "$work/mount"
-  "$hung_mount" "$work/source" "$work/mount" "$work/fuse.log" >"$work/fuse.out" 2>&1 &
-  fusepid=$!
-  for _ in $(seq 100); do
-    grep -qs " $work/mount " /proc/mounts && break
-    kill -0 "$fusepid" 2>/dev/null || fail "the mount did not start: $(cat "$work/fuse.out")"
-    sleep 0.05
-  done
+  mkdir -p "$work/source/stalled"
+  start_hung_mount "$hung_mount" "$work/source" "$work/mount"
   /usr/bin/python3 -c 'import os, sys
 with open(sys.argv[1], "wb") as out:
     out.write(b"velbrina recent folders 1\n" + b"".join(os.fsencode(f) + b"\0" for f in sys.argv[2:]))' \
