@@ -28,9 +28,12 @@ const DialogItem kItems[] = {
      60, 10, kChild | SS_LEFT | WS_GROUP},
     {IDC_EXCLUDE_FOLDERS, ControlClass::Edit, "", 0, 70, 58, 183, 12,
      kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
-    {IDOK, ControlClass::Button, "OK", 0, 149, 79, 50, 14,
+    {IDC_SHOW_PREVIEW, ControlClass::Button,
+     TRANSLATABLE("OptionsDialog", "引いたファイルのプレビューを表示する"), 0, 7, 78, 188, 10,
+     kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
+    {IDOK, ControlClass::Button, "OK", 0, 149, 97, 50, 14,
      kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
-    {IDCANCEL, ControlClass::Button, TRANSLATABLE("OptionsDialog", "キャンセル"), 0, 203, 79, 50,
+    {IDCANCEL, ControlClass::Button, TRANSLATABLE("OptionsDialog", "キャンセル"), 0, 203, 97, 50,
      14, kChild | WS_TABSTOP},
 };
 
@@ -44,7 +47,7 @@ const DialogTemplate g_optionsDialog = {IDD_OPTIONS,
                                         0,
                                         0,
                                         260,
-                                        100,
+                                        118,
                                         WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME |
                                             DS_SETFONT,
                                         0,

@@ -46,6 +46,7 @@ constexpr int IDC_SKIP_HIDDEN = 1020;
 constexpr int IDC_ONE_FILE_SYSTEM = 1021;
 constexpr int IDC_EXCLUDE_FOLDERS = 1022;
 constexpr int IDC_HISTORY_CLEARED = 1023;
+constexpr int IDC_SHOW_PREVIEW = 1024;
 
 // Controls that nothing addresses.
 constexpr int IDC_STATIC = -1;

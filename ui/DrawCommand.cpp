@@ -8,13 +8,11 @@
 #include "engine/StatusLine.h"
 #include "platform/system/listing/FileAttributes.h"
 #include "platform/system/process/Clock.h"
-#include "platform/system/resources/Resources.h"
 #include "platform/system/text/Translation.h"
 #include "platform/window/StatusText.h"
 #include "res/Resource.h"
 #include "ui/DrawDlg.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -30,41 +28,6 @@ const char kNoFolderText[] = TRANSLATABLE("MainDialog", "対象フォルダを�
 constexpr UINT_PTR IDT_PROGRESS = 1;
 constexpr UINT kProgressTick = 250;
 constexpr DWORD kProgressDelay = 500;
-
-// The status line's place after a no-repeat draw: the template's, three lines
-// of the dialog font high (8 units each, and room below them), which its
-// longest text (seven-digit counts, a new round, the files left and a history
-// not saved) takes in Japanese, and the window grown below it by the
-// template's margin under the status line. Without no-repeat the template's
-// one line and size stand.
-constexpr int kNoRepeatStatusHeightUnits = 3 * 8 + 2;
-
-void MakeRoomForNoRepeatStatus(CDialog& dlg) {
-    const DialogTemplate* pDialog = FindDialogTemplate(AfxGetResourceHandle(), IDD_MAIN);
-    if (!pDialog)
-        return;
-    const auto item = std::find_if(pDialog->items.begin(), pDialog->items.end(),
-                                   [](const DialogItem& i) { return i.nId == IDC_STATUS; });
-    if (item == pDialog->items.end())
-        return;
-    const int nBottomMarginUnits = pDialog->nHeight - (item->nY + item->nHeight);
-    RECT status = {item->nX, item->nY, item->nX + item->nWidth,
-                   item->nY + kNoRepeatStatusHeightUnits};
-    const LONG nStatusBottomUnits = status.bottom;
-    dlg.MapDialogRect(&status);
-    dlg.GetDlgItem(IDC_STATUS)->MoveWindow(&status);
-    RECT needed = {0, 0, 0, nStatusBottomUnits + nBottomMarginUnits};
-    dlg.MapDialogRect(&needed);
-    RECT client;
-    dlg.GetClientRect(&client);
-    if (client.bottom >= needed.bottom)
-        return;
-    RECT frame;
-    dlg.GetWindowRect(&frame);
-    dlg.SetWindowPos(nullptr, 0, 0, frame.right - frame.left,
-                     frame.bottom - frame.top + needed.bottom - client.bottom,
-                     SWP_NOMOVE | SWP_NOZORDER);
-}
 
 } // namespace
 
@@ -90,6 +53,7 @@ void CDrawDlg::OnDraw() {
     // next click tries again. The notice comes after this handler, whenever
     // the worker ends.
     GetDlgItem(IDC_RESULT)->SetWindowTextA(TranslateText(kSearchingText));
+    ShowInPreview(std::string());
     GetDlgItem(IDC_STATUS)->SetWindowTextA(TranslateText(kSearchingText));
     GetDlgItem(IDC_DRAW)->SetWindowTextA(TranslateText(kStopCaption));
     if (start == DrawStart::Started)
@@ -114,12 +78,15 @@ LRESULT CDrawDlg::OnSearchDone(WPARAM, LPARAM) {
     GetDlgItem(IDC_RESULT)
         ->SetWindowTextA(bDrawn ? done.strPath.c_str() : TranslateText(SEARCH_NOT_FOUND_TEXT));
 
-    if (m_draw.Job().bNoRepeat)
-        MakeRoomForNoRepeatStatus(*this);
+    if (m_draw.Job().bNoRepeat && !m_bTallStatus) {
+        m_bTallStatus = true;
+        LayOutBelowStatus();
+    }
     // A screen reader hears the drawn file's name with the news of the draw.
     const std::string strName =
         bDrawn ? done.strPath.substr(done.strPath.rfind(PATH_SEPARATOR) + 1) : std::string();
     SetStatusTextAfter(GetDlgItem(IDC_STATUS), strName.c_str(), done.strStatus);
+    ShowInPreview(done.strPath);
 
     // Whether a file was drawn is the draw's to say, never the field's text,
     // which may be a file's name as well as the text for none.

@@ -70,6 +70,7 @@ BOOL CDrawDlg::OnInitDialog() {
     // An index outside the list selects nothing.
     GetDlgItem(IDC_ACTION)->SendMessageA(CB_SETCURSEL, static_cast<WPARAM>(nAction));
     GetDlgItem(IDC_AUTO_EXECUTE)->SendMessageA(BM_SETCHECK, static_cast<WPARAM>(nAutoAction));
+    ShowPreviewAsOptionsSay();
 
     // Posted, so that it comes once the window is up and shown, through the
     // same handler as the button's click.
@@ -116,6 +117,7 @@ BOOL CDrawDlg::DestroyWindow() {
     // kernel (a network mount that does not answer): the close then goes on
     // without it, so the settings are kept and the program ends.
     m_draw.StopAndWait(kStopWaitAtClose);
+    m_preview.DestroyWindow();
 
     CString strFolder;
     GetDlgItem(IDC_FOLDER)->GetWindowTextA(strFolder);

@@ -3,11 +3,14 @@
 // file and the action to carry out on it. Its handlers are spread over the
 // files of ui/, one family each.
 
+#include "platform/desktop/FilePreview.h"
 #include "platform/window/Dialog.h"
 #include "platform/window/Drop.h"
 #include "platform/window/Icon.h"
 #include "ui/DrawController.h"
 #include "ui/DrawOptions.h"
+
+#include <string>
 
 class CDrawDlg : public CDialog {
   public:
@@ -19,9 +22,10 @@ class CDrawDlg : public CDialog {
     // the user made the file read-only), then destroys the window.
     BOOL DestroyWindow() override;
 
-    // After the close: a search that would not stop in time, stuck in the
-    // kernel, still runs, and the program must end at once.
-    bool SearchLeftRunning() const { return m_draw.LeftRunning(); }
+    // After the close: a search, or the preview's reading of a file, that would
+    // not stop in time, stuck in the kernel, still runs, and the program must
+    // end at once.
+    bool SearchLeftRunning() const { return m_draw.LeftRunning() || m_preview.LeftRunning(); }
 
     // Set before the window opens: shown in the folder field over the stored
     // folder when not empty.
@@ -39,6 +43,14 @@ class CDrawDlg : public CDialog {
     // The options of the options dialog, read at set-up; a draw takes them
     // when it starts.
     DrawOptions m_options;
+    // The preview of the drawn file below the status line; it has a window
+    // only while the option is on.
+    CFilePreview m_preview;
+    // The file that the drawn-file field shows, for the preview; empty while
+    // it shows none.
+    std::string m_strPreviewed;
+    // The status line has room for three lines, as no-repeat draws need.
+    bool m_bTallStatus = false;
 
     LRESULT OnSearchDone(WPARAM wParam, LPARAM lParam);
     void OnSysCommand(UINT nID, LPARAM lParam);
@@ -51,6 +63,16 @@ class CDrawDlg : public CDialog {
     void OnNoResearch();
     void OnOptions();
     void OnTimer(UINT_PTR nIDEvent);
+    // Makes or removes the preview as the options say, and lays it out; a
+    // preview made shows the file that the drawn-file field shows.
+    void ShowPreviewAsOptionsSay();
+    // The drawn-file field shows this file now (empty: none); with the preview
+    // on, it is shown there as well.
+    void ShowInPreview(const std::string& strPath);
+    // Places the status line (its three-line form once a no-repeat draw needed
+    // it), the preview below it while there is one, and sizes the window to
+    // them; without either the window keeps its template's size.
+    void LayOutBelowStatus();
     // The search that the window's fields and the options in force name now.
     WalkOptions SearchOnShow();
 

@@ -1,6 +1,7 @@
-// The options dialog from the system menu. The options it stores apply from
-// the next search on; its clear button forgets the history of the search that
-// the window's inputs name now, with the options that the dialog shows.
+// The options dialog from the system menu. The search's options it stores
+// apply from the next search on, the preview at once; its clear button forgets
+// the history of the search that the window's inputs name now, with the
+// options that the dialog shows.
 
 #include "res/Resource.h"
 #include "ui/DrawDlg.h"
@@ -12,6 +13,7 @@ void CDrawDlg::OnOptions() {
 
     COptionsDlg dlgOptions(m_options, current);
     dlgOptions.DoModal();
+    ShowPreviewAsOptionsSay();
 }
 
 WalkOptions CDrawDlg::SearchOnShow() {

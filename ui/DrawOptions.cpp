@@ -16,6 +16,7 @@ DrawOptions ReadDrawOptions() {
     CWinApp* pApp = AfxGetApp();
     DrawOptions options;
     options.bNoRepeat = ReadSwitch(pApp, "NoRepeat");
+    options.bShowPreview = ReadSwitch(pApp, "ShowPreview");
     options.walk.bSkipHidden = ReadSwitch(pApp, "SkipHidden");
     options.walk.bOneFileSystem = ReadSwitch(pApp, "OneFileSystem");
     options.walk.szExcludeFolders = pApp->GetProfileStringA(kSection, "ExcludeFolders", "").Str();
@@ -31,6 +32,7 @@ BOOL WriteDrawOptions(const DrawOptions& options) {
     bStored &= pApp->WriteProfileInt(kSection, "OneFileSystem", options.walk.bOneFileSystem);
     bStored &= pApp->WriteProfileStringA(kSection, "ExcludeFolders",
                                          options.walk.szExcludeFolders.c_str());
+    bStored &= pApp->WriteProfileInt(kSection, "ShowPreview", options.bShowPreview);
     bStored &= pApp->EndProfileWrites();
     return bStored;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The options of the options dialog. They apply from the next search on and
-// live in the settings file's section of their own, so that the main window's
-// keys keep their meaning. Every option is off by default.
+// The options of the options dialog. The search's apply from the next search
+// on, the preview's at once; they live in the settings file's section of their
+// own, so that the main window's keys keep their meaning. Every option is off by default.
 
 #include "engine/WalkOptions.h"
 #include "platform/system/base/WinTypes.h"
@@ -11,6 +11,8 @@
 struct DrawOptions {
     // 1: a draw leaves out the files drawn before for the same search.
     std::uint8_t bNoRepeat = 0;
+    // 1: the window shows a preview of the drawn file below its status line.
+    std::uint8_t bShowPreview = 0;
     // The walk's options that the dialog sets: bSkipHidden, bOneFileSystem and
     // szExcludeFolders. The folder, the wildcard list and the subfolder flag
     // are the main window's fields, read at each search, and stay empty here.

@@ -22,6 +22,7 @@ BOOL COptionsDlg::OnInitDialog() {
     GetDlgItem(IDC_SKIP_HIDDEN)->SendMessageA(BM_SETCHECK, m_rOptions.walk.bSkipHidden);
     GetDlgItem(IDC_ONE_FILE_SYSTEM)->SendMessageA(BM_SETCHECK, m_rOptions.walk.bOneFileSystem);
     GetDlgItem(IDC_EXCLUDE_FOLDERS)->SetWindowTextA(m_rOptions.walk.szExcludeFolders.c_str());
+    GetDlgItem(IDC_SHOW_PREVIEW)->SendMessageA(BM_SETCHECK, m_rOptions.bShowPreview);
     return TRUE;
 }
 
@@ -34,6 +35,7 @@ DrawOptions COptionsDlg::ShownOptions(const WalkOptions& walk) const {
     CString strExclude;
     GetDlgItem(IDC_EXCLUDE_FOLDERS)->GetWindowTextA(strExclude);
     options.walk.szExcludeFolders = strExclude.Str();
+    options.bShowPreview = IsDlgButtonChecked(IDC_SHOW_PREVIEW) ? 1 : 0;
     return options;
 }
 

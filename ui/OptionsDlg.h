@@ -1,7 +1,7 @@
 #pragma once
 // The options dialog: no-repeat draws with the button that clears the history
 // of the search that the dialog shows, hidden names, other file systems and
-// excluded folders.
+// excluded folders, and the window's preview of the drawn file.
 
 #include "platform/window/Dialog.h"
 #include "ui/DrawOptions.h"
