@@ -37,6 +37,25 @@ Open it anyway?</translation>
     </message>
 </context>
 <context>
+    <name>FilePreview</name>
+    <message>
+        <source>プレビュー</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>種類: %1</source>
+        <translation>Type: %1</translation>
+    </message>
+    <message>
+        <source>サイズ: %1</source>
+        <translation>Size: %1</translation>
+    </message>
+    <message>
+        <source>更新日時: %1</source>
+        <translation>Modified: %1</translation>
+    </message>
+</context>
+<context>
     <name>FolderBrowser</name>
     <message>
         <source>フォルダ (*)</source>
@@ -175,6 +194,10 @@ Open it anyway?</translation>
     <message>
         <source>オプション</source>
         <translation>Options</translation>
+    </message>
+    <message>
+        <source>引いたファイルのプレビューを表示する</source>
+        <translation>Show a preview of the drawn file</translation>
     </message>
 </context>
 <context>

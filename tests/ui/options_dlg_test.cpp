@@ -72,8 +72,10 @@ TEST_F(OptionsDlgTest, the_dialog_shows_its_template_over_the_main_window_in_its
          42, 188, 10, 0x50010003},
         {IDC_STATIC, "除外するフォルダ", Kind::Label, true, 7, 60, 60, 10, 0x50020000},
         {IDC_EXCLUDE_FOLDERS, "", Kind::Edit, true, 70, 58, 183, 12, 0x50810080},
-        {IDOK, "OK", Kind::DefaultPush, true, 149, 79, 50, 14, 0x50030001},
-        {IDCANCEL, "キャンセル", Kind::Push, true, 203, 79, 50, 14, 0x50010000},
+        {IDC_SHOW_PREVIEW, "引いたファイルのプレビューを表示する", Kind::Check, true, 7, 78, 188,
+         10, 0x50010003},
+        {IDOK, "OK", Kind::DefaultPush, true, 149, 97, 50, 14, 0x50030001},
+        {IDCANCEL, "キャンセル", Kind::Push, true, 203, 97, 50, 14, 0x50010000},
     };
     for (const auto& [pszLanguage, pszTitle] : {std::pair{"ja", "オプション"}, {"en", "Options"}}) {
         SCOPED_TRACE(pszLanguage);
@@ -84,7 +86,7 @@ TEST_F(OptionsDlgTest, the_dialog_shows_its_template_over_the_main_window_in_its
         RunModal(dlg, [&](QWidget* pWindow) {
             EXPECT_EQ(pWindow->windowTitle(), QString::fromUtf8(pszTitle));
             EXPECT_EQ(pWindow->focusWidget(), ControlOf(dlg, IDC_NO_REPEAT));
-            ExpectControlsOfTemplate(dlg, pWindow, g_optionsDialog, 260, 100, rows);
+            ExpectControlsOfTemplate(dlg, pWindow, g_optionsDialog, 260, 118, rows);
         });
     }
     ShowTextsIn("ja");
@@ -129,6 +131,7 @@ void ExpectOptions(const DrawOptions& options, const DrawOptions& expected) {
     EXPECT_EQ(options.walk.bSkipHidden, expected.walk.bSkipHidden);
     EXPECT_EQ(options.walk.bOneFileSystem, expected.walk.bOneFileSystem);
     EXPECT_EQ(options.walk.szExcludeFolders, expected.walk.szExcludeFolders);
+    EXPECT_EQ(options.bShowPreview, expected.bShowPreview);
 }
 
 void ClickCheck(QWidget* pCheck) {
@@ -150,8 +153,8 @@ TEST_F(OptionsDlgTest, ok_stores_what_the_dialog_shows_and_cancel_changes_nothin
         const char* pszExclude;  // typed in place of the field's text; null: untouched
         End end;
         // What the dialog hands back: no-repeat, skip hidden, one file
-        // system, the exclude list.
-        int nNoRepeat, nSkipHidden, nOneFileSystem;
+        // system, the preview, the exclude list.
+        int nNoRepeat, nSkipHidden, nOneFileSystem, nShowPreview;
         const char* pszExcluded;
         std::string strAfter;
     };
@@ -164,47 +167,53 @@ TEST_F(OptionsDlgTest, ok_stores_what_the_dialog_shows_and_cancel_changes_nothin
          1,
          0,
          0,
+         0,
          ".git; node_modules",
          strWindow + "\n[Options]\nNoRepeat=1\nSkipHidden=0\nOneFileSystem=0\n"
-                     "ExcludeFolders=.git; node_modules\n"},
+                     "ExcludeFolders=.git; node_modules\nShowPreview=0\n"},
         {"Enter in the field is OK; a value with a blank at its end reads back whole",
          strStored,
-         {IDC_NO_REPEAT, IDC_SKIP_HIDDEN, IDC_ONE_FILE_SYSTEM},
+         {IDC_NO_REPEAT, IDC_SKIP_HIDDEN, IDC_ONE_FILE_SYSTEM, IDC_SHOW_PREVIEW},
          "Trash ",
          End::Enter,
          0,
          1,
          1,
+         1,
          "Trash ",
          strWindow + "[Options]\nNoRepeat=0\nSkipHidden=1\nOneFileSystem=1\n"
-                     "ExcludeFolders=\"Trash \"\n"},
+                     "ExcludeFolders=\"Trash \"\nShowPreview=1\n"},
         {"hand-edited values: any number turns an option on, anything else off",
-         "[Options]\nNoRepeat=7\nSkipHidden=x\nOneFileSystem=-1\n",
+         "[Options]\nNoRepeat=7\nSkipHidden=x\nOneFileSystem=-1\nShowPreview=2\n",
          {},
          nullptr,
          End::OkButton,
          1,
          0,
          1,
+         1,
          "",
-         "[Options]\nNoRepeat=1\nSkipHidden=0\nOneFileSystem=1\nExcludeFolders=\n"},
+         "[Options]\nNoRepeat=1\nSkipHidden=0\nOneFileSystem=1\nShowPreview=1\n"
+         "ExcludeFolders=\n"},
         {"the cancel button",
          strStored,
-         {IDC_NO_REPEAT, IDC_SKIP_HIDDEN},
+         {IDC_NO_REPEAT, IDC_SKIP_HIDDEN, IDC_SHOW_PREVIEW},
          "x",
          End::CancelButton,
          1,
          0,
          0,
+         0,
          ".git",
          strStored},
-        {"Esc", strStored, {IDC_ONE_FILE_SYSTEM}, "", End::Escape, 1, 0, 0, ".git", strStored},
+        {"Esc", strStored, {IDC_ONE_FILE_SYSTEM}, "", End::Escape, 1, 0, 0, 0, ".git", strStored},
         {"the close box",
          strStored,
          {IDC_NO_REPEAT},
          "y",
          End::CloseBox,
          1,
+         0,
          0,
          0,
          ".git",
@@ -252,6 +261,7 @@ TEST_F(OptionsDlgTest, ok_stores_what_the_dialog_shows_and_cancel_changes_nothin
         expected.walk.bSkipHidden = static_cast<std::uint8_t>(row.nSkipHidden);
         expected.walk.bOneFileSystem = static_cast<std::uint8_t>(row.nOneFileSystem);
         expected.walk.szExcludeFolders = row.pszExcluded;
+        expected.bShowPreview = static_cast<std::uint8_t>(row.nShowPreview);
         ExpectOptions(options, expected);
         EXPECT_EQ(FileText(m_strProfile), row.strAfter);
     }
