@@ -2,8 +2,9 @@
 // to the file VELBRINA_TEST_TEXTS several times a second, so that a test
 // outside the process can read the status line and the drawn path. One line
 // per label or edit field of each visible window, "label<TAB>text" or
-// "edit<TAB>text", in the order the windows make them; the file is replaced in
-// one rename, so a reader never sees half of it.
+// "edit<TAB>text", in the order the windows make them, then one line per line
+// of each label that a file's preview shows, "preview<TAB>text"; the file is
+// replaced in one rename, so a reader never sees half of it.
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
@@ -25,6 +26,15 @@ QByteArray ShownTexts() {
                 texts += "label\t" + pLabel->text().toUtf8() + "\n";
             else if (auto* pEdit = qobject_cast<QLineEdit*>(pChild))
                 texts += "edit\t" + pEdit->text().toUtf8() + "\n";
+        }
+        if (auto* pPreview = pWindow->findChild<QWidget*>(QStringLiteral("FilePreview"))) {
+            for (QLabel* pLabel : pPreview->findChildren<QLabel*>()) {
+                if (!pLabel->isVisible())
+                    continue;
+                for (const QString& line :
+                     pLabel->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                    texts += "preview\t" + line.toUtf8() + "\n";
+            }
         }
     }
     return texts;
