@@ -197,7 +197,7 @@ Open it anyway?</translation>
     </message>
     <message>
         <source>引いたファイルのプレビューを表示する</source>
-        <translation>Show a preview of the drawn file</translation>
+        <translation>Show a &amp;preview of the drawn file</translation>
     </message>
 </context>
 <context>

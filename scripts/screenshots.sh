@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from the program itself, in Japanese and in
 # English: the window after a draw (docs/window-LANG.png), the options dialog
-# (docs/options-LANG.png) and the message box that asks before a program is
-# opened (docs/message-LANG.png). The program is built, started on an X server
+# (docs/options-LANG.png), the message box that asks before a program is
+# opened (docs/message-LANG.png), and the window with the preview of the drawn
+# file on, for a picture (docs/preview-LANG.png) and for a song, whose facts it
+# shows (docs/preview-facts-LANG.png). The program is built, started on an X server
 # of its own under a window manager that draws its frames, and the screen is
 # taken. Run it again after a change to the windows or their texts. Needs no
 # display; touches no desktop and no home.
@@ -37,6 +39,9 @@ for file in "Tools/setup.exe" "Live/01 Opening.ogg" "Live/03 Night Train.mp3" "S
   mkdir -p "$music/${file%/*}"
   printf 'music\n' >"$music/$file"
 done
+# The cover is a picture; no thumbnail cache but an empty one of our own.
+/usr/bin/convert -size 640x480 gradient:'#f4a261-#264653' "$music/Studio/cover.jpg"
+export XDG_CACHE_HOME=$work/cache
 # A copy of the program with its catalogues where it looks for them, beside
 # which its settings file names the folder.
 mkdir "$work/bin"
@@ -57,12 +62,12 @@ shoot() {
     +repage "$2"
 }
 
-# start LOCALE FOLDER WILDCARD AUTO: the program in LOCALE on FOLDER, the
-# action "open the file", run after each draw when AUTO is 1; window is its
-# window's id once it shows.
+# start LOCALE FOLDER WILDCARD AUTO [OPTION]...: the program in LOCALE on
+# FOLDER, the action "open the file", run after each draw when AUTO is 1, with
+# the options given ("ShowPreview=1"); window is its window's id once it shows.
 start() {
   printf '%s\n' '[WindowData]' "ObjectPath=$2" SearchSubFolder=1 "WildCard=$3" FileAction=0 \
-    "AutoAction=$4" >"$work/bin/velbrina.ini"
+    "AutoAction=$4" '[Options]' "${@:5}" >"$work/bin/velbrina.ini"
   LOCPATH=$locales LANGUAGE= LC_ALL=$1 LANG=$1 "${launcher[@]}" "$work/bin/velbrina" \
     >"$work/out.log" 2>&1 &
   pid=$!
@@ -99,9 +104,20 @@ take() {
   xdotool key Escape
   wait_gone "$4"
   quit
+  start "$1" "$shown/Studio" '*.jpg' 0 ShowPreview=1
+  xdotool key --window "$window" Return
+  # The picture is decoded on the preview's thread just after the draw.
+  sleep 1
+  screenshot "$root/docs/preview-$2.png"
+  quit
+  start "$1" "$shown/Studio" '*.flac' 0 ShowPreview=1
+  xdotool key --window "$window" Return
+  sleep 1
+  screenshot "$root/docs/preview-facts-$2.png"
+  quit
 }
 
 mkdir -p "$root/docs"
 take ja_JP.UTF-8 ja オプション 実行ファイルを開く確認
 take en_US.UTF-8 en Options 'Open Executable File\?'
-echo "screenshots: docs/{window,options,message}-{ja,en}.png" >&2
+echo "screenshots: docs/{window,options,message,preview,preview-facts}-{ja,en}.png" >&2

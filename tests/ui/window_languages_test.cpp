@@ -164,7 +164,7 @@ TEST_F(WindowLanguagesTest, every_english_control_has_an_access_key_of_its_own) 
     const Row optionRows[] = {
         {Qt::Key_D, IDC_NO_REPEAT},       {Qt::Key_L, IDC_CLEAR_HISTORY},
         {Qt::Key_I, IDC_SKIP_HIDDEN},     {Qt::Key_O, IDC_ONE_FILE_SYSTEM},
-        {Qt::Key_X, IDC_EXCLUDE_FOLDERS},
+        {Qt::Key_X, IDC_EXCLUDE_FOLDERS}, {Qt::Key_P, IDC_SHOW_PREVIEW},
     };
     // The rows name every tab stop of the template but OK and Cancel, each
     // with a key of its own.
