@@ -55,9 +55,17 @@ limit "thumbnail shown after its draw, p90 (ms)" "$thumbnail_p90" '<=' 30
 if [[ -n $base_bench ]]; then
   ours=()
   theirs=()
+  clicks() { "$1" clipboard 200 | figure "click to clipboard" | cut -d' ' -f1; }
+  # Each turn in the other order than the last, so that neither build always
+  # runs first.
   for ((i = 0; i < runs; i++)); do
-    ours+=("$("$bench" clipboard 200 | figure "click to clipboard" | cut -d' ' -f1)")
-    theirs+=("$("$base_bench" clipboard 200 | figure "click to clipboard" | cut -d' ' -f1)")
+    if ((i % 2 == 0)); then
+      ours+=("$(clicks "$bench")")
+      theirs+=("$(clicks "$base_bench")")
+    else
+      theirs+=("$(clicks "$base_bench")")
+      ours+=("$(clicks "$bench")")
+    fi
   done
   ours_median=$(median "${ours[@]}")
   theirs_median=$(median "${theirs[@]}")

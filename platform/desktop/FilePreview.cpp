@@ -3,6 +3,7 @@
 #include "platform/desktop/PreviewContent.h"
 #include "platform/system/messages/WindowHandle.h"
 #include "platform/system/messages/WindowMessages.h"
+#include "platform/system/process/Thread.h"
 #include "platform/system/text/Translation.h"
 #include "platform/window/DisplayText.h"
 #include "platform/window/NativeWindow.h"
@@ -17,7 +18,6 @@
 #include <QPointer>
 #include <QStackedLayout>
 #include <QStyle>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -28,8 +28,8 @@ namespace {
 // Posted by the thread to the area when what a file shows is ready.
 constexpr UINT WM_PREVIEW_READY = WM_APP + 1;
 
-// How long the end waits for the file in hand.
-constexpr auto kEndWait = std::chrono::seconds(2);
+// How long the end waits for the file in hand, in milliseconds.
+constexpr DWORD kEndWait = 2000;
 
 // The side of a type's icon, in pixels.
 constexpr int kIconSide = 48;
@@ -134,8 +134,7 @@ CPreviewFrame* FrameOf(const CWnd* pWnd) {
 
 } // namespace
 
-// What the window's thread and the preview's thread share, under mutex. Held
-// by both, so that a thread left running at the end keeps it.
+// What the window's thread and the preview's thread share, under mutex.
 struct CFilePreview::CWork {
     struct Request {
         unsigned long nSerial;
@@ -145,10 +144,8 @@ struct CFilePreview::CWork {
 
     std::mutex mutex;
     std::condition_variable wake;
-    std::condition_variable ended;
     HWND hWndNotify = nullptr;
     bool bStop = false;
-    bool bEnded = false;
     // The file to look at next; a newer one takes its place.
     std::optional<Request> next;
     // The last file looked at, its serial number and what it shows.
@@ -175,8 +172,11 @@ struct CFilePreview::CWork {
             ready = std::move(content);
             PostMessageA(hWndNotify, WM_PREVIEW_READY, 0, 0);
         }
-        bEnded = true;
-        ended.notify_all();
+    }
+
+    static UINT Start(LPVOID pParam) {
+        static_cast<CWork*>(pParam)->Run();
+        return 0;
     }
 };
 
@@ -196,16 +196,21 @@ BOOL CFilePreview::Create(const RECT& rect, CWnd* pParent) {
     pFrame->show();
 
     LimitPictureDecoding();
-    m_pWork = std::make_shared<CWork>();
+    m_pWork = std::make_unique<CWork>();
     m_pWork->hWndNotify = m_hWnd;
     m_bLeftRunning = false;
-    std::thread([pWork = m_pWork] { pWork->Run(); }).detach();
+    m_pThread = AfxBeginThread(&CWork::Start, m_pWork.get());
+    if (!m_pThread) {
+        m_pWork.reset();
+        CWnd::DestroyWindow();
+        return FALSE;
+    }
     return TRUE;
 }
 
 void CFilePreview::ShowFile(const std::string& strPath) {
     CPreviewFrame* pFrame = FrameOf(this);
-    if (pFrame == nullptr || !m_pWork)
+    if (pFrame == nullptr || !m_pThread)
         return;
     SetWindowTextA(strPath.c_str());
     ++m_nShown;
@@ -221,7 +226,7 @@ void CFilePreview::ShowFile(const std::string& strPath) {
 }
 
 LRESULT CFilePreview::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_PREVIEW_READY || !m_pWork)
+    if (message != WM_PREVIEW_READY || !m_pThread)
         return CWnd::WindowProc(message, wParam, lParam);
     PreviewContent content;
     {
@@ -237,13 +242,20 @@ LRESULT CFilePreview::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CFilePreview::DestroyWindow() {
-    if (m_pWork) {
-        std::unique_lock lock(m_pWork->mutex);
-        m_pWork->bStop = true;
+    if (m_pThread) {
+        {
+            std::lock_guard lock(m_pWork->mutex);
+            m_pWork->bStop = true;
+        }
         m_pWork->wake.notify_one();
-        m_bLeftRunning =
-            !m_pWork->ended.wait_for(lock, kEndWait, [this] { return m_pWork->bEnded; });
-        lock.unlock();
+        if (WaitForSingleObject(m_pThread->m_hThread, kEndWait) == WAIT_TIMEOUT) {
+            // Still reading: it keeps what it uses, and the program ends
+            // without freeing it.
+            m_bLeftRunning = true;
+            (void)m_pThread.release();
+            (void)m_pWork.release();
+        }
+        m_pThread.reset();
         m_pWork.reset();
     }
     return CWnd::DestroyWindow();

@@ -7,6 +7,8 @@
 
 #include "platform/window/Wnd.h"
 
+class CWinThread;
+
 #include <memory>
 #include <string>
 
@@ -15,10 +17,12 @@ class CFilePreview : public CWnd {
     CFilePreview();
     // Ends its thread as DestroyWindow does.
     ~CFilePreview() override;
+    CFilePreview(const CFilePreview&) = delete;
+    CFilePreview& operator=(const CFilePreview&) = delete;
 
     // Makes the area, empty, as a child of pParent at rect (in pParent's client
-    // pixels), and starts its thread. FALSE when it exists already or pParent
-    // has no window.
+    // pixels), and starts its thread. FALSE, with no area, when it exists
+    // already, pParent has no window, or no thread can be started.
     BOOL Create(const RECT& rect, CWnd* pParent);
 
     // From now on the area is to show the file at strPath (an empty path, or
@@ -39,7 +43,8 @@ class CFilePreview : public CWnd {
 
   private:
     struct CWork;
-    std::shared_ptr<CWork> m_pWork;
+    std::unique_ptr<CWork> m_pWork;
+    std::unique_ptr<CWinThread> m_pThread;
     // The serial number of the file that the area is to show.
     unsigned long m_nShown = 0;
     bool m_bLeftRunning = false;
