@@ -5,6 +5,7 @@
 #include "platform/window/Dialog.h"
 #include "platform/window/Menu.h"
 #include "support/DialogDriver.h"
+#include "support/Eventually.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -243,7 +244,7 @@ TEST_F(DialogTest, the_message_map_takes_clicks_and_messages_posted_from_any_thr
                 PostMessageA(hWnd, WM_NOTICE, i, 0);
         });
         poster.join();
-        QTRY_COMPARE(m_dlg.m_events.size(), 7u);
+        EXPECT_EVENTUALLY_EQ(m_dlg.m_events.size(), 7u);
     });
     const std::vector<std::string> expected = {"set-up hidden", "push",     "check on", "check off",
                                                "notice 0",      "notice 1", "notice 2"};
@@ -259,7 +260,7 @@ TEST_F(DialogTest, timers_tick_with_their_id_until_killed_even_by_their_own_hand
         EXPECT_EQ(m_dlg.SetTimer(7, 1), 7u);
         EXPECT_EQ(m_dlg.SetTimer(8, 1), 8u);
         // Each tick of one timer gives the others time to tick too.
-        QTRY_VERIFY(m_dlg.m_ticks[8] >= 20);
+        EXPECT_EVENTUALLY(m_dlg.m_ticks[8] >= 20);
         EXPECT_EQ(m_dlg.m_ticks[7], 3);
         EXPECT_EQ(m_dlg.KillTimer(7), FALSE);
 
@@ -267,7 +268,7 @@ TEST_F(DialogTest, timers_tick_with_their_id_until_killed_even_by_their_own_hand
         EXPECT_EQ(m_dlg.KillTimer(8), FALSE);
         const int nKilledAt = m_dlg.m_ticks[8];
         EXPECT_EQ(m_dlg.SetTimer(9, 1), 9u);
-        QTRY_VERIFY(m_dlg.m_ticks[9] >= 20);
+        EXPECT_EVENTUALLY(m_dlg.m_ticks[9] >= 20);
         EXPECT_EQ(m_dlg.m_ticks[8], nKilledAt);
         EXPECT_EQ(m_dlg.KillTimer(9), TRUE);
     });
@@ -329,7 +330,7 @@ TEST_F(DialogTest, every_way_of_closing_ends_the_run_once_hidden_through_the_can
         CTestDlg dlg;
         const int nResult = RunModal(dlg, [&](QWidget* pWindow) {
             row.close(dlg, pWindow);
-            QTRY_VERIFY(!pWindow->isVisible());
+            EXPECT_EVENTUALLY(!pWindow->isVisible());
         });
         EXPECT_EQ(nResult, IDCANCEL);
         EXPECT_EQ(dlg.m_nDestroyed, 1);
@@ -438,11 +439,11 @@ TEST_F(DialogTest, system_menu_entries_reach_the_sys_command_handler) {
                                       QString::fromUtf8("閉じる(&C)"), "-", "&Extra"}));
 
         MenuEntry(pWindow, "&Extra")->trigger();
-        QTRY_COMPARE(m_dlg.m_events.back(), "syscommand " + std::to_string(IDM_EXTRA));
+        EXPECT_EVENTUALLY_EQ(m_dlg.m_events.back(), "syscommand " + std::to_string(IDM_EXTRA));
         EXPECT_TRUE(pWindow->isVisible());
 
         MenuEntry(pWindow, "最小化(&N)")->trigger();
-        QTRY_VERIFY(m_dlg.IsIconic());
+        EXPECT_EVENTUALLY(m_dlg.IsIconic());
         EXPECT_EQ(m_dlg.m_events.back(), "syscommand " + std::to_string(SC_MINIMIZE));
     });
 }

@@ -9,6 +9,7 @@
 #include "engine/MersenneTwister.h"
 #include "engine/RecentFolders.h"
 #include "support/ClockOverride.h"
+#include "support/Eventually.h"
 #include "support/Language.h"
 #include "support/SystemCallFaults.h"
 
@@ -508,15 +509,15 @@ TEST_F(DrawCommandTest, a_long_search_counts_its_files_in_the_status_line) {
         Click(dlg, IDC_DRAW);
         ASSERT_TRUE(gate.WaitUntilHeld());
         clock.Set(1499);
-        QTRY_VERIFY(dlg.m_ticks.size() >= 2);
+        EXPECT_EVENTUALLY(dlg.m_ticks.size() >= 2);
         EXPECT_EQ(Text(dlg, IDC_STATUS), kSearchingText);
 
         clock.Set(1500);
-        QTRY_COMPARE(Text(dlg, IDC_STATUS), std::string(kSearchingText) + " 3");
+        EXPECT_EVENTUALLY_EQ(Text(dlg, IDC_STATUS), std::string(kSearchingText) + " 3");
         EXPECT_EQ(Text(dlg, IDC_RESULT), kSearchingText);
         EXPECT_EQ(Text(dlg, IDC_DRAW), kStopCaption);
         const std::size_t nTicks = dlg.m_ticks.size();
-        QTRY_VERIFY(dlg.m_ticks.size() >= nTicks + 2);
+        EXPECT_EVENTUALLY(dlg.m_ticks.size() >= nTicks + 2);
         // Ticks keep to a 250 ms grid: one that comes late may be followed
         // closely by the next, but no stretch holds more ticks than its grid
         // points, each a little early at the most.
@@ -624,7 +625,7 @@ TEST_F(DrawCommandTest, a_draw_waiting_for_the_history_s_lock_leaves_the_window_
             const int nSleeps = faults::Calls("nanosleep");
             Click(dlg, IDC_DRAW);
             // Waiting for the lock, while this thread runs the window.
-            QTRY_VERIFY(faults::Calls("nanosleep") > nSleeps);
+            EXPECT_EVENTUALLY(faults::Calls("nanosleep") > nSleeps);
             ASSERT_TRUE(dlg.m_draw.IsRunning());
             Click(dlg, IDC_DRAW);
             EXPECT_TRUE(WaitForIdle(dlg));
@@ -636,7 +637,7 @@ TEST_F(DrawCommandTest, a_draw_waiting_for_the_history_s_lock_leaves_the_window_
         // The close while a draw waits stops it too.
         const int nSleeps = faults::Calls("nanosleep");
         Click(dlg, IDC_DRAW);
-        QTRY_VERIFY(faults::Calls("nanosleep") > nSleeps);
+        EXPECT_EVENTUALLY(faults::Calls("nanosleep") > nSleeps);
     });
     EXPECT_LT(faults::Calls("nanosleep"), 300) << "each wait ended at its stop";
     faults::Reset();

@@ -8,6 +8,7 @@
 #include "res/ProgramResources.h"
 #include "res/Resource.h"
 #include "support/DialogDriver.h"
+#include "support/Eventually.h"
 #include "support/Language.h"
 #include "support/ListingObserver.h"
 #include "support/OtherUser.h"
@@ -186,7 +187,7 @@ TEST_F(DrawDlgTest, the_wildcard_list_drops_down_as_wide_as_its_longest_entry) {
         auto* pCombo = qobject_cast<QComboBox*>(ControlOf(dlg, IDC_WILDCARD));
         pCombo->showPopup();
         QAbstractItemView* pView = pCombo->view();
-        QTRY_VERIFY(pView->isVisible());
+        EXPECT_EVENTUALLY(pView->isVisible());
         for (int i = 0; i < pCombo->count(); ++i) {
             const QModelIndex index = pView->model()->index(i, 0);
             EXPECT_GE(pView->viewport()->width(), pView->sizeHintForIndex(index).width())
@@ -442,10 +443,10 @@ TEST_F(DrawDlgTest, the_system_menu_ends_with_the_about_and_options_entries_and_
             if (pModal != nullptr)
                 QTest::keyClick(pModal, Qt::Key_Escape);
         });
-        QTRY_VERIFY(bOpened);
+        EXPECT_EVENTUALLY(bOpened);
 
         dlg.SendMessageA(WM_SYSCOMMAND, SC_CLOSE, 0);
-        QTRY_VERIFY(!pWindow->isVisible());
+        EXPECT_EVENTUALLY(!pWindow->isVisible());
     });
     EXPECT_EQ(nResult, IDCANCEL);
     EXPECT_NE(ReadIni().find("[WindowData]"), std::string::npos);

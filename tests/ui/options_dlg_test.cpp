@@ -6,6 +6,7 @@
 #include "TemplateCheck.h"
 #include "engine/DrawHistory.h"
 #include "engine/SearchKey.h"
+#include "support/Eventually.h"
 #include "support/Language.h"
 #include "support/SeenMessageBox.h"
 #include "ui/OptionsDlg.h"
@@ -121,7 +122,7 @@ TEST_F(OptionsDlgTest, the_system_menu_entry_opens_the_dialog_over_the_main_wind
         QObject guard;
         actions.back()->trigger();
         AnswerModal(&guard, [&](QDialog* pOptions) { bOpened = pOptions != nullptr; });
-        QTRY_VERIFY(bOpened);
+        EXPECT_EVENTUALLY(bOpened);
         EXPECT_TRUE(pMain->isVisible());
     });
 }
@@ -252,7 +253,7 @@ TEST_F(OptionsDlgTest, ok_stores_what_the_dialog_shows_and_cancel_changes_nothin
                 break;
             }
             // The close box's cancel command is queued.
-            QTRY_VERIFY(!pWindow->isVisible());
+            EXPECT_EVENTUALLY(!pWindow->isVisible());
         });
         const bool bOk = row.end == End::OkButton || row.end == End::Enter;
         EXPECT_EQ(nResult, bOk ? IDOK : IDCANCEL);
