@@ -1,5 +1,6 @@
 #include "cli/DrawArguments.h"
 
+#include "cli/AgeAndSize.h"
 #include "cli/Quoted.h"
 #include "platform/system/process/CommandLineReader.h"
 #include "platform/system/text/Translation.h"
@@ -75,6 +76,28 @@ bool FirstFractionFree(const DrawArguments& args, std::string& strError) {
 }
 
 using Given = const GivenOption&;
+
+// Reads an AGE into moment, or says why it cannot.
+bool ReadAge(Given given, WalkMoment& moment, std::string& strError) {
+    if (ParseAge(given.pszValue, moment))
+        return true;
+    strError = TranslateFormat(
+        TRANSLATABLE("velbrina-draw",
+                     "%1 には 30d や 2024-05-01 のような AGE を指定します (%2 は使えません)"),
+        {given.strWritten, Quoted(given.pszValue)});
+    return false;
+}
+
+// Reads a SIZE into nSize, or says why it cannot.
+bool ReadSize(Given given, std::uint64_t& nSize, std::string& strError) {
+    if (ParseSize(given.pszValue, nSize))
+        return true;
+    strError = TranslateFormat(
+        TRANSLATABLE("velbrina-draw",
+                     "%1 には 4096 や 500k や 2M のような SIZE を指定します (%2 は使えません)"),
+        {given.strWritten, Quoted(given.pszValue)});
+    return false;
+}
 
 // The most threads --jobs takes: far more than a walk gains from.
 constexpr DWORD MAX_JOBS = 256;
@@ -158,6 +181,26 @@ constexpr DrawOption OPTIONS[] = {
      [](DrawArguments& args, const DrawOption&, Given, std::string&) {
          args.walk.bOneFileSystem = 1;
          return true;
+     }},
+    {"newer-than", 0, OptionValue::Text, "AGE", 0, 0, true,
+     "only files changed in the last AGE (30d, 12h; s m h d w)\n"
+     "or since the date AGE (YYYY-MM-DD, from midnight)",
+     [](DrawArguments& args, const DrawOption&, Given given, std::string& strError) {
+         return ReadAge(given, args.walk.newerThan, strError);
+     }},
+    {"older-than", 0, OptionValue::Text, "AGE", 0, 0, true,
+     "only files not changed in the last AGE, or before the date",
+     [](DrawArguments& args, const DrawOption&, Given given, std::string& strError) {
+         return ReadAge(given, args.walk.olderThan, strError);
+     }},
+    {"min-size", 0, OptionValue::Text, "SIZE", 0, 0, true,
+     "only files of SIZE bytes or more (k, M, G: 1024, 1024^2, 1024^3)",
+     [](DrawArguments& args, const DrawOption&, Given given, std::string& strError) {
+         return ReadSize(given, args.walk.nLeastSize, strError);
+     }},
+    {"max-size", 0, OptionValue::Text, "SIZE", 0, 0, true, "only files of SIZE bytes or fewer",
+     [](DrawArguments& args, const DrawOption&, Given given, std::string& strError) {
+         return ReadSize(given, args.walk.nMostSize, strError);
      }},
     {"no-repeat", 0, OptionValue::None, nullptr, 0, 0, false,
      "draw no file again until every file has been drawn, sharing the\n"

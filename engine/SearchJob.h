@@ -43,6 +43,9 @@ struct SearchJob {
     double dRandom = 0.0;
     // Result: the number of matching files.
     DWORD dwFound = 0;
+    // Result: the files whose names matched that the walk's file filter left
+    // out (0 without one).
+    DWORD dwLeftOut = 0;
     // Result: 1 when the walk ran to its end, 0 when a stop cut it short.
     std::uint8_t bComplete = 0;
     // The search: the folder, the names and the folders the walk enters.

@@ -37,21 +37,38 @@ std::string NormalFolderPath(const std::string& strFolder) {
     return strNormal;
 }
 
+namespace {
+
+// A moment of the file filter as given: back from the walk's start or fixed.
+std::string MomentField(const WalkMoment& moment) {
+    std::string strField(1, !moment.bSet ? '-' : moment.bBack ? 'b' : 'a');
+    if (moment.bSet)
+        strField += std::to_string(moment.nSeconds);
+    return strField;
+}
+
+} // namespace
+
 std::uint64_t SearchHistoryKey(const WalkOptions& walk) {
     // A zero byte is in no path, wildcard list or flag: the fields cannot run
-    // into each other. Version 3 ends its roots with a field of its count,
-    // so that no list of roots reads as another.
+    // into each other. Versions 3 and 4 end their roots with a field of its
+    // count, so that no list of roots reads as another; version 4 adds the
+    // file filter as given.
     const bool bOneRoot = walk.szMoreFolders.empty();
-    std::string strKey = bOneRoot ? "search key 2" : "search key 3";
+    const bool bFilter = walk.HasFileFilter();
+    std::string strKey = bFilter ? "search key 4" : bOneRoot ? "search key 2" : "search key 3";
     std::vector<std::string> fields = {std::string{char('0' + walk.bSubFolder),
                                                    char('0' + walk.bSkipHidden),
                                                    char('0' + walk.bOneFileSystem)}};
     for (std::string_view root : WalkRoots(walk))
         fields.push_back(NormalFolderPath(std::string(root)));
-    if (!bOneRoot)
+    if (!bOneRoot || bFilter)
         fields.push_back(std::to_string(fields.size() - 1));
     fields.push_back(walk.szWildCard);
     fields.push_back(walk.szExcludeFolders);
+    if (bFilter)
+        fields.push_back(MomentField(walk.newerThan) + ' ' + MomentField(walk.olderThan) + ' ' +
+                         std::to_string(walk.nLeastSize) + ' ' + std::to_string(walk.nMostSize));
     for (const std::string& strField : fields) {
         strKey += '\0';
         strKey += strField;

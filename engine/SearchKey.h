@@ -25,7 +25,9 @@ std::string NormalFolderPath(const std::string& strFolder);
 // of one folder keeps the key of version 2, which names only szFolder, so
 // that the histories written before several roots were known read as they
 // did; a search of several has one of version 3, which names every root in
-// order.
+// order. A search with a file filter has one of version 4, which adds the
+// filter as given (an age counted back from the walk's start stays one
+// search from day to day).
 std::uint64_t SearchHistoryKey(const WalkOptions& walk);
 
 // What the hash of each file of the search begins from, for each root in

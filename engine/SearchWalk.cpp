@@ -4,6 +4,7 @@
 #include "engine/TableHashes.h"
 #include "platform/system/listing/DotNames.h"
 #include "platform/system/listing/Listing.h"
+#include "platform/system/process/Clock.h"
 #include "platform/system/text/PathMatch.h"
 
 #include <cstring>
@@ -16,15 +17,37 @@ bool StopRequested(const SearchJob& job) {
     return job.bStop.load(std::memory_order_relaxed) != 0;
 }
 
-// The name lists of one walk, split into their patterns once, and where it
-// puts what it finds.
+// The moment that walk names, a walk that starts at nNow.
+std::int64_t MomentOf(const WalkMoment& moment, std::int64_t nNow) {
+    return moment.bBack ? nNow - moment.nSeconds : moment.nSeconds;
+}
+
+// The bounds of the walk's filter, for a walk that starts at nNow.
+FileFilter FilterOf(const WalkOptions& walk, std::int64_t nNow) {
+    FileFilter filter;
+    if (walk.newerThan.bSet)
+        filter.nModifiedFrom = MomentOf(walk.newerThan, nNow);
+    if (walk.olderThan.bSet)
+        filter.nModifiedBefore = MomentOf(walk.olderThan, nNow);
+    filter.nLeastSize = walk.nLeastSize;
+    filter.nMostSize = walk.nMostSize;
+    return filter;
+}
+
+// The name lists of one walk, split into their patterns once, its filter,
+// and where it puts what it finds.
 struct WalkRules {
     WalkRules(SearchJob& job, TableHashes* pHashes)
         : wildcards(job.walk.szWildCard.c_str()), excludes(job.walk.szExcludeFolders.c_str()),
-          bExcludes(!job.walk.szExcludeFolders.empty()), tables(job.tables), pHashes(pHashes) {}
+          bExcludes(!job.walk.szExcludeFolders.empty()), bFilter(job.walk.HasFileFilter()),
+          filter(bFilter ? FilterOf(job.walk, WallClockSeconds()) : FileFilter{}),
+          listingFilter{wildcards, filter}, tables(job.tables), pHashes(pHashes) {}
     CWildcardList wildcards;
     CWildcardList excludes;
     bool bExcludes;
+    bool bFilter;
+    FileFilter filter;
+    ListingFilter listingFilter;
     SearchTables& tables;
     // With no-repeat: the draw that follows leaves files out by their hashes,
     // made here while each name is at hand (TableHashes.h).
@@ -34,8 +57,9 @@ struct WalkRules {
 // The name is measured once, for both the match and the copy into the pool.
 // A folder appended to the table is queued for listing in the same order.
 // nFolder lies below (or is) the root nRoot.
-void HandleEntry(SearchJob& job, const WalkRules& rules, CListingQueue& queue, std::int32_t nFolder,
-                 std::int32_t nRoot, const ListingEntry& entry) {
+void HandleEntry(SearchJob& job, const WalkRules& rules, CListingQueue& queue,
+                 CFolderListing* pListing, std::int32_t nFolder, std::int32_t nRoot,
+                 const ListingEntry& entry) {
     const char* pszName = entry.pszName;
     // "." and ".." are hidden names too.
     if (pszName[0] == '.' && (job.walk.bSkipHidden || IsDotOrDotDot(pszName)))
@@ -54,6 +78,10 @@ void HandleEntry(SearchJob& job, const WalkRules& rules, CListingQueue& queue, s
         return;
     }
     if (rules.wildcards.Matches(pszName, nLength)) {
+        if (rules.bFilter && !ListedFileKept(pListing, entry, rules.filter)) {
+            ++job.dwLeftOut;
+            return;
+        }
         SearchTables& tables = rules.tables;
         tables.fileTable.Append(
             TableEntry{nFolder, nRoot, tables.namePool.AddName(pszName, nLength)});
@@ -77,7 +105,7 @@ bool ListFolder(SearchJob& job, const WalkRules& rules, CListingQueue& queue, st
         return true;
     bool bStopped = false;
     for (;;) {
-        HandleEntry(job, rules, queue, nFolder, nRoot, entry);
+        HandleEntry(job, rules, queue, pListing, nFolder, nRoot, entry);
         if (!NextListingEntry(pListing, &entry))
             break;
         if (StopRequested(job)) {
@@ -94,10 +122,12 @@ bool ListFolder(SearchJob& job, const WalkRules& rules, CListingQueue& queue, st
 bool Walk(SearchJob& job, TableHashes* pHashes, std::string& strPath) {
     // The queue's folders are the folder table's, in its order, the roots
     // first, so that each root's device is the one kept to below it. Only a
-    // walk below its roots has folders to read ahead.
-    CListingQueue queue(WalkRoots(job.walk), job.walk.bSubFolder ? job.nListingThreads : 1,
-                        job.walk.bOneFileSystem != 0);
+    // walk below its roots has folders to read ahead. With a filter, the
+    // helpers read the status of the files they meet.
     const WalkRules rules(job, pHashes);
+    CListingQueue queue(WalkRoots(job.walk), job.walk.bSubFolder ? job.nListingThreads : 1,
+                        job.walk.bOneFileSystem != 0,
+                        rules.bFilter ? &rules.listingFilter : nullptr);
     const CHashSet* pNoting = nullptr;
     for (DWORD i = 0; i < job.tables.folderTable.GetSize(); ++i) {
         if (StopRequested(job))
@@ -119,6 +149,7 @@ void WalkIntoTables(SearchJob& job) {
     tables.fileTable.Clear();
     tables.namePool.Reset();
     job.dwProgress.store(0, std::memory_order_relaxed);
+    job.dwLeftOut = 0;
     const std::vector<std::string_view> roots = WalkRoots(job.walk);
     for (std::size_t n = 0; n < roots.size(); ++n)
         tables.folderTable.Append(

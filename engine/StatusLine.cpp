@@ -11,6 +11,7 @@ namespace {
 const char kFoundText[] = TRANSLATABLE("StatusLine", "%1のファイルを発見、処理時間%2ミリ秒。");
 const char kCompleteText[] = TRANSLATABLE("StatusLine", "全ファイルを検索完了しました。");
 const char kStoppedText[] = TRANSLATABLE("StatusLine", "指示により中断しました。");
+const char kLeftOutText[] = TRANSLATABLE("StatusLine", "条件に合わず除いたファイルは%1。");
 const char kNewRoundText[] =
     TRANSLATABLE("StatusLine", "すべて引き終えたので、最初から引き直しました。");
 const char kRemainingText[] = TRANSLATABLE("StatusLine", "まだ引いていないファイルは残り%1。");
@@ -34,6 +35,9 @@ CString BuildStatusLine(DWORD dwFound, DWORD dwStartTime, DWORD dwNow, bool bCom
 
 CString BuildDrawStatus(const SearchJob& job, DWORD dwNow) {
     CString strStatus = BuildStatusLine(job.dwFound, job.dwStartTime, dwNow, job.bComplete != 0);
+    // So that a file never drawn shows why: its name matched, its age or size did not.
+    if (job.walk.HasFileFilter())
+        strStatus += TranslateFormat(kLeftOutText, {std::to_string(job.dwLeftOut)}).c_str();
     AppendNoRepeatStatus(strStatus, job);
     return strStatus;
 }

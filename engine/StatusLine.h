@@ -13,7 +13,8 @@
 CString BuildStatusLine(DWORD dwFound, DWORD dwStartTime, DWORD dwNow, bool bComplete);
 
 // The whole status line of the job's finished draw, at dwNow: the line above of
-// its count, start and end, with what a no-repeat draw adds (below). The window
+// its count, start and end, with how many files a file filter left out, and
+// what a no-repeat draw adds (below). The window
 // shows it, velbrina-draw prints it.
 CString BuildDrawStatus(const SearchJob& job, DWORD dwNow);
 

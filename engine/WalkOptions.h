@@ -5,9 +5,20 @@
 // walk, and a no-repeat history tells two searches apart by it.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// A moment that a file's modification time is held to: nSeconds back from the
+// start of the walk (bBack), or nSeconds since the epoch. Kept as given, so
+// that "the last week" names one search from one day to the next.
+struct WalkMoment {
+    bool bSet = false;
+    bool bBack = false;
+    std::int64_t nSeconds = 0;
+    bool operator==(const WalkMoment&) const = default;
+};
 
 struct WalkOptions {
     // The folder to search, as the user gave it: the walk's first root.
@@ -31,6 +42,19 @@ struct WalkOptions {
     // A wildcard list of folder names, matched as szWildCard is; a folder whose
     // name matches is not entered. Empty: none is left out.
     std::string szExcludeFolders;
+    // A file that matches is kept only where it was modified at or after
+    // newerThan, before olderThan, and holds nLeastSize bytes or more and
+    // nMostSize or fewer; its status (a link's target's) tells.
+    WalkMoment newerThan;
+    WalkMoment olderThan;
+    std::uint64_t nLeastSize = 0;
+    std::uint64_t nMostSize = std::numeric_limits<std::uint64_t>::max();
+
+    // Whether any of the four bounds above is set.
+    bool HasFileFilter() const {
+        return newerThan.bSet || olderThan.bSet || nLeastSize != 0 ||
+               nMostSize != std::numeric_limits<std::uint64_t>::max();
+    }
 };
 
 // The walk's roots in order: szFolder, then szMoreFolders.

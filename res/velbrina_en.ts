@@ -304,6 +304,10 @@ Open it anyway?</translation>
         <source>履歴のフォルダ %1 には他のユーザーも書き込めるので、履歴を使いませんでした。</source>
         <translation> Other users may write into the history&apos;s folder %1, so no history was used.</translation>
     </message>
+    <message>
+        <source>条件に合わず除いたファイルは%1。</source>
+        <translation> Left out by age or size: %1.</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>
@@ -427,6 +431,14 @@ Open it anyway?</translation>
     <message>
         <source>%1 が二度以上指定されています</source>
         <translation>%1 given more than once</translation>
+    </message>
+    <message>
+        <source>%1 には 30d や 2024-05-01 のような AGE を指定します (%2 は使えません)</source>
+        <translation>%1 takes an AGE such as 30d or 2024-05-01, not %2</translation>
+    </message>
+    <message>
+        <source>%1 には 4096 や 500k や 2M のような SIZE を指定します (%2 は使えません)</source>
+        <translation>%1 takes a SIZE such as 4096, 500k or 2M, not %2</translation>
     </message>
 </context>
 </TS>

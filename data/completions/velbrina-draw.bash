@@ -4,7 +4,7 @@ _velbrina_draw() {
     _init_completion -s || return
 
     case $prev in
-        -w | --wildcard | --seed | --fraction | -j | --jobs | -n | --count | -x | --exclude)
+        -w | --wildcard | --seed | --fraction | -j | --jobs | -n | --count | -x | --exclude | --newer-than | --older-than | --min-size | --max-size)
             # A value of the user's own: nothing to offer.
             return
             ;;
@@ -18,7 +18,7 @@ _velbrina_draw() {
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '-s --subfolders -w --wildcard --seed --fraction
             -j --jobs -n --count -0 --print0 -x --exclude --skip-hidden
-            --one-file-system --no-repeat --history --forget -q --quiet -h --help --version' -- "$cur"))
+            --one-file-system --newer-than --older-than --min-size --max-size --no-repeat --history --forget -q --quiet -h --help --version' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
     fi

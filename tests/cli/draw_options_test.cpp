@@ -430,6 +430,15 @@ TEST_F(DrawOptionsTest, bad_option_values_exit_2) {
          "--history takes one FILE, given once"},
         {{"--skip-hidden=yes"}, "--skip-hidden takes no value"},
         {{"-x"}, "-x needs a value"},
+        {{"--newer-than", "7"}, "--newer-than takes an AGE such as 30d or 2024-05-01, not '7'"},
+        {{"--older-than", "-3d"}, "--older-than takes an AGE such as 30d or 2024-05-01, not '-3d'"},
+        {{"--newer-than", "2023-02-29"},
+         "--newer-than takes an AGE such as 30d or 2024-05-01, not '2023-02-29'"},
+        {{"--older-than", "1d", "--older-than", "2d"}, "--older-than given more than once"},
+        {{"--min-size", "2K"}, "--min-size takes a SIZE such as 4096, 500k or 2M, not '2K'"},
+        {{"--max-size", "17179869184G"},
+         "--max-size takes a SIZE such as 4096, 500k or 2M, not '17179869184G'"},
+        {{"--max-size", ""}, "--max-size takes a SIZE such as 4096, 500k or 2M, not ''"},
     };
     for (const Row& row : rows) {
         // FOLDER first, so that an option at the end has no value to take.

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -425,6 +427,29 @@ TEST(search_key_test, a_folder_is_made_absolute_and_lexically_normal) {
     for (const Row& row : rows)
         EXPECT_EQ(NormalFolderPath(row.pszFolder), row.strNormal) << row.pszFolder;
     ASSERT_EQ(::chdir(szWas), 0);
+}
+
+// The file filter is part of the search: each bound, as given, names another
+// search, and a walk without a filter keeps the key it always had.
+TEST(search_key_test, the_file_filter_as_given_names_the_search) {
+    WalkOptions plain;
+    plain.szFolder = "/srv/music";
+    plain.szWildCard = "*.mp3";
+    const std::uint64_t nPlain = SearchHistoryKey(plain);
+    WalkOptions same = plain;
+    same.nMostSize = std::numeric_limits<std::uint64_t>::max();
+    EXPECT_EQ(SearchHistoryKey(same), nPlain);
+    std::vector<WalkOptions> filtered(6, plain);
+    filtered[0].newerThan = {true, true, 86400};
+    filtered[1].newerThan = {true, false, 86400};
+    filtered[2].olderThan = {true, true, 86400};
+    filtered[3].nLeastSize = 1024;
+    filtered[4].nMostSize = 1024;
+    filtered[5].newerThan = {true, true, 86400 * 7};
+    std::set<std::uint64_t> keys = {nPlain};
+    for (const WalkOptions& walk : filtered)
+        keys.insert(SearchHistoryKey(walk));
+    EXPECT_EQ(keys.size(), 1 + filtered.size());
 }
 
 } // namespace

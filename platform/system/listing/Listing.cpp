@@ -108,6 +108,9 @@ bool NextEntry(CFolderListing* pListing, ListingEntry* pEntry) {
             // Only a folder that the listing itself shows as one is known by
             // its entry; a link is known by its target.
             pEntry->nInode = pRead->d_type == DT_DIR ? pRead->d_ino : 0;
+            pEntry->filtered = pRead->d_type == DT_FILE_KEPT       ? ListingEntry::Filtered::Kept
+                               : pRead->d_type == DT_FILE_LEFT_OUT ? ListingEntry::Filtered::LeftOut
+                                                                   : ListingEntry::Filtered::Unread;
             return true;
         }
     }
@@ -140,6 +143,27 @@ int OpenFolder(const char* pszFolder) {
     if (S_ISDIR(status.st_mode))
         return EntryKind::Folder;
     return S_ISREG(status.st_mode) ? EntryKind::File : EntryKind::Neither;
+}
+
+[[gnu::noinline]] bool StatusKeeps(int nFolder, const char* pszName, const FileFilter& filter) {
+    struct stat status {};
+    return fstatat(nFolder, pszName, &status, 0) == 0 && S_ISREG(status.st_mode) &&
+           filter.Keeps(static_cast<std::int64_t>(status.st_mtim.tv_sec),
+                        static_cast<std::uint64_t>(status.st_size));
+}
+
+bool ListedFileKept(CFolderListing* pListing, const ListingEntry& entry, const FileFilter& filter) {
+    switch (entry.filtered) {
+    case ListingEntry::Filtered::Kept:
+        return true;
+    case ListingEntry::Filtered::LeftOut:
+        return false;
+    case ListingEntry::Filtered::Unread:
+        break;
+    }
+    // An entry that no helper resolved was read by the walk, into a listing
+    // still open.
+    return StatusKeeps(pListing->nFolder, entry.pszName, filter);
 }
 
 unsigned UsableCores() {
@@ -236,7 +260,7 @@ void CloseListing(CFolderListing* pListing) {
 }
 
 CListingQueue::CListingQueue(const std::vector<std::string_view>& roots, unsigned nThreads,
-                             bool bOneDevice)
+                             bool bOneDevice, const ListingFilter* pFilter)
     : m_bOneDevice(bOneDevice), m_nRoots(roots.size()), m_rootDevices(roots.size()),
       m_rootDeviceKnown(roots.size(), false) {
     if (m_bOneDevice && m_nRoots > 1)
@@ -251,7 +275,7 @@ CListingQueue::CListingQueue(const std::vector<std::string_view>& roots, unsigne
         const std::size_t nFolders = std::max<std::size_t>(READ_AHEAD_FOLDERS, 4 * nMost);
         const std::size_t nBlocks = std::max<std::size_t>(READ_AHEAD_BLOCKS, 8 * nMost);
         m_pReadAhead =
-            std::make_unique<CReadAhead>(nAwake - 1, nMost - 1, roots, nFolders, nBlocks);
+            std::make_unique<CReadAhead>(nAwake - 1, nMost - 1, roots, nFolders, nBlocks, pFilter);
     }
 }
 

@@ -15,6 +15,7 @@
 // program can put its own in front of them at link time (the linker's --wrap):
 // the seam for acting at an exact point of a walk.
 
+#include "platform/system/listing/FileFilter.h"
 #include "platform/system/listing/FolderRecord.h"
 
 #include <cstddef>
@@ -24,6 +25,7 @@
 #include <vector>
 
 class CListingQueue;
+class CWildcardList;
 struct CFolderListing;
 struct ReadAheadListing;
 class CMountWatch;
@@ -41,7 +43,22 @@ struct ListingEntry {
     // something is mounted on it, which CListingQueue watches for); 0 for a
     // link, a file, or where the listing does not tell the kind.
     std::uint64_t nInode;
+    // For a file of a walk with a filter (ListingFilter) whose status a
+    // read-ahead helper has read already, what the filter made of it;
+    // otherwise Unread.
+    enum class Filtered : std::uint8_t { Unread, Kept, LeftOut } filtered;
 };
+
+// The files of a walk whose status is read, and what it must show: each file
+// whose name matches names is kept only where filter keeps it.
+struct ListingFilter {
+    const CWildcardList& names;
+    const FileFilter& filter;
+};
+
+// Whether filter keeps the file of entry, the listing's entry now, whose name
+// matches the filter's names: what a helper found, or its status read now.
+bool ListedFileKept(CFolderListing* pListing, const ListingEntry& entry, const FileFilter& filter);
 
 extern "C" {
 
@@ -120,9 +137,12 @@ class CListingQueue {
     static constexpr unsigned MOST_LISTING_THREADS = 64;
 
     // roots: the walk's first folders, their paths as the walk lists them;
-    // read during the construction only.
+    // read during the construction only. pFilter, which must outlive the
+    // queue: the files whose status the helpers read as they list (each
+    // status once), so that ListedFileKept need not; null where the walk has
+    // no filter.
     explicit CListingQueue(const std::vector<std::string_view>& roots, unsigned nThreads = 1,
-                           bool bOneDevice = false);
+                           bool bOneDevice = false, const ListingFilter* pFilter = nullptr);
     ~CListingQueue();
     CListingQueue(const CListingQueue&) = delete;
     CListingQueue& operator=(const CListingQueue&) = delete;

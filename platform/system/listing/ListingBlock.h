@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <dirent.h>
 
+struct FileFilter;
+
 struct CListingBlock {
     static constexpr std::size_t SIZE = 32768;
     // The next block of the same listing, read ahead.
@@ -31,9 +33,19 @@ constexpr unsigned char DT_NEITHER = DT_WHT;
 // listing itself shows as a folder (an entry of its kind has no identity).
 constexpr unsigned char DT_FOLDER_LINK = DT_WHT + 1;
 
+// The kinds that the read-ahead writes into a file whose name the walk's
+// filter matches, once it has read the file's status: kept by the filter, or
+// left out. A file of DT_REG was not asked about.
+constexpr unsigned char DT_FILE_KEPT = DT_WHT + 2;
+constexpr unsigned char DT_FILE_LEFT_OUT = DT_WHT + 3;
+
 // The kind of the entry pszName of the open folder nFolder, by its status,
 // links followed.
 EntryKind KindByStatus(int nFolder, const char* pszName);
+
+// Whether the filter keeps the file pszName of the open folder nFolder, by its
+// status, links followed; a file whose status cannot be read is left out.
+bool StatusKeeps(int nFolder, const char* pszName, const FileFilter& filter);
 
 // The kind of an entry of the open folder nFolder: by the kind the listing
 // gives, and by its status only for links and for file systems that give no
@@ -44,6 +56,8 @@ inline EntryKind KindOfEntry(int nFolder, const dirent64& entry) {
     case DT_FOLDER_LINK:
         return EntryKind::Folder;
     case DT_REG:
+    case DT_FILE_KEPT:
+    case DT_FILE_LEFT_OUT:
         return EntryKind::File;
     case DT_LNK:
     case DT_UNKNOWN:

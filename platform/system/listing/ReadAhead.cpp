@@ -3,6 +3,7 @@
 #include "platform/system/base/SystemCall.h"
 #include "platform/system/listing/FolderChain.h"
 #include "platform/system/listing/Listing.h"
+#include "platform/system/text/PathMatch.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,8 +40,9 @@ long VoluntarySwitches() {
 
 // Every entry is made a folder (DT_DIR, or DT_FOLDER_LINK for one reached
 // through a link), a file (DT_REG) or neither here, on the helper, so that the
-// walk never needs a status read for what was read ahead.
-void ResolveKinds(int nFolder, char* pEntries, std::size_t nBytes) {
+// walk never needs a status read for what was read ahead; with a filter, a
+// file whose name it matches is kept or left out here too.
+void ResolveKinds(int nFolder, char* pEntries, std::size_t nBytes, const ListingFilter* pFilter) {
     for (std::size_t at = 0; at < nBytes;) {
         dirent64* pEntry = reinterpret_cast<dirent64*>(pEntries + at);
         switch (KindOfEntry(nFolder, *pEntry)) {
@@ -50,6 +52,10 @@ void ResolveKinds(int nFolder, char* pEntries, std::size_t nBytes) {
             break;
         case EntryKind::File:
             pEntry->d_type = DT_REG;
+            if (pFilter && pFilter->names.Matches(pEntry->d_name, std::strlen(pEntry->d_name)))
+                pEntry->d_type = StatusKeeps(nFolder, pEntry->d_name, pFilter->filter)
+                                     ? DT_FILE_KEPT
+                                     : DT_FILE_LEFT_OUT;
             break;
         case EntryKind::Neither:
             pEntry->d_type = DT_NEITHER;
@@ -63,8 +69,8 @@ void ResolveKinds(int nFolder, char* pEntries, std::size_t nBytes) {
 
 CReadAhead::CReadAhead(unsigned nHelpers, unsigned nMostHelpers,
                        const std::vector<std::string_view>& roots, std::size_t nWindowFolders,
-                       std::size_t nWindowBlocks)
-    : m_nHelpers(nHelpers), m_nMostHelpers(std::max(nHelpers, nMostHelpers)),
+                       std::size_t nWindowBlocks, const ListingFilter* pFilter)
+    : m_pFilter(pFilter), m_nHelpers(nHelpers), m_nMostHelpers(std::max(nHelpers, nMostHelpers)),
       m_nWindowFolders(nWindowFolders), m_nWindowBlocks(nWindowBlocks), m_nTaken(roots.size()),
       m_nNextClaim(roots.size()), m_slots(nWindowFolders), m_nAwakeLimit(nHelpers) {
     m_held.reserve(CListingQueue::READ_AHEAD_HELD);
@@ -401,7 +407,7 @@ void CReadAhead::ReadFolder(const std::string& strPath, bool bIdentify, CListing
             listing.nFolder = -1;
             return;
         }
-        ResolveKinds(nFolder, pData, static_cast<std::size_t>(nRead));
+        ResolveKinds(nFolder, pData, static_cast<std::size_t>(nRead), m_pFilter);
         pInto->nUsed += static_cast<std::size_t>(nRead);
         if (pInto != pLast) {
             pLast->pNext = pInto;

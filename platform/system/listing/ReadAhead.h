@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+struct ListingFilter;
+
 // A folder listed ahead, as the walk takes it over.
 struct ReadAheadListing {
     // Open while the walk has more to read from it; -1 once the folder's
@@ -28,7 +30,9 @@ struct ReadAheadListing {
     std::uint64_t nDevice = 0;
     std::uint64_t nInode = 0;
     // The entries read, block after block (pNext), none of them empty; every
-    // kind already resolved to DT_DIR, DT_REG or DT_NEITHER.
+    // kind already resolved to DT_DIR, DT_FOLDER_LINK, DT_REG or DT_NEITHER,
+    // and with a filter each file it asks about to DT_FILE_KEPT or
+    // DT_FILE_LEFT_OUT.
     CListingBlock* pBlocks = nullptr;
 };
 
@@ -40,9 +44,11 @@ class CReadAhead {
     // and those beyond nHelpers sleep again once the reads stop waiting.
     // Either way a helper is woken only when the walk runs short of folders
     // read ahead. roots: the walk's first folders, as the walk lists them,
-    // folders 0 on, which the walk lists itself.
+    // folders 0 on, which the walk lists itself. pFilter: the walk's filter
+    // (CListingQueue), or null.
     CReadAhead(unsigned nHelpers, unsigned nMostHelpers, const std::vector<std::string_view>& roots,
-               std::size_t nWindowFolders, std::size_t nWindowBlocks);
+               std::size_t nWindowFolders, std::size_t nWindowBlocks,
+               const ListingFilter* pFilter = nullptr);
     // Ends the helpers, then frees whatever they hold.
     ~CReadAhead();
     CReadAhead(const CReadAhead&) = delete;
@@ -120,6 +126,7 @@ class CReadAhead {
     void GiveBackBlocks(CListingBlock* pBlocks);
     void Free(ReadAheadListing& listing);
 
+    const ListingFilter* const m_pFilter;
     const unsigned m_nHelpers;
     const unsigned m_nMostHelpers;
     const std::size_t m_nWindowFolders;

@@ -12,3 +12,9 @@ DWORD timeGetTime() {
                        static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
     return static_cast<DWORD>(ms);
 }
+
+std::int64_t WallClockSeconds() {
+    timespec now{};
+    sys::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec);
+}

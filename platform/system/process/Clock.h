@@ -5,4 +5,9 @@
 
 #include "platform/system/base/WinTypes.h"
 
+#include <cstdint>
+
 DWORD timeGetTime();
+
+// The wall clock: whole seconds since the epoch, as file times count them.
+std::int64_t WallClockSeconds();
