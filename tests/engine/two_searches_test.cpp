@@ -45,14 +45,15 @@ void MakeTree(const CTempTree& tree, const std::string& strTag, int nWide) {
                           std::to_string(k) + (k == 2 ? ".txt" : ".ogg"));
 }
 
-void Describe(SearchJob& job, const CTempTree& tree, unsigned nThreads, double dRandom) {
+void Describe(SearchJob& job, const CTempTree& tree, const std::string& strHistory,
+              unsigned nThreads, double dRandom) {
     job.walk.szFolder = tree.Root();
     job.walk.szWildCard = "*.ogg";
     job.walk.bSubFolder = 1;
     job.nListingThreads = nThreads;
     job.dRandom = dRandom;
     job.bNoRepeat = 1;
-    job.szHistoryFile = tree.Path("history");
+    job.szHistoryFile = tree.Path(strHistory);
 }
 
 SearchResult ResultOf(const SearchJob& job) {
@@ -116,25 +117,27 @@ TEST(two_searches_test, two_searches_at_once_each_find_and_draw_what_they_find_a
         {"one reading ahead", 1, 4},
         {"both reading ahead", 4, 3},
     };
+    CTempTree firstTree, secondTree;
+    MakeTree(firstTree, "a", 9);
+    MakeTree(secondTree, "bb", 6);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszWhy);
-        CTempTree firstTree, secondTree;
-        MakeTree(firstTree, "a", 9);
-        MakeTree(secondTree, "bb", 6);
+        // A history of its own for each row.
+        const std::string strHistory = std::string("history of ") + row.pszWhy;
 
         // Each alone, first: the history each draw writes is then removed,
         // so that the searches at once draw from the same (empty) ones.
         SearchResult alone[2];
         {
             SearchJob job;
-            Describe(job, firstTree, row.nFirstThreads, 0.37);
+            Describe(job, firstTree, strHistory, row.nFirstThreads, 0.37);
             SearchWorker(&job);
             alone[0] = ResultOf(job);
             ASSERT_TRUE(ForgetSearchHistory(job));
         }
         {
             SearchJob job;
-            Describe(job, secondTree, row.nSecondThreads, 0.81);
+            Describe(job, secondTree, strHistory, row.nSecondThreads, 0.81);
             SearchWorker(&job);
             alone[1] = ResultOf(job);
             ASSERT_TRUE(ForgetSearchHistory(job));
@@ -143,8 +146,8 @@ TEST(two_searches_test, two_searches_at_once_each_find_and_draw_what_they_find_a
         ASSERT_EQ(alone[0].drawn.size(), 1u);
 
         SearchJob jobs[2];
-        Describe(jobs[0], firstTree, row.nFirstThreads, 0.37);
-        Describe(jobs[1], secondTree, row.nSecondThreads, 0.81);
+        Describe(jobs[0], firstTree, strHistory, row.nFirstThreads, 0.37);
+        Describe(jobs[1], secondTree, strHistory, row.nSecondThreads, 0.81);
         std::unique_ptr<CWinThread> workers[2];
         {
             CMeeting meeting(firstTree.Root(), secondTree.Root(), 5);
