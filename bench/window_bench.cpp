@@ -97,7 +97,7 @@ void PlantThumbnail(const std::string& strPath, const QString& cache) {
 
 void Report(const char* pszWhat, std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
-    std::printf("%-28s median %8.2f ms  p90 %8.2f ms  (%zu rounds)\n", pszWhat, ms[ms.size() / 2],
+    std::printf("%-28s median %9.3f ms  p90 %9.3f ms  (%zu rounds)\n", pszWhat, ms[ms.size() / 2],
                 ms[ms.size() * 9 / 10], ms.size());
 }
 
