@@ -21,7 +21,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -119,12 +118,12 @@ class CPreviewNative final : public CNativeWindow {
     CPreviewFrame* Frame() const { return m_pFrame.data(); }
 
   protected:
-    QString ShownText() const override { return m_text; }
-    void Show(const QString& text) override { m_text = text; }
+    // The area shows no text of its own.
+    QString ShownText() const override { return QString(); }
+    void Show(const QString&) override {}
 
   private:
     QPointer<CPreviewFrame> m_pFrame;
-    QString m_text;
 };
 
 CPreviewFrame* FrameOf(const CWnd* pWnd) {
@@ -212,15 +211,15 @@ void CFilePreview::ShowFile(const std::string& strPath) {
     CPreviewFrame* pFrame = FrameOf(this);
     if (pFrame == nullptr || !m_pThread)
         return;
-    SetWindowTextA(strPath.c_str());
     ++m_nShown;
     // What showed before is for another file.
     pFrame->ShowNothing();
-    if (strPath.empty())
-        return;
     {
         std::lock_guard lock(m_pWork->mutex);
-        m_pWork->next = CWork::Request{m_nShown, strPath, pFrame->PictureArea()};
+        if (strPath.empty())
+            m_pWork->next.reset();
+        else
+            m_pWork->next = CWork::Request{m_nShown, strPath, pFrame->PictureArea()};
     }
     m_pWork->wake.notify_one();
 }
