@@ -10,15 +10,18 @@
 // Qt's own bound for its QTRY_ macros.
 inline constexpr int kEventuallyMilliseconds = 5000;
 
+template <typename Condition> bool Eventually(Condition condition) {
+    return QTest::qWaitFor(condition, kEventuallyMilliseconds);
+}
+
 #define EXPECT_EVENTUALLY(condition)                                                               \
-    EXPECT_TRUE(                                                                                   \
-        QTest::qWaitFor([&] { return static_cast<bool>(condition); }, kEventuallyMilliseconds))    \
+    EXPECT_TRUE(Eventually([&] { return static_cast<bool>(condition); }))                          \
         << "never held: " #condition
 
 // Waits until the two are equal, then compares them, so that a failure shows
 // both values as they were at the end of the wait.
 #define EXPECT_EVENTUALLY_EQ(actual, expected)                                                     \
     do {                                                                                           \
-        QTest::qWaitFor([&] { return (actual) == (expected); }, kEventuallyMilliseconds);          \
+        static_cast<void>(Eventually([&] { return (actual) == (expected); }));                     \
         EXPECT_EQ(actual, expected);                                                               \
     } while (0)

@@ -4,6 +4,7 @@
 // off at once.
 #include "DrawWindow.h"
 #include "platform/window/Dialog.h"
+#include "support/Eventually.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -107,7 +108,7 @@ TEST_F(PreviewTest, the_preview_shows_each_draw_and_nothing_while_a_search_runs)
     Run(dlg, [&] {
         EXPECT_EQ(Shown(dlg), QColor()) << "nothing is drawn yet";
         Draw(dlg);
-        QTRY_COMPARE(Shown(dlg), QColor(Qt::red));
+        EXPECT_EVENTUALLY_EQ(Shown(dlg), QColor(Qt::red));
         // The picture, fitted to the area's inside and centred.
         QFrame* pPreview = PreviewOf(dlg);
         auto* pPicture =
@@ -126,7 +127,7 @@ TEST_F(PreviewTest, the_preview_shows_each_draw_and_nothing_while_a_search_runs)
         Click(dlg, IDC_DRAW);
         EXPECT_EQ(Shown(dlg), QColor());
         ASSERT_TRUE(WaitForIdle(dlg));
-        QTRY_COMPARE(Shown(dlg), QColor(Qt::blue));
+        EXPECT_EVENTUALLY_EQ(Shown(dlg), QColor(Qt::blue));
     });
 }
 
@@ -141,7 +142,7 @@ TEST_F(PreviewTest, the_option_turns_the_preview_on_and_off_at_once) {
         ASSERT_NE(PreviewOf(dlg), nullptr);
         EXPECT_EQ(pMain->height(), Mapped(dlg, 0, 0, 0, 291).height());
         // The file that the drawn-file field shows already.
-        QTRY_COMPARE(Shown(dlg), QColor(Qt::green));
+        EXPECT_EVENTUALLY_EQ(Shown(dlg), QColor(Qt::green));
         TogglePreviewOption(dlg);
         EXPECT_EQ(PreviewOf(dlg), nullptr);
         EXPECT_EQ(pMain->height(), nTemplateHeight);
@@ -160,7 +161,7 @@ TEST_F(PreviewTest, after_a_no_repeat_draw_the_preview_moves_below_the_taller_st
         EXPECT_EQ(ControlOf(dlg, IDC_STATUS)->geometry(), Mapped(dlg, 7, 158, 261, 26));
         EXPECT_EQ(PreviewOf(dlg)->geometry(), Mapped(dlg, 7, 188, 261, 110));
         EXPECT_EQ(WindowOf(dlg)->height(), Mapped(dlg, 0, 0, 0, 305).height());
-        QTRY_COMPARE(Shown(dlg), QColor(Qt::red));
+        EXPECT_EVENTUALLY_EQ(Shown(dlg), QColor(Qt::red));
     });
 }
 
