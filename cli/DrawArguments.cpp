@@ -155,6 +155,13 @@ constexpr DrawOption OPTIONS[] = {
      [](DrawArguments& args, const DrawOption& option, Given given, std::string& strError) {
          return ReadWholeNumber(option, given, args.dwCount, strError);
      }},
+    {"by-folder", 0, OptionValue::None, nullptr, 0, 0, false,
+     "give every folder that holds a matching file the same chance,\n"
+     "however many files it holds: draw a folder, then a file in it",
+     [](DrawArguments& args, const DrawOption&, Given, std::string&) {
+         args.bByFolder = 1;
+         return true;
+     }},
     {"print0", '0', OptionValue::None, nullptr, 0, 0, false,
      "end each path with a NUL byte instead of a line break",
      [](DrawArguments& args, const DrawOption&, Given, std::string&) {
@@ -322,6 +329,12 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
         strError = TranslateText(TRANSLATABLE(
             "velbrina-draw",
             "--fraction は一つのファイルを引くので、2 以上の --count とは指定できません"));
+        return false;
+    }
+    if (args.fraction && args.bByFolder) {
+        strError = TranslateText(TRANSLATABLE(
+            "velbrina-draw", "--by-folder は一回の引きに二つの数を使うので、数を一つ与える "
+                             "--fraction とは指定できません"));
         return false;
     }
     if (!args.strHistoryFile.empty() && !args.bNoRepeat && !args.bForget) {

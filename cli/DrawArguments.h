@@ -29,6 +29,7 @@ struct DrawArguments {
     DWORD dwCount = 1;              // --count N: draw N different files
     bool bPrint0 = false;           // --print0: end each path with a NUL byte
     std::uint8_t bNoRepeat = 0;     // --no-repeat
+    std::uint8_t bByFolder = 0;     // --by-folder: every folder the same chance
     bool bForget = false;           // --forget: clear the search's history, draw nothing
     std::string strHistoryFile;     // --history FILE; empty: the shared history
 };

@@ -194,6 +194,7 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
     const double dFirst = args.fraction ? *args.fraction : random.NextFraction();
     DescribeSearch(args, job);
     job.bNoRepeat = args.bNoRepeat;
+    job.bByFolder = args.bByFolder;
     job.nListingThreads = args.jobs.value_or(0);
     Walk(job, args.bQuiet, pErr);
 

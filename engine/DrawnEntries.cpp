@@ -99,7 +99,10 @@ std::size_t CDrawnEntries::GetRemaining() const {
 std::size_t CDrawnEntries::Pick(double dRandom) const {
     // The product in double precision, truncated toward zero; below the count
     // because dRandom is below 1.
-    std::size_t nRank = static_cast<std::size_t>(static_cast<double>(GetRemaining()) * dRandom);
+    return NthKept(static_cast<std::size_t>(static_cast<double>(GetRemaining()) * dRandom));
+}
+
+std::size_t CDrawnEntries::NthKept(std::size_t nRank) const {
     if (m_kept.empty())
         return nRank;
     // Down the tree from its largest span to the word that holds the kept
@@ -115,4 +118,17 @@ std::size_t CDrawnEntries::Pick(double dRandom) const {
         }
     }
     return nAt * WORD_BITS + NthSetBit(~m_marked[nAt], nRank);
+}
+
+std::size_t CDrawnEntries::KeptBefore(std::size_t nIndex) const {
+    if (m_kept.empty())
+        return nIndex;
+    // The whole words before nIndex's up the tree, then its own bits below it.
+    std::size_t nKept = 0;
+    for (std::size_t i = nIndex / WORD_BITS; i > 0; i -= i & (~i + 1))
+        nKept += m_kept[i];
+    if (const std::size_t nBits = nIndex % WORD_BITS; nBits != 0)
+        nKept += static_cast<std::size_t>(
+            std::popcount(~m_marked[nIndex / WORD_BITS] & ((std::uint64_t{1} << nBits) - 1)));
+    return nKept;
 }

@@ -37,6 +37,11 @@ class CDrawnEntries {
     std::size_t GetRemaining() const;
     // The index in the file table of the drawn entry; GetRemaining() must be above 0.
     std::size_t Pick(double dRandom) const;
+    // The index of the entry kept of rank nRank (from 0) in the table's
+    // order; below GetRemaining().
+    std::size_t NthKept(std::size_t nRank) const;
+    // The entries kept before nIndex (at most the table's size).
+    std::size_t KeptBefore(std::size_t nIndex) const;
 
   private:
     // Sizes the marks to the table, nothing left out, unless they are already.

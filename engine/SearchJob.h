@@ -39,8 +39,10 @@ struct SearchJob {
     // must order the results for whoever reads them next (a posted message,
     // a lock). Empty: nobody is told.
     std::function<void()> fnDone;
-    // The drawn fraction, in [0, 1).
+    // The drawn fraction, in [0, 1). With bByFolder, the fraction that picks
+    // the folder, and dInFolder the one that picks the file in it.
     double dRandom = 0.0;
+    double dInFolder = 0.0;
     // Result: the number of matching files.
     DWORD dwFound = 0;
     // Result: the files whose names matched that the walk's file filter left
@@ -62,6 +64,10 @@ struct SearchJob {
     // 1: the draw leaves out the files drawn before for the same search (see
     // DrawFromTables), and adds the one it draws to the history.
     std::uint8_t bNoRepeat = 0;
+    // 1: every folder that holds a file the draw may pick has the same chance,
+    // however many files it holds (engine/FolderDraws.h): each pick takes two
+    // fractions, for the folder and for the file in it.
+    std::uint8_t bByFolder = 0;
     // The history file of no-repeat draws; empty: DefaultHistoryPath().
     std::string szHistoryFile;
     // Results with bNoRepeat and a file drawn: the files of the search not yet
@@ -124,22 +130,23 @@ UINT WalkWorker(LPVOID pParam);
 // The draw of one file from the tables the last walk left, after a walk and
 // for a locked draw alike (no walk running): szResult is the entry of the
 // file table at the count times dRandom, truncated, as its folder's path, a
-// separator and its name; empty with no files. With bNoRepeat, the pick of the
-// undrawn files instead (see DrawnEntries.h), and then dwRemaining, bNewRound
-// and bHistorySaved too.
+// separator and its name; empty with no files. With bByFolder, the pick of
+// the folder by dRandom and of the file in it by dInFolder instead. With
+// bNoRepeat, the pick among the undrawn files (see DrawnEntries.h), and then
+// dwRemaining, bNewRound and bHistorySaved too.
 void DrawFromTables(SearchJob& job);
 
 // Draws up to nCount different files from the tables into paths, in draw
 // order, each with the next of nextFraction's fractions: draw i takes the file
 // at remaining × fraction, truncated, of the walk's order without the files
 // drawn before it in this call, and with bNoRepeat without the search's history
-// too. When none remain, with bNoRepeat a new round begins (the search's
-// history is forgotten; this call's files stay left out) as long as that leaves
-// any; otherwise the drawing ends, so fewer files come out when fewer match.
-// dwRemaining counts the files the round still has to draw, this call's files
-// from before its new round among them.
-// With bNoRepeat it also writes dwRemaining, bNewRound (1 when any draw began a
-// round) and bHistorySaved, and adds every drawn file to the history.
+// too; with bByFolder each draw takes the next two fractions, for a folder
+// among those that keep such files and for one of its files. When none remain, with bNoRepeat a new
+// round begins (the search's history is forgotten; this call's files stay left out) as long as that
+// leaves any; otherwise the drawing ends, so fewer files come out when fewer match. dwRemaining
+// counts the files the round still has to draw, this call's files from before its new round among
+// them. With bNoRepeat it also writes dwRemaining, bNewRound (1 when any draw began a round) and
+// bHistorySaved, and adds every drawn file to the history.
 void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
                            const std::function<double()>& nextFraction,
                            std::vector<std::string>& paths);

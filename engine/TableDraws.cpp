@@ -1,9 +1,12 @@
 #include "engine/DrawHistory.h"
 #include "engine/DrawnEntries.h"
+#include "engine/FolderDraws.h"
 #include "engine/KnownRound.h"
 #include "engine/SearchJob.h"
 #include "engine/SearchKey.h"
 #include "engine/SearchTables.h"
+
+#include <optional>
 
 namespace {
 
@@ -23,13 +26,20 @@ void DrawFromTables(SearchJob& job) {
     job.szResult.clear();
     if (job.tables.fileTable.GetSize() == 0)
         return;
-    if (!job.bNoRepeat) {
+    if (!job.bNoRepeat && !job.bByFolder) {
         BuildDrawnPath(job.tables, job.dRandom, job.szResult);
         return;
     }
     std::vector<std::string> drawn;
+    bool bFirst = true;
     DrawSeveralFromTables(
-        job, 1, [&] { return job.dRandom; }, drawn);
+        job, 1,
+        [&] {
+            const double dNext = bFirst ? job.dRandom : job.dInFolder;
+            bFirst = false;
+            return dNext;
+        },
+        drawn);
     job.szResult = std::move(drawn[0]);
 }
 
@@ -61,6 +71,9 @@ void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
         job.szHistorySetAside = history->SetAsidePath();
         job.historyFolder = history->Folder();
     }
+    std::optional<CFolderDraws> folders;
+    if (job.bByFolder)
+        folders.emplace(tables.fileTable, drawn);
     while (paths.size() < nCount) {
         if (drawn.GetRemaining() == 0) {
             if (!history || thisCall.size() >= tables.fileTable.GetSize())
@@ -69,10 +82,20 @@ void DrawSeveralFromTables(SearchJob& job, std::size_t nCount,
             drawn.Clear();
             for (std::size_t nIndex : thisCall)
                 drawn.Mark(nIndex);
+            if (folders)
+                folders->Recount(drawn);
             job.bNewRound = 1;
             nBeforeRound = thisCall.size();
         }
-        const std::size_t nIndex = drawn.Pick(nextFraction());
+        std::size_t nIndex = 0;
+        if (folders) {
+            // The folder's fraction first, then the file's, in this order.
+            const double dFolder = nextFraction();
+            nIndex = folders->Pick(drawn, dFolder, nextFraction());
+            folders->Marked(nIndex);
+        } else {
+            nIndex = drawn.Pick(nextFraction());
+        }
         BuildFilePath(tables, nIndex, paths.emplace_back());
         drawn.Mark(nIndex);
         thisCall.push_back(nIndex);

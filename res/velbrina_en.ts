@@ -440,5 +440,9 @@ Open it anyway?</translation>
         <source>%1 には 4096 や 500k や 2M のような SIZE を指定します (%2 は使えません)</source>
         <translation>%1 takes a SIZE such as 4096, 500k or 2M, not %2</translation>
     </message>
+    <message>
+        <source>--by-folder は一回の引きに二つの数を使うので、数を一つ与える --fraction とは指定できません</source>
+        <translation>--by-folder takes two numbers for each pick, so it cannot be given with --fraction, which gives one</translation>
+    </message>
 </context>
 </TS>

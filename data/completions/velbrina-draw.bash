@@ -18,7 +18,7 @@ _velbrina_draw() {
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '-s --subfolders -w --wildcard --seed --fraction
             -j --jobs -n --count -0 --print0 -x --exclude --skip-hidden
-            --one-file-system --newer-than --older-than --min-size --max-size --no-repeat --history --forget -q --quiet -h --help --version' -- "$cur"))
+            --one-file-system --by-folder --newer-than --older-than --min-size --max-size --no-repeat --history --forget -q --quiet -h --help --version' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
     fi

@@ -439,6 +439,9 @@ TEST_F(DrawOptionsTest, bad_option_values_exit_2) {
         {{"--max-size", "17179869184G"},
          "--max-size takes a SIZE such as 4096, 500k or 2M, not '17179869184G'"},
         {{"--max-size", ""}, "--max-size takes a SIZE such as 4096, 500k or 2M, not ''"},
+        {{"--fraction", "0.5", "--by-folder"},
+         "--by-folder takes two numbers for each pick, so it cannot be given with --fraction, "
+         "which gives one"},
     };
     for (const Row& row : rows) {
         // FOLDER first, so that an option at the end has no value to take.

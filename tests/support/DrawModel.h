@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +28,47 @@ inline std::vector<std::string> ModelPlainDraws(std::vector<std::string> order, 
             static_cast<std::size_t>(static_cast<double>(order.size()) * random.NextFraction());
         drawn.push_back(order[nAt]);
         order.erase(order.begin() + static_cast<std::ptrdiff_t>(nAt));
+    }
+    return drawn;
+}
+
+// The draw that gives every folder the same chance, of up to nCount different
+// files of order (the walk's order) with the generator seeded with nSeed,
+// none of leftOut among them: pick i takes the generator's next two
+// fractions, the first for a folder among those that hold a file neither
+// picked nor left out, in the order of their first such file, the second for
+// one of those files of that folder, in order. A file's folder is its path
+// up to its last separator.
+inline std::vector<std::string> ModelByFolderDraws(const std::vector<std::string>& order,
+                                                   std::uint32_t nSeed, std::size_t nCount,
+                                                   const std::set<std::string>& leftOut = {}) {
+    CMersenneTwister random;
+    random.Seed(nSeed);
+    std::vector<std::string> folderOf;
+    std::vector<bool> out;
+    for (const std::string& strPath : order) {
+        folderOf.push_back(strPath.substr(0, strPath.rfind('/')));
+        out.push_back(leftOut.count(strPath) != 0);
+    }
+    std::vector<std::string> drawn;
+    while (drawn.size() < nCount) {
+        std::vector<std::string> folders;
+        std::set<std::string> seen;
+        for (std::size_t k = 0; k < order.size(); ++k)
+            if (!out[k] && seen.insert(folderOf[k]).second)
+                folders.push_back(folderOf[k]);
+        if (folders.empty())
+            break;
+        const std::string strFolder = folders[static_cast<std::size_t>(
+            static_cast<double>(folders.size()) * random.NextFraction())];
+        std::vector<std::size_t> files;
+        for (std::size_t k = 0; k < order.size(); ++k)
+            if (!out[k] && folderOf[k] == strFolder)
+                files.push_back(k);
+        const std::size_t nPicked = files[static_cast<std::size_t>(
+            static_cast<double>(files.size()) * random.NextFraction())];
+        drawn.push_back(order[nPicked]);
+        out[nPicked] = true;
     }
     return drawn;
 }
