@@ -12,7 +12,7 @@
 #include <vector>
 
 const char DRAW_USAGE[] = "usage: velbrina-draw [--subfolders] [--wildcard LIST] "
-                          "[--seed N | --fraction F] [--jobs N] [--quiet] [OPTION]... FOLDER";
+                          "[--seed N | --fraction F] [--jobs N] [--quiet] [OPTION]... FOLDER...";
 
 namespace {
 
@@ -184,7 +184,8 @@ constexpr DrawOption OPTIONS[] = {
          return true;
      }},
     {"one-file-system", 0, OptionValue::None, nullptr, 0, 0, false,
-     "do not enter folders on another file system than FOLDER",
+     "do not enter folders on another file system than the FOLDER\n"
+     "they lie below",
      [](DrawArguments& args, const DrawOption&, Given, std::string&) {
          args.walk.bOneFileSystem = 1;
          return true;
@@ -262,8 +263,8 @@ std::span<const DrawOption> DrawOptions() {
 
 std::string DrawHelp() {
     std::string strHelp =
-        "Draws one file at random from FOLDER: its path goes to stdout, the status line to "
-        "stderr.\n\n";
+        "Draws one file at random from FOLDER, or from several in one draw: its path goes to\n"
+        "stdout, the status line to stderr.\n\n";
     for (const DrawOption& option : OPTIONS) {
         std::string strLine = option.cShort ? std::string("  -") + option.cShort + ", " : "      ";
         strLine += std::string("--") + option.pszLong;
@@ -346,17 +347,13 @@ bool ParseDrawArguments(int argc, const char* const* argv, DrawArguments& args,
         strError = TranslateText(TRANSLATABLE("velbrina-draw", "FOLDER が指定されていません"));
         return false;
     }
-    if (folders.size() > 1) {
-        strError = TranslateFormat(
-            TRANSLATABLE("velbrina-draw", "FOLDER は一つだけ指定できます (%1 は二つ目です)"),
-            {Quoted(folders[1])});
-        return false;
-    }
+    for (const std::string& strFolder : folders)
+        if (strFolder.empty()) {
+            // An empty folder text would be listed as "/" and walk the whole disk.
+            strError = TranslateText(TRANSLATABLE("velbrina-draw", "FOLDER が空です"));
+            return false;
+        }
     args.walk.szFolder = folders[0];
-    if (args.walk.szFolder.empty()) {
-        // An empty folder text would be listed as "/" and walk the whole disk.
-        strError = TranslateText(TRANSLATABLE("velbrina-draw", "FOLDER が空です"));
-        return false;
-    }
+    args.walk.szMoreFolders.assign(folders.begin() + 1, folders.end());
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The command line of velbrina-draw:
 //   velbrina-draw [--subfolders] [--wildcard LIST] [--seed N | --fraction F] [--jobs N]
-//                 [--quiet] [OPTION]... FOLDER
+//                 [--quiet] [OPTION]... FOLDER...
 
 #include "engine/WalkOptions.h"
 #include "platform/system/base/WinTypes.h"
@@ -15,7 +15,8 @@ struct DrawArguments {
     bool bHelp = false;    // --help: print the usage and do nothing else
     bool bVersion = false; // --version: print the version and do nothing else
     bool bQuiet = false;   // --quiet: no status line
-    // FOLDER, bytes as given and never decoded; --subfolders; --wildcard LIST
+    // FOLDER, bytes as given and never decoded, and any further FOLDERs; --subfolders; --wildcard
+    // LIST
     // ("*" unless given); --skip-hidden; --one-file-system; --exclude LIST,
     // each one given joined by "; ", as one list.
     WalkOptions walk = [] {

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -52,8 +53,8 @@ std::string SystemReason(int nError) {
     return nError == 0 ? std::string() : std::string(": ") + std::strerror(nError);
 }
 
-// Only the root decides exit status 2; the walk skips the folders below it
-// that cannot be listed, as it would any other.
+// Only a root decides exit status 2; the walk skips the folders below the
+// roots that cannot be listed, as it would any other.
 bool CheckRoot(const std::string& strFolder, std::string& strError) {
     const std::string strQuoted = Quoted(strFolder);
     DWORD dwAttributes = GetFileAttributesA(strFolder.c_str());
@@ -180,10 +181,11 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
     StopOnInterrupt(nullptr);
     // Wildcards match characters of the locale's code set, as in the window.
     _setmbcp(_MB_CP_ANSI);
-    if (!CheckRoot(args.walk.szFolder, strError)) {
-        PutError(pErr, strError);
-        return DrawExit::BadUsage;
-    }
+    for (std::string_view root : WalkRoots(args.walk))
+        if (!CheckRoot(std::string(root), strError)) {
+            PutError(pErr, strError);
+            return DrawExit::BadUsage;
+        }
 
     SearchJob job;
     CMersenneTwister random;

@@ -4,6 +4,7 @@
 #include "platform/system/base/WinTypes.h"
 #include "platform/system/text/FileUri.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,17 @@ std::string MomentField(const WalkMoment& moment) {
     return strField;
 }
 
+// The roots' normal paths as a set: sorted, each once, so that neither their
+// order nor a root given twice makes another search.
+std::vector<std::string> NormalRoots(const WalkOptions& walk) {
+    std::vector<std::string> roots;
+    for (std::string_view root : WalkRoots(walk))
+        roots.push_back(NormalFolderPath(std::string(root)));
+    std::sort(roots.begin(), roots.end());
+    roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+    return roots;
+}
+
 } // namespace
 
 std::uint64_t SearchHistoryKey(const WalkOptions& walk) {
@@ -54,14 +66,14 @@ std::uint64_t SearchHistoryKey(const WalkOptions& walk) {
     // into each other. Versions 3 and 4 end their roots with a field of its
     // count, so that no list of roots reads as another; version 4 adds the
     // file filter as given.
-    const bool bOneRoot = walk.szMoreFolders.empty();
+    const std::vector<std::string> roots = NormalRoots(walk);
+    const bool bOneRoot = roots.size() == 1;
     const bool bFilter = walk.HasFileFilter();
     std::string strKey = bFilter ? "search key 4" : bOneRoot ? "search key 2" : "search key 3";
     std::vector<std::string> fields = {std::string{char('0' + walk.bSubFolder),
                                                    char('0' + walk.bSkipHidden),
                                                    char('0' + walk.bOneFileSystem)}};
-    for (std::string_view root : WalkRoots(walk))
-        fields.push_back(NormalFolderPath(std::string(root)));
+    fields.insert(fields.end(), roots.begin(), roots.end());
     if (!bOneRoot || bFilter)
         fields.push_back(std::to_string(fields.size() - 1));
     fields.push_back(walk.szWildCard);
@@ -77,8 +89,8 @@ std::uint64_t SearchHistoryKey(const WalkOptions& walk) {
 }
 
 std::vector<std::uint64_t> RootHashes(const WalkOptions& walk) {
-    if (walk.szMoreFolders.empty())
-        return {0};
+    if (NormalRoots(walk).size() == 1)
+        return std::vector<std::uint64_t>(WalkRoots(walk).size(), 0);
     std::vector<std::uint64_t> hashes;
     for (std::string_view root : WalkRoots(walk))
         hashes.push_back(HashOfBytes(NormalFolderPath(std::string(root))));

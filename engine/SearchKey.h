@@ -19,21 +19,22 @@
 std::string NormalFolderPath(const std::string& strFolder);
 
 // The key of the search that the walk's options name: a hash of the key's
-// version, the flags, the normal folders, the wildcard list and the excluded
-// folders. A new version of the key gives every search a new key, so that the
-// draws kept under an old one are never taken for another search's. A search
-// of one folder keeps the key of version 2, which names only szFolder, so
-// that the histories written before several roots were known read as they
-// did; a search of several has one of version 3, which names every root in
-// order. A search with a file filter has one of version 4, which adds the
-// filter as given (an age counted back from the walk's start stays one
-// search from day to day).
+// version, the flags, the folders (the roots' normal paths as a set: in any
+// order, each once), the wildcard list and the excluded folders. A new
+// version of the key gives every search a new key, so that the draws kept
+// under an old one are never taken for another search's. A search of one
+// folder (however often and however spelled) keeps the key of version 2,
+// which names only that folder, so that the histories written before several
+// roots were known read as they did; a search of several has one of version
+// 3, which names each. A search with a file filter has one of version 4,
+// which adds the filter as given (an age counted back from the walk's start
+// stays one search from day to day).
 std::uint64_t SearchHistoryKey(const WalkOptions& walk);
 
 // What the hash of each file of the search begins from, for each root in
-// order (engine/PathHash.h): 0 for the one root of a search of one folder,
-// whose key names it, as ever; with several roots, the hash of the root's
-// normal path, so that the same name below two roots is two files.
+// order (engine/PathHash.h): 0 for a search of one folder, whose key names
+// it, as ever; with several, the hash of the root's normal path, so that the
+// same name below two roots is two files.
 std::vector<std::uint64_t> RootHashes(const WalkOptions& walk);
 
 // The hash of a file that the walk of walk names by path (as BuildFilePath

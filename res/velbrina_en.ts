@@ -377,10 +377,6 @@ Open it anyway?</translation>
         <translation>no FOLDER given</translation>
     </message>
     <message>
-        <source>FOLDER は一つだけ指定できます (%1 は二つ目です)</source>
-        <translation>only one FOLDER may be given, %1 is a second one</translation>
-    </message>
-    <message>
         <source>FOLDER が空です</source>
         <translation>FOLDER must not be empty</translation>
     </message>

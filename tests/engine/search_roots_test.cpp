@@ -115,14 +115,22 @@ TEST(search_roots_test, the_same_name_below_two_roots_is_two_files) {
     EXPECT_EQ(job.dwRemaining, 0u);
     EXPECT_EQ(job.bNewRound, 0);
 
-    // The key names every root, in order, and no one-root search has it.
+    // The key names the roots as a set: in another order, or with one given
+    // twice, it is the same search; no one-root search has it, and one root
+    // given twice is that root's search.
     WalkOptions swapped = job.walk;
     std::swap(swapped.szFolder, swapped.szMoreFolders[0]);
+    WalkOptions twice = job.walk;
+    twice.szMoreFolders.push_back(job.walk.szFolder + "/");
     WalkOptions first = job.walk;
     first.szMoreFolders.clear();
-    const std::set<std::uint64_t> keys = {SearchHistoryKey(job.walk), SearchHistoryKey(swapped),
-                                          SearchHistoryKey(first)};
-    EXPECT_EQ(keys.size(), 3u);
+    WalkOptions firstTwice = first;
+    firstTwice.szMoreFolders = {"/" + job.walk.szFolder};
+    EXPECT_EQ(SearchHistoryKey(swapped), SearchHistoryKey(job.walk));
+    EXPECT_EQ(SearchHistoryKey(twice), SearchHistoryKey(job.walk));
+    EXPECT_NE(SearchHistoryKey(first), SearchHistoryKey(job.walk));
+    EXPECT_EQ(SearchHistoryKey(firstTwice), SearchHistoryKey(first));
+    EXPECT_EQ(RootHashes(firstTwice), (std::vector<std::uint64_t>{0, 0}));
 }
 
 // A history that the program wrote before it walked several roots: the
