@@ -17,9 +17,14 @@ namespace {
 // The service ends when no search has asked anything for this long; the bus
 // starts it again for the next.
 constexpr int IDLE_MS = 60 * 1000;
-// How long a call waits for the folders to say they are there, all together;
-// a folder on a local disk answers in microseconds.
-constexpr unsigned FOLDER_WAIT_MS = 10;
+// How long a call waits, at the most, for the folders it asks about for the
+// first time to say they are there, all together. A folder on a local disk
+// answers in microseconds, and the call returns then; the bound is met only
+// by a mount that has stopped answering, once, since later calls do not wait
+// for a folder still being asked. It is wide because a busy machine may not
+// run the threads that ask for several milliseconds, and a folder whose
+// answer comes late is left out of that search.
+constexpr unsigned FOLDER_WAIT_MS = 250;
 
 class CProgramSearch : public CSearchAnswers {
   public:
