@@ -7,10 +7,13 @@ namespace {
 // The desktop's keys for help, the preferences and closing a window; Esc
 // closes it too, as the dialog's cancel.
 const AcceleratorEntry kMainKeys[] = {
-    {SC_CLOSE, "Ctrl+W"},
-    {SC_CLOSE, "Ctrl+Q"},
-    {IDM_ABOUTBOX, "F1"},
-    {IDM_OPTIONS, "Ctrl+,"},
+    {WM_SYSCOMMAND, SC_CLOSE, "Ctrl+W"},
+    {WM_SYSCOMMAND, SC_CLOSE, "Ctrl+Q"},
+    {WM_SYSCOMMAND, IDM_ABOUTBOX, "F1"},
+    {WM_SYSCOMMAND, IDM_OPTIONS, "Ctrl+,"},
+    // Back and forward through the window's draws, as in a browser.
+    {WM_COMMAND, ID_DRAW_PREVIOUS, "Alt+Left"},
+    {WM_COMMAND, ID_DRAW_NEXT, "Alt+Right"},
 };
 
 } // namespace

@@ -48,5 +48,14 @@ constexpr int IDC_EXCLUDE_FOLDERS = 1022;
 constexpr int IDC_HISTORY_CLEARED = 1023;
 constexpr int IDC_SHOW_PREVIEW = 1024;
 
+// Commands of the main window's keys and of the drawn file's menu: the draw
+// before the one shown, the one after it, and the ten newest draws, newest
+// first.
+constexpr int ID_DRAW_PREVIOUS = 32771;
+constexpr int ID_DRAW_NEXT = 32772;
+constexpr int ID_DRAW_RECENT_FIRST = 32780;
+constexpr int DRAWS_IN_MENU = 10;
+constexpr int ID_DRAW_RECENT_LAST = ID_DRAW_RECENT_FIRST + DRAWS_IN_MENU - 1;
+
 // Controls that nothing addresses.
 constexpr int IDC_STATIC = -1;

@@ -160,6 +160,18 @@ Open it anyway?</translation>
         <source>引いたファイルは移動されたか削除されています。</source>
         <translation>The drawn file has been moved or deleted.</translation>
     </message>
+    <message>
+        <source>%2件中%1件目の引いたファイル: %3</source>
+        <translation>Draw %1 of %2: %3</translation>
+    </message>
+    <message>
+        <source>前に引いたファイル(&amp;B)</source>
+        <translation>&amp;Back</translation>
+    </message>
+    <message>
+        <source>次に引いたファイル(&amp;F)</source>
+        <translation>&amp;Forward</translation>
+    </message>
 </context>
 <context>
     <name>OptionsDialog</name>

@@ -99,8 +99,10 @@ LRESULT CDrawDlg::OnSearchDone(WPARAM, LPARAM) {
     // The folder drawn from leads the recent folders that the desktop's search
     // offers. Without waiting: a record lost to another copy's change of the
     // same moment costs less than a window held up.
-    if (bDrawn)
+    if (bDrawn) {
         RecordRecentFolder(DefaultRecentFoldersPath(), m_draw.Job().walk.szFolder);
+        OfferRecentFolders();
+    }
 
     if (IsDlgButtonChecked(IDC_AUTO_EXECUTE) && bExists)
         OnExecute();

@@ -83,8 +83,26 @@ DrawDone CDrawController::Finish() {
         if (m_draws.size() == MOST_KEPT_DRAWS)
             m_draws.erase(m_draws.begin());
         m_draws.push_back(done.strPath);
+        m_nShown = m_draws.size() - 1;
+    } else {
+        m_nShown = m_draws.size();
     }
     return done;
+}
+
+bool CDrawController::ShowPrevious() {
+    return m_nShown > 0 && ShowDraw(m_nShown - 1);
+}
+
+bool CDrawController::ShowNext() {
+    return ShowDraw(m_nShown + 1);
+}
+
+bool CDrawController::ShowDraw(std::size_t nIndex) {
+    if (m_pWorker || nIndex >= m_draws.size())
+        return false;
+    m_nShown = nIndex;
+    return true;
 }
 
 bool CDrawController::StopAndWait(DWORD dwMilliseconds) {

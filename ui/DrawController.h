@@ -46,7 +46,7 @@ struct DrawDone {
 class CDrawController {
   public:
     // The files drawn that are kept, the newest last; older ones give way.
-    static constexpr std::size_t MOST_KEPT_DRAWS = 100;
+    static constexpr std::size_t MOST_KEPT_DRAWS = 1000;
 
     // dwSeed seeds the generator (the window gives the clock).
     explicit CDrawController(DWORD dwSeed);
@@ -76,8 +76,22 @@ class CDrawController {
     void Stop();
     // At the notice: the worker, which posted it as its last act, is waited
     // for; from here on the tables and the job are this thread's. The drawn
-    // file is kept among the draws.
+    // file is kept among the draws and is the one shown; a draw that found
+    // nothing leaves none shown.
     DrawDone Finish();
+
+    // Back and forward through the draws kept: the draw before the one shown
+    // (before none shown, the newest), the one after it, or the one at nIndex
+    // in Draws() becomes the one shown. False, and nothing changes, at either
+    // end, for an index beyond the draws, and while a worker runs: the drawn
+    // file's field then shows the search, and no action may act on a file.
+    // A step draws nothing: it takes no number and touches neither the job
+    // nor a no-repeat history.
+    bool ShowPrevious();
+    bool ShowNext();
+    bool ShowDraw(std::size_t nIndex);
+    // The index in Draws() of the draw shown, or Draws().size() while none is.
+    std::size_t Shown() const { return m_nShown; }
 
     // The close: asks a running worker to stop and waits for it at most
     // dwMilliseconds. False when it still runs then (a listing stuck in the
@@ -108,4 +122,5 @@ class CDrawController {
     std::unique_ptr<CWinThread> m_pWorker;
     bool m_bLeftRunning = false;
     std::vector<std::string> m_draws;
+    std::size_t m_nShown = 0;
 };

@@ -1,7 +1,9 @@
 #include "ui/DrawDlg.h"
 
+#include "engine/RecentFolders.h"
 #include "platform/system/messages/WindowHandle.h"
 #include "platform/system/process/Clock.h"
+#include "platform/window/FolderList.h"
 #include "platform/window/Menu.h"
 #include "platform/window/Paint.h"
 #include "platform/window/WinApp.h"
@@ -64,6 +66,7 @@ BOOL CDrawDlg::OnInitDialog() {
 
     GetDlgItem(IDC_FOLDER)
         ->SetWindowTextA(m_strStartFolder.IsEmpty() ? strFolder : m_strStartFolder);
+    OfferRecentFolders();
     GetDlgItem(IDC_SUBFOLDERS)->SendMessageA(BM_SETCHECK, static_cast<WPARAM>(nSubFolder));
     // Shown in the edit part; it selects no item and is not added to the list.
     GetDlgItem(IDC_WILDCARD)->SetWindowTextA(strWildCard);
@@ -112,6 +115,12 @@ HCURSOR CDrawDlg::OnQueryDragIcon() {
     return m_hIcon;
 }
 
+void CDrawDlg::OfferRecentFolders() {
+    // As they are kept, without a look at each: one on a mount that hangs
+    // must not hold up the window.
+    OfferFolders(GetDlgItem(IDC_FOLDER), ReadRecentFolders(DefaultRecentFoldersPath()));
+}
+
 BOOL CDrawDlg::DestroyWindow() {
     // A walk stops within the entry in hand, unless a listing hangs in the
     // kernel (a network mount that does not answer): the close then goes on
@@ -154,4 +163,8 @@ ON_WM_DROPFILES()
 ON_BN_CLICKED(IDC_EXECUTE, &CDrawDlg::OnExecute)
 ON_BN_CLICKED(IDC_NO_RESEARCH, &CDrawDlg::OnNoResearch)
 ON_WM_TIMER()
+ON_COMMAND(ID_DRAW_PREVIOUS, &CDrawDlg::OnDrawPrevious)
+ON_COMMAND(ID_DRAW_NEXT, &CDrawDlg::OnDrawNext)
+ON_COMMAND_RANGE(ID_DRAW_RECENT_FIRST, ID_DRAW_RECENT_LAST, &CDrawDlg::OnDrawRecent)
+ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()

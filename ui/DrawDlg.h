@@ -73,6 +73,14 @@ class CDrawDlg : public CDialog {
     // it), the preview below it while there is one, and sizes the window to
     // them; without either the window keeps its template's size.
     void LayOutBelowStatus();
+    void OnDrawPrevious();
+    void OnDrawNext();
+    void OnDrawRecent(UINT nID);
+    void OnContextMenu(HWND hWnd, POINT point);
+    // Shows the draw that the controller shows now, as its step left it.
+    void ShowKeptDraw();
+    // The folder field offers the recent folders, newest first.
+    void OfferRecentFolders();
     // The search that the window's fields and the options in force name now.
     WalkOptions SearchOnShow();
 

@@ -11,6 +11,7 @@
 #include "platform/window/GdiObjects.h"
 #include "platform/window/SystemMenu.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -19,6 +20,7 @@
 #include <QDropEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
@@ -72,6 +74,43 @@ class CDialogNative final : public CNativeWindow {
     void MakeSystemMenu(bool bMinimizeBox, const AcceleratorTable* pKeys) {
         m_menu.emplace(m_pWidget, Handle(), bMinimizeBox, pKeys);
     }
+    // The keys that give the window a command of its own, as a menu's entry
+    // would, whichever control has the focus.
+    void AddCommandKeys(const AcceleratorTable* pKeys) {
+        if (pKeys == nullptr)
+            return;
+        for (const AcceleratorEntry& entry : pKeys->entries) {
+            if (entry.nMessage != WM_COMMAND)
+                continue;
+            auto* pAction = new QAction(m_pWidget);
+            pAction->setShortcut(
+                QKeySequence(QString::fromLatin1(entry.pszKey), QKeySequence::PortableText));
+            const auto nCommand = static_cast<WORD>(entry.nCommand);
+            QObject::connect(pAction, &QAction::triggered, pAction, [this, nCommand] {
+                Deliver(WM_COMMAND, MAKEWPARAM(nCommand, ACCELERATOR_COMMAND), 0);
+            });
+            m_pWidget->addAction(pAction);
+        }
+    }
+
+    // A control's menu is the window's to give first (WM_CONTEXTMENU); what
+    // the window leaves to the default processing is the control's own.
+    // True when the window took the request.
+    bool OfferControlMenu(const QObject* pWatched, const QPoint& globalPos) {
+        const Control* pControl = nullptr;
+        for (const Control& control : m_controls) {
+            const QWidget* pWidget = WidgetOf(control.pWnd.get());
+            const auto* pCombo = qobject_cast<const QComboBox*>(pWidget);
+            if (pWidget == pWatched || (pCombo != nullptr && pCombo->lineEdit() == pWatched))
+                pControl = &control;
+        }
+        if (pControl == nullptr)
+            return false;
+        m_bMenuLeftToControl = false;
+        Deliver(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pControl->pWnd->m_hWnd),
+                MAKELPARAM(static_cast<WORD>(globalPos.x()), static_cast<WORD>(globalPos.y())));
+        return !m_bMenuLeftToControl;
+    }
     void OpenSystemMenu(const QPoint& globalPos) {
         if (m_menu)
             m_menu->Open(globalPos);
@@ -118,6 +157,9 @@ class CDialogNative final : public CNativeWindow {
                 break;
             }
             return 0;
+        case WM_CONTEXTMENU:
+            m_bMenuLeftToControl = true;
+            return 0;
         case WM_CLOSE:
             // Closing a dialog is its cancel command, queued, so that the event
             // that asked for the close is over before the dialog ends.
@@ -155,6 +197,7 @@ class CDialogNative final : public CNativeWindow {
     std::vector<Control> m_controls;
     std::optional<CSystemMenu> m_menu;
     bool m_bAcceptFiles = false;
+    bool m_bMenuLeftToControl = false;
     QPaintEvent* m_pPaintEvent = nullptr;
     HICON m_hBigIcon = nullptr;
     HICON m_hSmallIcon = nullptr;
@@ -184,6 +227,9 @@ bool CDialogWidget::OpensSystemMenu(const QKeyEvent* pEvent) const {
 
 bool CDialogWidget::eventFilter(QObject* pWatched, QEvent* pEvent) {
     if (PassComboBoxMenuOn(pWatched, pEvent))
+        return true;
+    if (pEvent->type() == QEvent::ContextMenu &&
+        m_pNative->OfferControlMenu(pWatched, static_cast<QContextMenuEvent*>(pEvent)->globalPos()))
         return true;
     if (pEvent->type() == QEvent::KeyPress) {
         const auto* pKey = static_cast<QKeyEvent*>(pEvent);
@@ -287,9 +333,10 @@ std::unique_ptr<CNativeWindow> CreateDialogWindow(CWnd* pWnd, const DialogTempla
     pWidget->setFixedSize(units.X(dialog.nWidth), units.Y(dialog.nHeight));
     pNative->SetText(
         TranslateText(dialog.pszContext, dialog.pszCaption != nullptr ? dialog.pszCaption : ""));
+    const AcceleratorTable* pKeys = FindAcceleratorTable(AfxGetResourceHandle(), dialog.nId);
     if ((dialog.dwStyle & WS_SYSMENU) != 0)
-        pNative->MakeSystemMenu((dialog.dwStyle & WS_MINIMIZEBOX) != 0,
-                                FindAcceleratorTable(AfxGetResourceHandle(), dialog.nId));
+        pNative->MakeSystemMenu((dialog.dwStyle & WS_MINIMIZEBOX) != 0, pKeys);
+    pNative->AddCommandKeys(pKeys);
 
     QWidget* pPrevious = nullptr;
     std::vector<QWidget*> controls;

@@ -3,6 +3,11 @@
 
 #include "platform/system/base/WinTypes.h"
 
+struct POINT {
+    LONG x;
+    LONG y;
+};
+
 struct RECT {
     LONG left;
     LONG top;

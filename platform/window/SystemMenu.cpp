@@ -5,6 +5,8 @@
 #include "platform/system/resources/Resources.h"
 #include "platform/system/text/Translation.h"
 #include "platform/window/DisplayText.h"
+#include "platform/window/NativeWindow.h"
+#include "platform/window/Wnd.h"
 
 #include <QKeySequence>
 #include <QMenu>
@@ -29,6 +31,19 @@ void CSystemMenu::Open(const QPoint& globalPos) {
     m_menu.m_pMenu->popup(globalPos);
 }
 
+CMenu::~CMenu() {
+    // A popup menu that never opened is still this object's.
+    if (m_hWndOwner == nullptr)
+        delete m_pMenu;
+}
+
+BOOL CMenu::CreatePopupMenu() {
+    if (m_pMenu != nullptr)
+        return FALSE;
+    m_pMenu = new QMenu;
+    return TRUE;
+}
+
 BOOL CMenu::AppendMenuA(UINT nFlags, std::uintptr_t nIDNewItem, const char* lpszNewItem) {
     if (m_pMenu == nullptr)
         return FALSE;
@@ -37,8 +52,17 @@ BOOL CMenu::AppendMenuA(UINT nFlags, std::uintptr_t nIDNewItem, const char* lpsz
         return TRUE;
     }
     QAction* pAction = m_pMenu->addAction(DisplayText(lpszNewItem != nullptr ? lpszNewItem : ""));
-    const HWND hWnd = m_hWndOwner;
+    pAction->setEnabled((nFlags & MF_GRAYED) == 0);
+    if ((nFlags & MF_CHECKED) != 0) {
+        pAction->setCheckable(true);
+        pAction->setChecked(true);
+    }
     const auto nId = static_cast<WPARAM>(nIDNewItem);
+    if (m_hWndOwner == nullptr) {
+        pAction->setData(QVariant::fromValue(static_cast<qulonglong>(nId)));
+        return TRUE;
+    }
+    const HWND hWnd = m_hWndOwner;
     // Posted, as the choice of a menu entry is: the command runs once the menu
     // has closed and its own event handling is over.
     QObject::connect(pAction, &QAction::triggered, pAction,
@@ -46,7 +70,7 @@ BOOL CMenu::AppendMenuA(UINT nFlags, std::uintptr_t nIDNewItem, const char* lpsz
     QList<QKeySequence> keys;
     if (m_pKeys != nullptr) {
         for (const AcceleratorEntry& entry : m_pKeys->entries) {
-            if (entry.nCommand == nIDNewItem)
+            if (entry.nMessage == WM_SYSCOMMAND && entry.nCommand == nIDNewItem)
                 keys << QKeySequence(QString::fromLatin1(entry.pszKey), QKeySequence::PortableText);
         }
     }
@@ -58,5 +82,24 @@ BOOL CMenu::AppendMenuA(UINT nFlags, std::uintptr_t nIDNewItem, const char* lpsz
         pAction->setShortcutVisibleInContextMenu(true);
         m_pWindow->addAction(pAction);
     }
+    return TRUE;
+}
+
+BOOL CMenu::TrackPopupMenu(int x, int y, CWnd* pWnd) {
+    if (m_pMenu == nullptr || m_hWndOwner != nullptr || pWnd == nullptr)
+        return FALSE;
+    QMenu* pMenu = m_pMenu;
+    m_pMenu = nullptr;
+    const HWND hWnd = pWnd->m_hWnd;
+    QObject::connect(pMenu, &QMenu::triggered, pMenu, [hWnd](QAction* pAction) {
+        PostMessageA(hWnd, WM_COMMAND,
+                     MAKEWPARAM(static_cast<WORD>(pAction->data().toULongLong()), 0), 0);
+    });
+    // It goes once its choice, which comes as it hides, is over.
+    QObject::connect(pMenu, &QMenu::aboutToHide, pMenu, &QObject::deleteLater);
+    // Over the window it belongs to, as a transient popup of it.
+    if (QWidget* pOwner = WidgetOf(pWnd); pOwner != nullptr)
+        pMenu->setParent(pOwner, pMenu->windowFlags());
+    pMenu->popup(QPoint(x, y));
     return TRUE;
 }

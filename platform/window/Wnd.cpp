@@ -143,7 +143,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // Default hands on is restored when the inner one is done.
     const CurrentMessage outer = m_current;
     m_current = CurrentMessage{message, wParam, lParam};
-    const MessageMapEntry* pEntry = FindMessageEntry(GetMessageMap(), message, wParam);
+    const MessageMapEntry* pEntry = FindMessageEntry(GetMessageMap(), message, wParam, lParam);
     const LRESULT lResult = pEntry != nullptr ? pEntry->pfnThunk(this, wParam, lParam)
                                               : DefWindowProc(message, wParam, lParam);
     m_current = outer;
@@ -159,7 +159,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 const MessageMap* CWnd::GetThisMessageMap() {
-    static const MessageMapEntry entries[] = {{0, 0, 0, nullptr}};
+    static const MessageMapEntry entries[] = {{0, 0, 0, 0, nullptr}};
     static const MessageMap map = {nullptr, entries};
     return &map;
 }

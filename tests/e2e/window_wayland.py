@@ -14,6 +14,10 @@ window_wayland_e2e.sh or clipboard_wayland_e2e.sh per command:
   stop FIFO               a search held at a folder until FIFO is opened,
                           stopped by the draw button, draws from what it found
   draw-once               one draw, whose path is printed
+  steps                   three draws that repeat none, two steps back with
+                          Alt+Left and one forward with Alt+Right, then the
+                          execute button from the keyboard; the path shown
+                          is printed
   drop FOLDER LOG         FOLDER dragged from the window "drag source" (its
                           protocol record in LOG) onto the window by the
                           pointer: the folder field takes it
@@ -178,6 +182,28 @@ def draw_once():
     print(text_of(main.result))
 
 
+def steps():
+    main = MainWindow()
+    drawn = []
+    for _ in range(3):
+        main.draw_and_wait(rf"\d+のファイルを発見、{TIME}全ファイルを検索完了しました。(.|\n)*")
+        drawn.append(text_of(main.result))
+    if len(set(drawn)) != 3:
+        fail(f"the draws repeated one: {drawn}")
+    focus(main.folder)
+    for chord, shown in (("alt+Left", 1), ("alt+Left", 0), ("alt+Right", 1)):
+        keys(chord)
+        name = re.escape(os.path.basename(drawn[shown]))
+        wait_text(main.status, f"3件中{shown + 1}件目の引いたファイル: {name}", "the status line")
+    if text_of(main.result) != drawn[1]:
+        fail(f"the field shows {text_of(main.result)!r}, not {drawn[1]!r}")
+    # A key press is an input event of the program's own, which a copy needs
+    # under Wayland.
+    focus(main.execute)
+    keys("space")
+    print(drawn[1])
+
+
 def inside(point, rect):
     return rect[0] <= point[0] < rect[2] and rect[1] <= point[1] < rect[3]
 
@@ -282,6 +308,8 @@ def main():
         stop(*args)
     elif command == "draw-once":
         draw_once()
+    elif command == "steps":
+        steps()
     elif command == "shown":
         wait_for(lambda: "Velbrina" in scene(), "the window in weston's scene")
     elif command == "drop":

@@ -4,10 +4,12 @@
 # first start, with the app id that the compositor is told and the about and
 # options boxes opened from the keyboard's system menu. "draws": a start with
 # stored settings, draws with and without the search lock, and a search
-# stopped while it runs. Escape ends each run, which writes the settings
-# beside the executable.
+# stopped while it runs. "steps": back and forward through three draws, and
+# the execute button's copy of the path shown, as another Wayland client
+# (wl-paste) reads it. Escape ends each run, which writes the settings beside
+# the executable.
 #
-# Usage: window_wayland_e2e.sh VELBRINA HOLD_LIBRARY first|draws [SHOT_FOLDER]
+# Usage: window_wayland_e2e.sh VELBRINA HOLD_LIBRARY first|draws|steps [SHOT_FOLDER]
 # HOLD_LIBRARY, preloaded, holds the walk at a folder. With SHOT_FOLDER,
 # screenshots of the window, the about box, the options and a draw go there.
 set -euo pipefail
@@ -74,8 +76,30 @@ draws() {
   wait_exit
 }
 
+steps() {
+  local tree shown copied
+  tree=$work/tree
+  mkdir -p "$tree"
+  for name in a.txt b.txt c.txt; do
+    printf '%s\n' "$name" >"$tree/$name"
+  done
+  printf '%s\n' '[WindowData]' "ObjectPath=$tree" 'SearchSubFolder=0' 'WildCard=*.txt' \
+    'FileAction=4' 'AutoAction=0' '[Options]' 'NoRepeat=1' >"$work/bin/velbrina.ini"
+  export XDG_STATE_HOME=$work/state
+  start_on_wayland
+  shown=$(/usr/bin/python3 "$here/window_wayland.py" steps) || fail "step steps"
+  copied=
+  for _ in $(seq 200); do
+    copied=$(wl-paste --no-newline --type text/plain 2>/dev/null) && [[ -n $copied ]] && break
+    sleep 0.05
+  done
+  [[ $copied == "$shown" ]] || fail "the clipboard holds '$copied', not the draw shown '$shown'"
+  step quit
+  wait_exit
+}
+
 case $part in
-first | draws) "$part" ;;
+first | draws | steps) "$part" ;;
 *) fail "no part $part" ;;
 esac
 echo ok

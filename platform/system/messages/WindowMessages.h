@@ -15,6 +15,10 @@ constexpr UINT WM_COMMAND = 0x0111;    // wParam: MAKEWPARAM(id, code), lParam: 
 constexpr UINT WM_SYSCOMMAND = 0x0112; // wParam: the command id
 constexpr UINT WM_TIMER = 0x0113;      // wParam: the timer's id
 constexpr UINT WM_DROPFILES = 0x0233;  // wParam: the HDROP
+// A control's menu asked for, by a right click, the Menu key or Shift+F10:
+// wParam the control's HWND, lParam MAKELPARAM of the screen point where it
+// opens.
+constexpr UINT WM_CONTEXTMENU = 0x007B;
 // The first message number free for a program's own messages.
 constexpr UINT WM_APP = 0x8000;
 
@@ -34,6 +38,10 @@ constexpr UINT BM_SETCHECK = 0x00F1; // wParam: the new state; any non-zero valu
 constexpr UINT BST_UNCHECKED = 0;
 constexpr UINT BST_CHECKED = 1;
 
+// The notification code of a command given by an accelerator's key; a menu's
+// command comes with 0.
+constexpr UINT ACCELERATOR_COMMAND = 1;
+
 // Edit field notification: its text changed, by the user or the program.
 constexpr UINT EN_CHANGE = 0x0300;
 
@@ -51,4 +59,14 @@ constexpr WORD HIWORD(WPARAM w) {
 }
 constexpr WPARAM MAKEWPARAM(WORD low, WORD high) {
     return static_cast<WPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
+}
+constexpr LPARAM MAKELPARAM(WORD low, WORD high) {
+    return static_cast<LPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
+}
+// The signed coordinates of a point that MAKELPARAM packed.
+constexpr int GET_X_LPARAM(LPARAM l) {
+    return static_cast<short>(l & 0xFFFF);
+}
+constexpr int GET_Y_LPARAM(LPARAM l) {
+    return static_cast<short>((l >> 16) & 0xFFFF);
 }

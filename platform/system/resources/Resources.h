@@ -77,16 +77,20 @@ struct IconResource {
     std::span<const IconImage> images;
 };
 
-// A key of a dialog, in Qt's portable notation ("F1", "Ctrl+,"), that chooses
-// the entry of the dialog's system menu with the command id nCommand. A
-// command may have several keys.
+// A key of a dialog, in Qt's portable notation ("F1", "Ctrl+,", "Alt+Left"),
+// whichever of its controls has the focus. With nMessage WM_SYSCOMMAND it
+// chooses the entry of the dialog's system menu with the command id nCommand;
+// with WM_COMMAND it gives the dialog the command nCommand, as a menu's entry
+// would, with the notification code ACCELERATOR_COMMAND. A command may have
+// several keys.
 struct AcceleratorEntry {
+    UINT nMessage;
     UINT nCommand;
     const char* pszKey;
 };
 
-// The keys of the dialog made from the template nDialogId; the menu shows a
-// command's first key beside its entry.
+// The keys of the dialog made from the template nDialogId; the system menu
+// shows a command's first key beside its entry.
 struct AcceleratorTable {
     UINT nDialogId;
     std::span<const AcceleratorEntry> entries;
