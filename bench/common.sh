@@ -9,6 +9,7 @@
 # (slow_fs.c).
 #   bench_build [TARGET...]          velbrina-draw and TARGETs; sets draw, floor and
 #                                    unordered_floor
+#   build_ref COMMIT                 velbrina-draw of COMMIT, built apart; sets ref_draw
 #   bench_trees NAME...              the trees below, in out/trees:
 #     deep   1,011,120 files in 50,556 folders, 5 levels below the root
 #     flat   200,000 files in one folder
@@ -39,6 +40,20 @@ bench_build() {
   draw=$out/build/cli/velbrina-draw
   floor=$out/floor_walk
   unordered_floor=$out/unordered_floor
+}
+
+# velbrina-draw as it was at the commit $1, exported (git archive) and built
+# apart under out/ once; sets ref_draw.
+build_ref() {
+  local ref=$1
+  if [[ ! -x $out/ref-$ref/build/cli/velbrina-draw ]]; then
+    rm -rf "$out/ref-$ref"
+    mkdir -p "$out/ref-$ref/src"
+    git -C "$root" archive "$ref" | tar -x -C "$out/ref-$ref/src"
+    cmake -S "$out/ref-$ref/src" -B "$out/ref-$ref/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$out/ref-$ref/build" -j"$(nproc)" --target velbrina-draw >/dev/null
+  fi
+  ref_draw=$out/ref-$ref/build/cli/velbrina-draw
 }
 
 # The window's locked no-repeat draw (locked_draw.cpp), on the engine of

@@ -20,14 +20,7 @@ source "$root/bench/common.sh"
 "$root/scripts/setup.sh" bench
 bench_build
 
-if [[ ! -x $out/ref-$ref/build/cli/velbrina-draw ]]; then
-  rm -rf "$out/ref-$ref"
-  mkdir -p "$out/ref-$ref/src"
-  git -C "$root" archive "$ref" | tar -x -C "$out/ref-$ref/src"
-  cmake -S "$out/ref-$ref/src" -B "$out/ref-$ref/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$out/ref-$ref/build" -j"$(nproc)" --target velbrina-draw >/dev/null
-fi
-ref_draw=$out/ref-$ref/build/cli/velbrina-draw
+build_ref "$ref"
 
 bench_trees deep
 tree=$out/trees/deep

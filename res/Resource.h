@@ -47,6 +47,11 @@ constexpr int IDC_ONE_FILE_SYSTEM = 1021;
 constexpr int IDC_EXCLUDE_FOLDERS = 1022;
 constexpr int IDC_HISTORY_CLEARED = 1023;
 constexpr int IDC_SHOW_PREVIEW = 1024;
+constexpr int IDC_BY_FOLDER = 1025;
+constexpr int IDC_NEWER_DAYS = 1026;
+constexpr int IDC_OLDER_DAYS = 1027;
+constexpr int IDC_MIN_SIZE_KB = 1028;
+constexpr int IDC_MAX_SIZE_MB = 1029;
 
 // Commands of the main window's keys and of the drawn file's menu: the draw
 // before the one shown, the one after it, and the ten newest draws, newest

@@ -211,6 +211,34 @@ Open it anyway?</translation>
         <source>引いたファイルのプレビューを表示する</source>
         <translation>Show a &amp;preview of the drawn file</translation>
     </message>
+    <message>
+        <source>日</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>どのフォルダも同じ確率で引く</source>
+        <translation>&amp;Give every folder the same chance</translation>
+    </message>
+    <message>
+        <source>この日数以内に変更したファイルだけ</source>
+        <translation>Only files changed in the las&amp;t</translation>
+    </message>
+    <message>
+        <source>この日数より前に変更したファイルだけ</source>
+        <translation>Only files changed &amp;more than</translation>
+    </message>
+    <message>
+        <source>日前</source>
+        <translation>days ago</translation>
+    </message>
+    <message>
+        <source>この大きさ以上のファイルだけ</source>
+        <translation>Only files of at lea&amp;st</translation>
+    </message>
+    <message>
+        <source>この大きさ以下のファイルだけ</source>
+        <translation>Only files of &amp;at most</translation>
+    </message>
 </context>
 <context>
     <name>PropertiesWindow</name>

@@ -40,11 +40,12 @@ void CDrawDlg::OnDraw() {
     // Every draw takes its number first, a refused one included.
     GetDlgItem(IDC_EXECUTE)->EnableWindow(FALSE);
     if (IsDlgButtonChecked(IDC_NO_RESEARCH)) {
-        m_draw.DrawFromLastSearch(m_options.bNoRepeat != 0);
+        m_draw.DrawFromLastSearch(m_options.bNoRepeat != 0, m_options.bByFolder != 0);
         return;
     }
 
-    const DrawStart start = m_draw.Search(SearchOnShow(), m_options.bNoRepeat != 0);
+    const DrawStart start =
+        m_draw.Search(SearchOnShow(), m_options.bNoRepeat != 0, m_options.bByFolder != 0);
     if (start == DrawStart::NoFolder) {
         GetDlgItem(IDC_STATUS)->SetWindowTextA(TranslateText(kNoFolderText));
         return;

@@ -26,17 +26,20 @@ void CDrawController::SetNotifyWindow(HWND hWnd) {
     m_pJob->fnDone = [hWnd] { PostMessageA(hWnd, WM_SEARCH_DONE, 0, 0); };
 }
 
-void CDrawController::BeginDraw() {
+void CDrawController::BeginDraw(bool bByFolder) {
     const DWORD dwNow = timeGetTime();
     m_pJob->bStop = 0;
     m_pJob->dwStartTime = dwNow;
     // Before any check, so that every draw takes exactly one number, a
     // refused one included.
     m_pJob->dRandom = m_random.NextFraction();
+    m_pJob->bByFolder = bByFolder ? 1 : 0;
+    if (bByFolder)
+        m_pJob->dInFolder = m_random.NextFraction();
 }
 
-DrawStart CDrawController::Search(const WalkOptions& walk, bool bNoRepeat) {
-    BeginDraw();
+DrawStart CDrawController::Search(const WalkOptions& walk, bool bNoRepeat, bool bByFolder) {
+    BeginDraw(bByFolder);
     SearchJob& job = *m_pJob;
     job.walk.szFolder = walk.szFolder;
     if (job.walk.szFolder.empty())
@@ -49,8 +52,8 @@ DrawStart CDrawController::Search(const WalkOptions& walk, bool bNoRepeat) {
     return m_pWorker ? DrawStart::Started : DrawStart::NoThread;
 }
 
-DrawStart CDrawController::DrawFromLastSearch(bool bNoRepeat) {
-    BeginDraw();
+DrawStart CDrawController::DrawFromLastSearch(bool bNoRepeat, bool bByFolder) {
+    BeginDraw(bByFolder);
     SearchJob& job = *m_pJob;
     // The walk's options stay those the tables were made with; whether this
     // draw repeats none is the caller's choice now.

@@ -66,11 +66,13 @@ class CDrawController {
     // A new search, with or without no-repeat draws. Takes one number from the
     // generator first, a refused search included. The folder is kept even when
     // it is refused for being empty, as the search lock then shows it.
-    DrawStart Search(const WalkOptions& walk, bool bNoRepeat);
+    // With bByFolder every folder has the same chance, and the draw takes two
+    // numbers, the folder's first.
+    DrawStart Search(const WalkOptions& walk, bool bNoRepeat, bool bByFolder = false);
     // The search lock's draw: one number, then a draw from the tables that the
     // last search left, with its inputs and end. Never refused: with no
     // no-repeat history to wait for, it is drawn here and its notice posted.
-    DrawStart DrawFromLastSearch(bool bNoRepeat);
+    DrawStart DrawFromLastSearch(bool bNoRepeat, bool bByFolder = false);
     // Asks a running worker to stop; it still draws from what it found, and
     // its notice still comes. Takes no number. Nothing runs: nothing happens.
     void Stop();
@@ -111,8 +113,8 @@ class CDrawController {
 
   private:
     // A draw that stops nothing begins here: the clock, the notice's window and
-    // the one number of the draw.
-    void BeginDraw();
+    // the one number of the draw, or its two by folder.
+    void BeginDraw(bool bByFolder);
 
     CMersenneTwister m_random;
     HWND m_hWndNotify = nullptr;

@@ -1,6 +1,9 @@
 #include "ui/DrawOptions.h"
 
 #include "platform/window/WinApp.h"
+#include "ui/FilterFields.h"
+
+#include <limits>
 
 namespace {
 
@@ -8,6 +11,12 @@ constexpr char kSection[] = "Options";
 
 std::uint8_t ReadSwitch(CWinApp* pApp, const char* pszKey) {
     return pApp->GetProfileIntA(kSection, pszKey, 0) != 0 ? 1 : 0;
+}
+
+// A filter's number as stored; anything but a whole number of at most nMost
+// is no filter.
+bool ReadNumber(CWinApp* pApp, const char* pszKey, std::uint64_t nMost, std::uint64_t& nValue) {
+    return ParseFilterNumber(pApp->GetProfileStringA(kSection, pszKey, "").Str(), nMost, nValue);
 }
 
 } // namespace
@@ -20,6 +29,16 @@ DrawOptions ReadDrawOptions() {
     options.walk.bSkipHidden = ReadSwitch(pApp, "SkipHidden");
     options.walk.bOneFileSystem = ReadSwitch(pApp, "OneFileSystem");
     options.walk.szExcludeFolders = pApp->GetProfileStringA(kSection, "ExcludeFolders", "").Str();
+    options.bByFolder = ReadSwitch(pApp, "ByFolder");
+    std::uint64_t nValue = 0;
+    if (ReadNumber(pApp, "NewerThanDays", MOST_FILTER_DAYS, nValue))
+        options.walk.newerThan = DaysBack(nValue);
+    if (ReadNumber(pApp, "OlderThanDays", MOST_FILTER_DAYS, nValue))
+        options.walk.olderThan = DaysBack(nValue);
+    if (ReadNumber(pApp, "MinSizeKB", MOST_FILTER_KIB, nValue))
+        options.walk.nLeastSize = nValue << 10;
+    if (ReadNumber(pApp, "MaxSizeMB", MOST_FILTER_MIB, nValue))
+        options.walk.nMostSize = nValue << 20;
     return options;
 }
 
@@ -33,6 +52,16 @@ BOOL WriteDrawOptions(const DrawOptions& options) {
     bStored &= pApp->WriteProfileStringA(kSection, "ExcludeFolders",
                                          options.walk.szExcludeFolders.c_str());
     bStored &= pApp->WriteProfileInt(kSection, "ShowPreview", options.bShowPreview);
+    bStored &= pApp->WriteProfileInt(kSection, "ByFolder", options.bByFolder);
+    bStored &= pApp->WriteProfileStringA(kSection, "NewerThanDays",
+                                         DaysText(options.walk.newerThan).c_str());
+    bStored &= pApp->WriteProfileStringA(kSection, "OlderThanDays",
+                                         DaysText(options.walk.olderThan).c_str());
+    bStored &= pApp->WriteProfileStringA(kSection, "MinSizeKB",
+                                         SizeText(options.walk.nLeastSize, 0, 10).c_str());
+    bStored &= pApp->WriteProfileStringA(
+        kSection, "MaxSizeMB",
+        SizeText(options.walk.nMostSize, std::numeric_limits<std::uint64_t>::max(), 20).c_str());
     bStored &= pApp->EndProfileWrites();
     return bStored;
 }

@@ -13,9 +13,13 @@ struct DrawOptions {
     std::uint8_t bNoRepeat = 0;
     // 1: the window shows a preview of the drawn file below its status line.
     std::uint8_t bShowPreview = 0;
-    // The walk's options that the dialog sets: bSkipHidden, bOneFileSystem and
-    // szExcludeFolders. The folder, the wildcard list and the subfolder flag
-    // are the main window's fields, read at each search, and stay empty here.
+    // 1: every folder that holds a matching file has the same chance.
+    std::uint8_t bByFolder = 0;
+    // The walk's options that the dialog sets: bSkipHidden, bOneFileSystem,
+    // szExcludeFolders and the file filters (whole days back from the draw,
+    // newerThan and olderThan; nLeastSize in KiB, nMostSize in MiB). The folder, the wildcard list
+    // and the subfolder flag are the main window's fields, read at each search, and stay empty
+    // here.
     WalkOptions walk;
 };
 

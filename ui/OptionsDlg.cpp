@@ -4,12 +4,24 @@
 #include "engine/SearchJob.h"
 #include "platform/system/text/Translation.h"
 #include "res/Resource.h"
+#include "ui/FilterFields.h"
 #include "ui/PathMessage.h"
 #include "ui/SettingsNotSaved.h"
+
+#include <cstdint>
+#include <limits>
 
 namespace {
 
 const char kClearedText[] = TRANSLATABLE("OptionsDialog", "消去しました");
+
+// A filter's field as a number; an empty field, or anything but a whole number
+// of at most nMost, is no filter.
+bool FieldNumber(const CWnd* pDialog, int nId, std::uint64_t nMost, std::uint64_t& nValue) {
+    CString strText;
+    pDialog->GetDlgItem(nId)->GetWindowTextA(strText);
+    return ParseFilterNumber(strText.Str(), nMost, nValue);
+}
 
 } // namespace
 
@@ -23,6 +35,14 @@ BOOL COptionsDlg::OnInitDialog() {
     GetDlgItem(IDC_ONE_FILE_SYSTEM)->SendMessageA(BM_SETCHECK, m_rOptions.walk.bOneFileSystem);
     GetDlgItem(IDC_EXCLUDE_FOLDERS)->SetWindowTextA(m_rOptions.walk.szExcludeFolders.c_str());
     GetDlgItem(IDC_SHOW_PREVIEW)->SendMessageA(BM_SETCHECK, m_rOptions.bShowPreview);
+    GetDlgItem(IDC_BY_FOLDER)->SendMessageA(BM_SETCHECK, m_rOptions.bByFolder);
+    const WalkOptions& walk = m_rOptions.walk;
+    GetDlgItem(IDC_NEWER_DAYS)->SetWindowTextA(DaysText(walk.newerThan).c_str());
+    GetDlgItem(IDC_OLDER_DAYS)->SetWindowTextA(DaysText(walk.olderThan).c_str());
+    GetDlgItem(IDC_MIN_SIZE_KB)->SetWindowTextA(SizeText(walk.nLeastSize, 0, 10).c_str());
+    GetDlgItem(IDC_MAX_SIZE_MB)
+        ->SetWindowTextA(
+            SizeText(walk.nMostSize, std::numeric_limits<std::uint64_t>::max(), 20).c_str());
     return TRUE;
 }
 
@@ -36,6 +56,16 @@ DrawOptions COptionsDlg::ShownOptions(const WalkOptions& walk) const {
     GetDlgItem(IDC_EXCLUDE_FOLDERS)->GetWindowTextA(strExclude);
     options.walk.szExcludeFolders = strExclude.Str();
     options.bShowPreview = IsDlgButtonChecked(IDC_SHOW_PREVIEW) ? 1 : 0;
+    options.bByFolder = IsDlgButtonChecked(IDC_BY_FOLDER) ? 1 : 0;
+    std::uint64_t nValue = 0;
+    if (FieldNumber(this, IDC_NEWER_DAYS, MOST_FILTER_DAYS, nValue))
+        options.walk.newerThan = DaysBack(nValue);
+    if (FieldNumber(this, IDC_OLDER_DAYS, MOST_FILTER_DAYS, nValue))
+        options.walk.olderThan = DaysBack(nValue);
+    if (FieldNumber(this, IDC_MIN_SIZE_KB, MOST_FILTER_KIB, nValue))
+        options.walk.nLeastSize = nValue << 10;
+    if (FieldNumber(this, IDC_MAX_SIZE_MB, MOST_FILTER_MIB, nValue))
+        options.walk.nMostSize = nValue << 20;
     return options;
 }
 
@@ -68,4 +98,8 @@ ON_BN_CLICKED(IDC_CLEAR_HISTORY, &COptionsDlg::OnClearHistory)
 ON_BN_CLICKED(IDC_SKIP_HIDDEN, &COptionsDlg::OnSearchChanged)
 ON_BN_CLICKED(IDC_ONE_FILE_SYSTEM, &COptionsDlg::OnSearchChanged)
 ON_EN_CHANGE(IDC_EXCLUDE_FOLDERS, &COptionsDlg::OnSearchChanged)
+ON_EN_CHANGE(IDC_NEWER_DAYS, &COptionsDlg::OnSearchChanged)
+ON_EN_CHANGE(IDC_OLDER_DAYS, &COptionsDlg::OnSearchChanged)
+ON_EN_CHANGE(IDC_MIN_SIZE_KB, &COptionsDlg::OnSearchChanged)
+ON_EN_CHANGE(IDC_MAX_SIZE_MB, &COptionsDlg::OnSearchChanged)
 END_MESSAGE_MAP()

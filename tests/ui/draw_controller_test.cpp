@@ -97,6 +97,30 @@ TEST_F(DrawControllerTest, each_draw_takes_one_number_and_a_stop_none) {
     Notice();
 }
 
+// A draw that gives every folder the same chance takes two numbers, the
+// folder's first, a refused one and the search lock's too; a plain draw after
+// it takes one again.
+TEST_F(DrawControllerTest, a_draw_by_folder_takes_two_numbers) {
+    auto expectTwo = [&](const char* pszDraw) {
+        ExpectNextNumber(pszDraw);
+        EXPECT_EQ(m_draw.Job().dInFolder, m_expected.NextFraction()) << pszDraw;
+        EXPECT_EQ(m_draw.Job().bByFolder, 1) << pszDraw;
+    };
+    m_tree.Files({"one/a", "many/b", "many/c"});
+    EXPECT_EQ(m_draw.Search(Walk(m_tree.Root()), false, true), DrawStart::Started);
+    expectTwo("search by folder");
+    Notice();
+    EXPECT_EQ(m_draw.Search(Walk(""), false, true), DrawStart::NoFolder);
+    expectTwo("refused search by folder");
+    EXPECT_EQ(m_draw.DrawFromLastSearch(true, true), DrawStart::Started);
+    expectTwo("locked no-repeat draw by folder");
+    Notice();
+    EXPECT_EQ(m_draw.Search(Walk(m_tree.Root()), false), DrawStart::Started);
+    ExpectNextNumber("plain search after them");
+    EXPECT_EQ(m_draw.Job().bByFolder, 0);
+    Notice();
+}
+
 // What each notice gives, and what the search lock then draws from: the
 // tables and inputs of the last search that ran, whatever searches were
 // refused or asked for since. Clock readings at the draw and at its notice

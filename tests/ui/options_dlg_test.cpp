@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -75,8 +76,26 @@ TEST_F(OptionsDlgTest, the_dialog_shows_its_template_over_the_main_window_in_its
         {IDC_EXCLUDE_FOLDERS, "", Kind::Edit, true, 70, 58, 183, 12, 0x50810080},
         {IDC_SHOW_PREVIEW, "引いたファイルのプレビューを表示する", Kind::Check, true, 7, 78, 188,
          10, 0x50010003},
-        {IDOK, "OK", Kind::DefaultPush, true, 149, 97, 50, 14, 0x50030001},
-        {IDCANCEL, "キャンセル", Kind::Push, true, 203, 97, 50, 14, 0x50010000},
+        {IDC_BY_FOLDER, "どのフォルダも同じ確率で引く", Kind::Check, true, 7, 93, 246, 10,
+         0x50010003},
+        {IDC_STATIC, "この日数以内に変更したファイルだけ", Kind::Label, true, 7, 112, 170, 10,
+         0x50020000},
+        {IDC_NEWER_DAYS, "", Kind::Edit, true, 180, 110, 36, 12, 0x50810080},
+        {IDC_STATIC, "日", Kind::Label, true, 220, 112, 33, 10, 0x50000000},
+        {IDC_STATIC, "この日数より前に変更したファイルだけ", Kind::Label, true, 7, 128, 170, 10,
+         0x50020000},
+        {IDC_OLDER_DAYS, "", Kind::Edit, true, 180, 126, 36, 12, 0x50810080},
+        {IDC_STATIC, "日前", Kind::Label, true, 220, 128, 33, 10, 0x50000000},
+        {IDC_STATIC, "この大きさ以上のファイルだけ", Kind::Label, true, 7, 144, 170, 10,
+         0x50020000},
+        {IDC_MIN_SIZE_KB, "", Kind::Edit, true, 180, 142, 36, 12, 0x50810080},
+        {IDC_STATIC, "KB", Kind::Label, true, 220, 144, 33, 10, 0x50000000},
+        {IDC_STATIC, "この大きさ以下のファイルだけ", Kind::Label, true, 7, 160, 170, 10,
+         0x50020000},
+        {IDC_MAX_SIZE_MB, "", Kind::Edit, true, 180, 158, 36, 12, 0x50810080},
+        {IDC_STATIC, "MB", Kind::Label, true, 220, 160, 33, 10, 0x50000000},
+        {IDOK, "OK", Kind::DefaultPush, true, 149, 179, 50, 14, 0x50030001},
+        {IDCANCEL, "キャンセル", Kind::Push, true, 203, 179, 50, 14, 0x50010000},
     };
     for (const auto& [pszLanguage, pszTitle] : {std::pair{"ja", "オプション"}, {"en", "Options"}}) {
         SCOPED_TRACE(pszLanguage);
@@ -87,7 +106,7 @@ TEST_F(OptionsDlgTest, the_dialog_shows_its_template_over_the_main_window_in_its
         RunModal(dlg, [&](QWidget* pWindow) {
             EXPECT_EQ(pWindow->windowTitle(), QString::fromUtf8(pszTitle));
             EXPECT_EQ(pWindow->focusWidget(), ControlOf(dlg, IDC_NO_REPEAT));
-            ExpectControlsOfTemplate(dlg, pWindow, g_optionsDialog, 260, 118, rows);
+            ExpectControlsOfTemplate(dlg, pWindow, g_optionsDialog, 260, 200, rows);
         });
     }
     ShowTextsIn("ja");
@@ -171,7 +190,9 @@ TEST_F(OptionsDlgTest, ok_stores_what_the_dialog_shows_and_cancel_changes_nothin
          0,
          ".git; node_modules",
          strWindow + "\n[Options]\nNoRepeat=1\nSkipHidden=0\nOneFileSystem=0\n"
-                     "ExcludeFolders=.git; node_modules\nShowPreview=0\n"},
+                     "ExcludeFolders=.git; "
+                     "node_modules\nShowPreview=0\nByFolder=0\nNewerThanDays=\nOlderThanDays="
+                     "\nMinSizeKB=\nMaxSizeMB=\n"},
         {"Enter in the field is OK; a value with a blank at its end reads back whole",
          strStored,
          {IDC_NO_REPEAT, IDC_SKIP_HIDDEN, IDC_ONE_FILE_SYSTEM, IDC_SHOW_PREVIEW},
@@ -183,7 +204,9 @@ TEST_F(OptionsDlgTest, ok_stores_what_the_dialog_shows_and_cancel_changes_nothin
          1,
          "Trash ",
          strWindow + "[Options]\nNoRepeat=0\nSkipHidden=1\nOneFileSystem=1\n"
-                     "ExcludeFolders=\"Trash \"\nShowPreview=1\n"},
+                     "ExcludeFolders=\"Trash "
+                     "\"\nShowPreview=1\nByFolder=0\nNewerThanDays=\nOlderThanDays=\nMinSizeKB="
+                     "\nMaxSizeMB=\n"},
         {"hand-edited values: any number turns an option on, anything else off",
          "[Options]\nNoRepeat=7\nSkipHidden=x\nOneFileSystem=-1\nShowPreview=2\n",
          {},
@@ -195,7 +218,7 @@ TEST_F(OptionsDlgTest, ok_stores_what_the_dialog_shows_and_cancel_changes_nothin
          1,
          "",
          "[Options]\nNoRepeat=1\nSkipHidden=0\nOneFileSystem=1\nShowPreview=1\n"
-         "ExcludeFolders=\n"},
+         "ExcludeFolders=\nByFolder=0\nNewerThanDays=\nOlderThanDays=\nMinSizeKB=\nMaxSizeMB=\n"},
         {"the cancel button",
          strStored,
          {IDC_NO_REPEAT, IDC_SKIP_HIDDEN, IDC_SHOW_PREVIEW},
@@ -308,6 +331,54 @@ TEST_F(OptionsDlgTest, stored_options_reach_the_dialog_the_next_search_and_the_n
             EXPECT_FALSE(ButtonOf(pOptions, kNoRepeat)->isChecked());
         });
         EXPECT_EQ(ReadDrawOptions().walk.szExcludeFolders, "\xff\xfe*; .git");
+    });
+}
+
+// The filters and the folders' equal chance: what is typed is stored in
+// whole days, KB and MB, reaches the next search and shows again at the next
+// run; an empty field, or one that holds no whole number, is no filter.
+TEST_F(OptionsDlgTest, the_filters_and_the_folders_chance_reach_the_next_search) {
+    m_tree.Files({"a.txt"});
+    Setting("ObjectPath", m_tree.Root());
+    Option("MinSizeKB", "x1");
+    Option("MaxSizeMB", "3");
+    DrawOptions options = ReadDrawOptions();
+    EXPECT_EQ(options.walk.nLeastSize, 0u) << "x1 is no size";
+    EXPECT_EQ(options.walk.nMostSize, 3u << 20);
+    SearchJob current;
+    COptionsDlg dlg(options, current);
+    RunModal(dlg, [&](QWidget*) {
+        EXPECT_EQ(qobject_cast<QLineEdit*>(ControlOf(dlg, IDC_MAX_SIZE_MB))->text(), "3");
+        ClickCheck(ControlOf(dlg, IDC_BY_FOLDER));
+        const std::pair<int, const char*> typed[] = {{IDC_NEWER_DAYS, "30"},
+                                                     {IDC_OLDER_DAYS, "2"},
+                                                     {IDC_MIN_SIZE_KB, "100"},
+                                                     {IDC_MAX_SIZE_MB, "-5"}};
+        for (const auto& [nId, pszText] : typed) {
+            auto* pField = qobject_cast<QLineEdit*>(ControlOf(dlg, nId));
+            pField->selectAll();
+            QTest::keyClick(pField, Qt::Key_Delete);
+            QTest::keyClicks(pField, pszText);
+        }
+        QTest::mouseClick(ControlOf(dlg, IDOK), Qt::LeftButton);
+    });
+    auto stored = [&](const char* pszKey) {
+        return GetPrivateProfileStringA("Options", pszKey, "(none)", m_strProfile.c_str());
+    };
+    EXPECT_EQ(stored("ByFolder"), "1");
+    EXPECT_EQ(stored("NewerThanDays"), "30");
+    EXPECT_EQ(stored("OlderThanDays"), "2");
+    EXPECT_EQ(stored("MinSizeKB"), "100");
+    EXPECT_EQ(stored("MaxSizeMB"), "") << "-5 is no size";
+    CDrawDlgProbe window;
+    Run(window, [&] {
+        Draw(window);
+        const SearchJob& job = window.m_draw.Job();
+        EXPECT_EQ(job.bByFolder, 1);
+        EXPECT_EQ(job.walk.newerThan, (WalkMoment{true, true, 30 * 86400}));
+        EXPECT_EQ(job.walk.olderThan, (WalkMoment{true, true, 2 * 86400}));
+        EXPECT_EQ(job.walk.nLeastSize, 100u * 1024);
+        EXPECT_EQ(job.walk.nMostSize, std::numeric_limits<std::uint64_t>::max());
     });
 }
 

@@ -165,6 +165,9 @@ TEST_F(WindowLanguagesTest, every_english_control_has_an_access_key_of_its_own) 
         {Qt::Key_D, IDC_NO_REPEAT},       {Qt::Key_L, IDC_CLEAR_HISTORY},
         {Qt::Key_I, IDC_SKIP_HIDDEN},     {Qt::Key_O, IDC_ONE_FILE_SYSTEM},
         {Qt::Key_X, IDC_EXCLUDE_FOLDERS}, {Qt::Key_P, IDC_SHOW_PREVIEW},
+        {Qt::Key_G, IDC_BY_FOLDER},       {Qt::Key_T, IDC_NEWER_DAYS},
+        {Qt::Key_M, IDC_OLDER_DAYS},      {Qt::Key_S, IDC_MIN_SIZE_KB},
+        {Qt::Key_A, IDC_MAX_SIZE_MB},
     };
     // The rows name every tab stop of the template but OK and Cancel, each
     // with a key of its own.
