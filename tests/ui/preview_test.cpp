@@ -165,4 +165,27 @@ TEST_F(PreviewTest, after_a_no_repeat_draw_the_preview_moves_below_the_taller_st
     });
 }
 
+// A step back or forward through the window's draws shows that draw's file
+// in the preview, as the drawn-file field does.
+TEST_F(PreviewTest, a_step_through_the_draws_shows_the_draw_stepped_to) {
+    Option("ShowPreview", "1");
+    m_tree.Folder("red");
+    m_tree.Folder("blue");
+    Picture("red/a.png", Qt::red);
+    Picture("blue/b.png", Qt::blue);
+    CDrawDlgProbe dlg;
+    Run(dlg, [&] {
+        for (const char* pszFolder : {"red", "blue"}) {
+            SetText(dlg, IDC_FOLDER, m_tree.Path(pszFolder));
+            Draw(dlg);
+        }
+        EXPECT_EVENTUALLY_EQ(Shown(dlg), QColor(Qt::blue));
+        for (const auto& [key, colour] :
+             {std::pair{Qt::Key_Left, QColor(Qt::red)}, {Qt::Key_Right, QColor(Qt::blue)}}) {
+            QTest::keyClick(ControlOf(dlg, IDC_FOLDER), key, Qt::AltModifier);
+            EXPECT_EVENTUALLY_EQ(Shown(dlg), colour);
+        }
+    });
+}
+
 } // namespace
