@@ -68,8 +68,10 @@ class CPreviewFrame final : public QFrame {
         m_pPages->addWidget(pFacts);
     }
 
-    // The room the picture has.
-    QSize PictureArea() const { return contentsRect().size(); }
+    // The room the picture has, in the screen's own pixels: on a screen
+    // scaled up, a picture decoded at the area's logical size would be
+    // enlarged, and blurred, on its way there.
+    QSize PictureArea() const { return contentsRect().size() * devicePixelRatioF(); }
 
     void ShowNothing() {
         m_pPicture->clear();
@@ -82,7 +84,9 @@ class CPreviewFrame final : public QFrame {
             return;
         }
         if (!content.picture.isNull()) {
-            m_pPicture->setPixmap(QPixmap::fromImage(content.picture));
+            QPixmap pixmap = QPixmap::fromImage(content.picture);
+            pixmap.setDevicePixelRatio(devicePixelRatioF());
+            m_pPicture->setPixmap(pixmap);
             m_pPages->setCurrentWidget(m_pPicture);
             return;
         }

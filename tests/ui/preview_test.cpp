@@ -30,8 +30,9 @@ class PreviewTest : public DrawWindowTest {
         DrawWindowTest::TearDown();
     }
 
+    // Larger than the preview, on a screen scaled up too.
     void Picture(const std::string& strName, QColor colour) const {
-        QImage image(300, 200, QImage::Format_RGB32);
+        QImage image(1200, 800, QImage::Format_RGB32);
         image.fill(colour);
         ASSERT_TRUE(image.save(QString::fromStdString(m_tree.Path(strName)), "PNG"));
     }
@@ -109,15 +110,22 @@ TEST_F(PreviewTest, the_preview_shows_each_draw_and_nothing_while_a_search_runs)
         EXPECT_EQ(Shown(dlg), QColor()) << "nothing is drawn yet";
         Draw(dlg);
         EXPECT_EVENTUALLY_EQ(Shown(dlg), QColor(Qt::red));
-        // The picture, fitted to the area's inside and centred.
+        // The picture, fitted to the area's inside, in the screen's own
+        // pixels where the screen is scaled up (QT_SCALE_FACTOR).
         QFrame* pPreview = PreviewOf(dlg);
         auto* pPicture =
             static_cast<QLabel*>(static_cast<QStackedLayout*>(pPreview->layout())->currentWidget());
         const QSize area = pPreview->contentsRect().size();
-        const QSize picture = pPicture->pixmap().size();
+        const QPixmap pixmap = pPicture->pixmap();
+        EXPECT_EQ(pixmap.devicePixelRatio(), pPreview->devicePixelRatioF());
+        const QSize picture = pixmap.deviceIndependentSize().toSize();
         EXPECT_TRUE(picture.width() == area.width() || picture.height() == area.height())
-            << picture.width() << "x" << picture.height();
-        // 300 by 200 keeps its shape.
+            << picture.width() << "x" << picture.height() << " in " << area.width() << "x"
+            << area.height();
+        const qreal dRatio = pixmap.devicePixelRatio();
+        EXPECT_NEAR(pixmap.width(), picture.width() * dRatio, dRatio);
+        EXPECT_NEAR(pixmap.height(), picture.height() * dRatio, dRatio);
+        // 3 by 2 keeps its shape.
         EXPECT_LE(std::abs(picture.width() * 2 - picture.height() * 3), 3);
 
         // A new search shows nothing until its draw; the file, removed and
