@@ -16,5 +16,6 @@ extern const StringResource g_noSuchFolderString;
 extern const StringResource g_settingsNotSavedString;
 extern const StringResource g_optionsMenuString;
 extern const StringResource g_historyNotClearedString;
+extern const StringResource g_folderNotListedString;
 extern const IconResource g_mainIcon;
 extern const AcceleratorTable g_mainAccelerators;

@@ -16,6 +16,8 @@ constexpr unsigned IDS_HISTORY_NOT_CLEARED = 105;
 constexpr unsigned IDS_NO_SUCH_FOLDER = 110;
 // Said at the close, above the settings file that could not be written.
 constexpr unsigned IDS_SETTINGS_NOT_SAVED = 111;
+// Said by the options dialog above a folder to draw from that cannot be listed.
+constexpr unsigned IDS_FOLDER_NOT_LISTED = 112;
 
 // Icons.
 constexpr unsigned IDR_MAINFRAME = 128;
@@ -52,6 +54,9 @@ constexpr int IDC_NEWER_DAYS = 1026;
 constexpr int IDC_OLDER_DAYS = 1027;
 constexpr int IDC_MIN_SIZE_KB = 1028;
 constexpr int IDC_MAX_SIZE_MB = 1029;
+constexpr int IDC_MORE_FOLDERS = 1030;
+constexpr int IDC_ADD_FOLDER = 1031;
+constexpr int IDC_REMOVE_FOLDER = 1032;
 
 // Commands of the main window's keys and of the drawn file's menu: the draw
 // before the one shown, the one after it, and the ten newest draws, newest

@@ -16,5 +16,8 @@ const StringResource g_settingsNotSavedString = {
 const StringResource g_optionsMenuString = {IDS_OPTIONS,
                                             TRANSLATABLE("StringTable", "オプション(&O)...")};
 
+const StringResource g_folderNotListedString = {
+    IDS_FOLDER_NOT_LISTED, TRANSLATABLE("StringTable", "このフォルダの中を読めません。")};
+
 const StringResource g_historyNotClearedString = {
     IDS_HISTORY_NOT_CLEARED, TRANSLATABLE("StringTable", "履歴を消去できませんでした。")};

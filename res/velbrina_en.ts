@@ -237,7 +237,19 @@ Open it anyway?</translation>
     </message>
     <message>
         <source>この大きさ以下のファイルだけ</source>
-        <translation>Only files of &amp;at most</translation>
+        <translation>O&amp;nly files of at most</translation>
+    </message>
+    <message>
+        <source>ほかにも引くフォルダ</source>
+        <translation>Also draw &amp;from:</translation>
+    </message>
+    <message>
+        <source>追加...</source>
+        <translation>&amp;Add…</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>&amp;Remove</translation>
     </message>
 </context>
 <context>
@@ -370,6 +382,10 @@ Open it anyway?</translation>
     <message>
         <source>履歴を消去できませんでした。</source>
         <translation>The history could not be cleared.</translation>
+    </message>
+    <message>
+        <source>このフォルダの中を読めません。</source>
+        <translation>This folder cannot be listed.</translation>
     </message>
 </context>
 <context>

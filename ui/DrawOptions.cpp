@@ -3,7 +3,10 @@
 #include "platform/window/WinApp.h"
 #include "ui/FilterFields.h"
 
+#include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -11,6 +14,17 @@ constexpr char kSection[] = "Options";
 
 std::uint8_t ReadSwitch(CWinApp* pApp, const char* pszKey) {
     return pApp->GetProfileIntA(kSection, pszKey, 0) != 0 ? 1 : 0;
+}
+
+// The count of the further folders stored, each under its own key, so that a
+// path keeps every byte it holds (a ';', blanks at either end).
+std::size_t StoredFolderCount(CWinApp* pApp) {
+    const int nCount = pApp->GetProfileIntA(kSection, "AlsoFolders", 0);
+    return nCount > 0 ? static_cast<std::size_t>(nCount) : 0;
+}
+
+std::string FolderKey(std::size_t n) {
+    return "AlsoFolder" + std::to_string(n);
 }
 
 // A filter's number as stored; anything but a whole number of at most nMost
@@ -30,6 +44,9 @@ DrawOptions ReadDrawOptions() {
     options.walk.bOneFileSystem = ReadSwitch(pApp, "OneFileSystem");
     options.walk.szExcludeFolders = pApp->GetProfileStringA(kSection, "ExcludeFolders", "").Str();
     options.bByFolder = ReadSwitch(pApp, "ByFolder");
+    for (std::size_t n = 1; n <= StoredFolderCount(pApp); ++n)
+        options.walk.szMoreFolders.push_back(
+            pApp->GetProfileStringA(kSection, FolderKey(n).c_str(), "").Str());
     std::uint64_t nValue = 0;
     if (ReadNumber(pApp, "NewerThanDays", MOST_FILTER_DAYS, nValue))
         options.walk.newerThan = DaysBack(nValue);
@@ -53,6 +70,13 @@ BOOL WriteDrawOptions(const DrawOptions& options) {
                                          options.walk.szExcludeFolders.c_str());
     bStored &= pApp->WriteProfileInt(kSection, "ShowPreview", options.bShowPreview);
     bStored &= pApp->WriteProfileInt(kSection, "ByFolder", options.bByFolder);
+    const std::vector<std::string>& folders = options.walk.szMoreFolders;
+    // Keys left from a longer list are emptied, to leave no stale path behind.
+    const std::size_t nKeys = std::max(folders.size(), StoredFolderCount(pApp));
+    bStored &= pApp->WriteProfileInt(kSection, "AlsoFolders", static_cast<int>(folders.size()));
+    for (std::size_t n = 1; n <= nKeys; ++n)
+        bStored &= pApp->WriteProfileStringA(kSection, FolderKey(n).c_str(),
+                                             n <= folders.size() ? folders[n - 1].c_str() : "");
     bStored &= pApp->WriteProfileStringA(kSection, "NewerThanDays",
                                          DaysText(options.walk.newerThan).c_str());
     bStored &= pApp->WriteProfileStringA(kSection, "OlderThanDays",

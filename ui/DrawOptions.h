@@ -17,7 +17,8 @@ struct DrawOptions {
     std::uint8_t bByFolder = 0;
     // The walk's options that the dialog sets: bSkipHidden, bOneFileSystem,
     // szExcludeFolders and the file filters (whole days back from the draw,
-    // newerThan and olderThan; nLeastSize in KiB, nMostSize in MiB). The folder, the wildcard list
+    // newerThan and olderThan; nLeastSize in KiB, nMostSize in MiB) and the
+    // further folders to draw from (szMoreFolders). The folder, the wildcard list
     // and the subfolder flag are the main window's fields, read at each search, and stay empty
     // here.
     WalkOptions walk;

@@ -2,26 +2,17 @@
 // browser and files dropped on the window; and the search lock, which shows and
 // freezes the inputs of the last search.
 
-#include "platform/desktop/FolderBrowser.h"
 #include "platform/system/listing/FileAttributes.h"
 #include "platform/system/text/PathFolder.h"
 #include "platform/system/text/Translation.h"
 #include "platform/window/WinApp.h"
 #include "res/Resource.h"
 #include "ui/DrawDlg.h"
+#include "ui/FolderChooser.h"
 
 #include <string>
 
 namespace {
-
-const char kBrowseTitle[] = TRANSLATABLE("MainDialog", "フォルダの選択");
-
-// Opens the browser at the folder that the field named when it was clicked.
-int BrowseCallback(HWND hWnd, UINT uMsg, LPARAM, LPARAM lpData) {
-    if (uMsg == BFFM_INITIALIZED)
-        SendMessageA(hWnd, BFFM_SETSELECTIONA, TRUE, lpData);
-    return 0;
-}
 
 // The folder that holds a dropped file: the path cut before its last
 // separator. A file directly in the root folder gives the root itself.
@@ -36,25 +27,10 @@ void CutToFolder(std::string& strPath) {
 void CDrawDlg::OnBrowse() {
     CString strFolder;
     GetDlgItem(IDC_FOLDER)->GetWindowTextA(strFolder);
-
-    std::string strDisplayName;
-    BROWSEINFOA bi{};
     CWnd* pMainWnd = AfxGetThread()->GetMainWnd();
-    bi.hwndOwner = pMainWnd ? pMainWnd->GetSafeHwnd() : nullptr;
-    bi.pidlRoot = nullptr;
-    bi.pszDisplayName = &strDisplayName;
-    bi.lpszTitle = TranslateText(kBrowseTitle);
-    bi.ulFlags = BIF_RETURNONLYFSDIRS;
-    bi.lpfn = BrowseCallback;
-    bi.lParam = reinterpret_cast<LPARAM>(static_cast<const char*>(strFolder));
-
-    LPITEMIDLIST pidl = SHBrowseForFolderA(&bi);
-    if (pidl == nullptr)
-        return;
     std::string strPath;
-    if (SHGetPathFromIDListA(pidl, &strPath))
+    if (ChooseFolder(pMainWnd ? pMainWnd->GetSafeHwnd() : nullptr, strFolder.Str(), strPath))
         GetDlgItem(IDC_FOLDER)->SetWindowTextA(strPath.c_str());
-    CoTaskMemFree(pidl);
 }
 
 void CDrawDlg::OnDropFiles(HDROP hDropInfo) {

@@ -2,9 +2,11 @@
 
 #include "engine/DrawHistory.h"
 #include "engine/SearchJob.h"
+#include "platform/system/listing/Listing.h"
 #include "platform/system/text/Translation.h"
 #include "res/Resource.h"
 #include "ui/FilterFields.h"
+#include "ui/FolderChooser.h"
 #include "ui/PathMessage.h"
 #include "ui/SettingsNotSaved.h"
 
@@ -36,6 +38,10 @@ BOOL COptionsDlg::OnInitDialog() {
     GetDlgItem(IDC_EXCLUDE_FOLDERS)->SetWindowTextA(m_rOptions.walk.szExcludeFolders.c_str());
     GetDlgItem(IDC_SHOW_PREVIEW)->SendMessageA(BM_SETCHECK, m_rOptions.bShowPreview);
     GetDlgItem(IDC_BY_FOLDER)->SendMessageA(BM_SETCHECK, m_rOptions.bByFolder);
+    m_folders = m_rOptions.walk.szMoreFolders;
+    for (const std::string& strFolder : m_folders)
+        GetDlgItem(IDC_MORE_FOLDERS)
+            ->SendMessageA(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(strFolder.c_str()));
     const WalkOptions& walk = m_rOptions.walk;
     GetDlgItem(IDC_NEWER_DAYS)->SetWindowTextA(DaysText(walk.newerThan).c_str());
     GetDlgItem(IDC_OLDER_DAYS)->SetWindowTextA(DaysText(walk.olderThan).c_str());
@@ -57,6 +63,7 @@ DrawOptions COptionsDlg::ShownOptions(const WalkOptions& walk) const {
     options.walk.szExcludeFolders = strExclude.Str();
     options.bShowPreview = IsDlgButtonChecked(IDC_SHOW_PREVIEW) ? 1 : 0;
     options.bByFolder = IsDlgButtonChecked(IDC_BY_FOLDER) ? 1 : 0;
+    options.walk.szMoreFolders = m_folders;
     std::uint64_t nValue = 0;
     if (FieldNumber(this, IDC_NEWER_DAYS, MOST_FILTER_DAYS, nValue))
         options.walk.newerThan = DaysBack(nValue);
@@ -88,6 +95,37 @@ void COptionsDlg::OnClearHistory() {
     GetDlgItem(IDC_HISTORY_CLEARED)->SetWindowTextA(TranslateText(kClearedText));
 }
 
+void COptionsDlg::OnAddFolder() {
+    std::string strFolder;
+    if (!ChooseFolder(GetSafeHwnd(), m_search.walk.szFolder, strFolder))
+        return;
+    // As velbrina-draw checks each folder it is given: one that cannot be
+    // listed is said, and not added.
+    ListingEntry entry;
+    CFolderListing* pListing = OpenListing(strFolder.c_str(), &entry);
+    if (!pListing) {
+        SayWithPath(IDS_FOLDER_NOT_LISTED, strFolder.c_str());
+        return;
+    }
+    CloseListing(pListing);
+    m_folders.push_back(strFolder);
+    CWnd* pList = GetDlgItem(IDC_MORE_FOLDERS);
+    pList->SendMessageA(LB_SETCURSEL,
+                        static_cast<WPARAM>(pList->SendMessageA(
+                            LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(strFolder.c_str()))));
+    OnSearchChanged();
+}
+
+void COptionsDlg::OnRemoveFolder() {
+    CWnd* pList = GetDlgItem(IDC_MORE_FOLDERS);
+    const LRESULT nSelected = pList->SendMessageA(LB_GETCURSEL);
+    if (nSelected == LB_ERR)
+        return;
+    m_folders.erase(m_folders.begin() + nSelected);
+    pList->SendMessageA(LB_DELETESTRING, static_cast<WPARAM>(nSelected));
+    OnSearchChanged();
+}
+
 void COptionsDlg::OnSearchChanged() {
     GetDlgItem(IDC_CLEAR_HISTORY)->EnableWindow(TRUE);
     GetDlgItem(IDC_HISTORY_CLEARED)->SetWindowTextA("");
@@ -95,6 +133,8 @@ void COptionsDlg::OnSearchChanged() {
 
 BEGIN_MESSAGE_MAP(COptionsDlg, CDialog)
 ON_BN_CLICKED(IDC_CLEAR_HISTORY, &COptionsDlg::OnClearHistory)
+ON_BN_CLICKED(IDC_ADD_FOLDER, &COptionsDlg::OnAddFolder)
+ON_BN_CLICKED(IDC_REMOVE_FOLDER, &COptionsDlg::OnRemoveFolder)
 ON_BN_CLICKED(IDC_SKIP_HIDDEN, &COptionsDlg::OnSearchChanged)
 ON_BN_CLICKED(IDC_ONE_FILE_SYSTEM, &COptionsDlg::OnSearchChanged)
 ON_EN_CHANGE(IDC_EXCLUDE_FOLDERS, &COptionsDlg::OnSearchChanged)

@@ -6,6 +6,9 @@
 #include "platform/window/Dialog.h"
 #include "ui/DrawOptions.h"
 
+#include <string>
+#include <vector>
+
 struct SearchJob;
 
 class COptionsDlg : public CDialog {
@@ -23,6 +26,8 @@ class COptionsDlg : public CDialog {
     void OnOK() override;
     void OnClearHistory();
     void OnSearchChanged();
+    void OnAddFolder();
+    void OnRemoveFolder();
 
     DECLARE_MESSAGE_MAP()
 
@@ -31,5 +36,7 @@ class COptionsDlg : public CDialog {
     DrawOptions ShownOptions(const WalkOptions& walk) const;
 
     DrawOptions& m_rOptions;
+    // The further folders as the list shows them, bytes as chosen.
+    std::vector<std::string> m_folders;
     SearchJob& m_search;
 };

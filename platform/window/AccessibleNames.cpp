@@ -120,7 +120,8 @@ QAccessibleInterface* FieldAccessible(const QString& className, QObject* pObject
 }
 
 bool IsField(const DialogItem& item) {
-    return item.nClass == ControlClass::Edit || item.nClass == ControlClass::ComboBox;
+    return item.nClass == ControlClass::Edit || item.nClass == ControlClass::ComboBox ||
+           item.nClass == ControlClass::ListBox;
 }
 
 // A static text that can label a field: one that the template gives a text (an

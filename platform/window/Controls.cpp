@@ -19,6 +19,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -218,6 +219,43 @@ class CComboNative final : public CNativeWindow {
     QComboBox* m_pCombo;
 };
 
+// A list of items, one selected or none; each item shows its text decoded.
+class CListNative final : public CNativeWindow {
+  public:
+    CListNative(CWnd* pWnd, QListWidget* pList) : CNativeWindow(pWnd, pList), m_pList(pList) {}
+
+    LRESULT DefaultProcessing(UINT message, WPARAM wParam, LPARAM lParam) override {
+        const int nIndex = static_cast<int>(wParam);
+        switch (message) {
+        case LB_ADDSTRING:
+            m_pList->addItem(DisplayText(lParam != 0 ? reinterpret_cast<const char*>(lParam) : ""));
+            return m_pList->count() - 1;
+        case LB_DELETESTRING:
+            if (nIndex < 0 || nIndex >= m_pList->count())
+                return LB_ERR;
+            delete m_pList->takeItem(nIndex);
+            return m_pList->count();
+        case LB_SETCURSEL:
+            m_pList->setCurrentRow(nIndex >= 0 && nIndex < m_pList->count() ? nIndex : -1);
+            return m_pList->currentRow() < 0 ? LB_ERR : m_pList->currentRow();
+        case LB_GETCURSEL:
+            return m_pList->currentRow() < 0 || !m_pList->currentItem()->isSelected()
+                       ? LB_ERR
+                       : m_pList->currentRow();
+        default:
+            return CNativeWindow::DefaultProcessing(message, wParam, lParam);
+        }
+    }
+
+  protected:
+    // A list has no text of its own, as on the first platform.
+    QString ShownText() const override { return QString(); }
+    void Show(const QString&) override {}
+
+  private:
+    QListWidget* m_pList;
+};
+
 // Windows edit fields take no text drops; a drop there is the dialog's.
 void RefuseDrops(QLineEdit* pEdit) {
     pEdit->setAcceptDrops(false);
@@ -332,6 +370,13 @@ std::unique_ptr<CWnd> CreateControl(const DialogItem& item, const char* pszConte
     case ControlClass::Edit:
         pWidget = MakeEdit(item, pDialogWidget, pWnd.get(), pNative);
         break;
+    case ControlClass::ListBox: {
+        auto* pList = new QListWidget(pDialogWidget);
+        pList->setSelectionMode(QAbstractItemView::SingleSelection);
+        pNative = std::make_unique<CListNative>(pWnd.get(), pList);
+        pWidget = pList;
+        break;
+    }
     case ControlClass::ComboBox: {
         pWidget = MakeCombo(item, pDialogWidget, pWnd.get(), pNative);
         // The template's height includes the drop-down list; the box itself

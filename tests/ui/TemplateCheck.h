@@ -17,12 +17,24 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <span>
 
-enum class Kind { Edit, ReadOnlyEdit, Push, DefaultPush, Check, EditableList, List, Label, Frame };
+enum class Kind {
+    Edit,
+    ReadOnlyEdit,
+    Push,
+    DefaultPush,
+    Check,
+    EditableList,
+    List,
+    ListBox,
+    Label,
+    Frame
+};
 
 inline Kind KindOf(QWidget* pWidget) {
     if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
@@ -35,6 +47,8 @@ inline Kind KindOf(QWidget* pWidget) {
         return pCombo->isEditable() ? Kind::EditableList : Kind::List;
     if (qobject_cast<QGroupBox*>(pWidget))
         return Kind::Frame;
+    if (qobject_cast<QListWidget*>(pWidget))
+        return Kind::ListBox;
     return Kind::Label;
 }
 

@@ -11,7 +11,10 @@
 #include "support/SeenMessageBox.h"
 #include "ui/OptionsDlg.h"
 
+#include <QFileDialog>
+#include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -94,8 +97,12 @@ TEST_F(OptionsDlgTest, the_dialog_shows_its_template_over_the_main_window_in_its
          0x50020000},
         {IDC_MAX_SIZE_MB, "", Kind::Edit, true, 180, 158, 36, 12, 0x50810080},
         {IDC_STATIC, "MB", Kind::Label, true, 220, 160, 33, 10, 0x50000000},
-        {IDOK, "OK", Kind::DefaultPush, true, 149, 179, 50, 14, 0x50030001},
-        {IDCANCEL, "キャンセル", Kind::Push, true, 203, 179, 50, 14, 0x50010000},
+        {IDC_STATIC, "ほかにも引くフォルダ", Kind::Label, true, 7, 178, 170, 10, 0x50020000},
+        {IDC_MORE_FOLDERS, "", Kind::ListBox, true, 7, 190, 192, 44, 0x50a10000},
+        {IDC_ADD_FOLDER, "追加...", Kind::Push, true, 203, 190, 50, 14, 0x50010000},
+        {IDC_REMOVE_FOLDER, "削除", Kind::Push, true, 203, 208, 50, 14, 0x50010000},
+        {IDOK, "OK", Kind::DefaultPush, true, 149, 243, 50, 14, 0x50030001},
+        {IDCANCEL, "キャンセル", Kind::Push, true, 203, 243, 50, 14, 0x50010000},
     };
     for (const auto& [pszLanguage, pszTitle] : {std::pair{"ja", "オプション"}, {"en", "Options"}}) {
         SCOPED_TRACE(pszLanguage);
@@ -106,7 +113,7 @@ TEST_F(OptionsDlgTest, the_dialog_shows_its_template_over_the_main_window_in_its
         RunModal(dlg, [&](QWidget* pWindow) {
             EXPECT_EQ(pWindow->windowTitle(), QString::fromUtf8(pszTitle));
             EXPECT_EQ(pWindow->focusWidget(), ControlOf(dlg, IDC_NO_REPEAT));
-            ExpectControlsOfTemplate(dlg, pWindow, g_optionsDialog, 260, 200, rows);
+            ExpectControlsOfTemplate(dlg, pWindow, g_optionsDialog, 260, 264, rows);
         });
     }
     ShowTextsIn("ja");
@@ -191,7 +198,8 @@ TEST_F(OptionsDlgTest, ok_stores_what_the_dialog_shows_and_cancel_changes_nothin
          ".git; node_modules",
          strWindow + "\n[Options]\nNoRepeat=1\nSkipHidden=0\nOneFileSystem=0\n"
                      "ExcludeFolders=.git; "
-                     "node_modules\nShowPreview=0\nByFolder=0\nNewerThanDays=\nOlderThanDays="
+                     "node_modules\nShowPreview=0\nByFolder=0\nAlsoFolders=0\nNewerThanDays="
+                     "\nOlderThanDays="
                      "\nMinSizeKB=\nMaxSizeMB=\n"},
         {"Enter in the field is OK; a value with a blank at its end reads back whole",
          strStored,
@@ -205,7 +213,8 @@ TEST_F(OptionsDlgTest, ok_stores_what_the_dialog_shows_and_cancel_changes_nothin
          "Trash ",
          strWindow + "[Options]\nNoRepeat=0\nSkipHidden=1\nOneFileSystem=1\n"
                      "ExcludeFolders=\"Trash "
-                     "\"\nShowPreview=1\nByFolder=0\nNewerThanDays=\nOlderThanDays=\nMinSizeKB="
+                     "\"\nShowPreview=1\nByFolder=0\nAlsoFolders=0\nNewerThanDays=\nOlderThanDays="
+                     "\nMinSizeKB="
                      "\nMaxSizeMB=\n"},
         {"hand-edited values: any number turns an option on, anything else off",
          "[Options]\nNoRepeat=7\nSkipHidden=x\nOneFileSystem=-1\nShowPreview=2\n",
@@ -218,7 +227,8 @@ TEST_F(OptionsDlgTest, ok_stores_what_the_dialog_shows_and_cancel_changes_nothin
          1,
          "",
          "[Options]\nNoRepeat=1\nSkipHidden=0\nOneFileSystem=1\nShowPreview=1\n"
-         "ExcludeFolders=\nByFolder=0\nNewerThanDays=\nOlderThanDays=\nMinSizeKB=\nMaxSizeMB=\n"},
+         "ExcludeFolders=\nByFolder=0\nAlsoFolders=0\nNewerThanDays=\nOlderThanDays=\nMinSizeKB="
+         "\nMaxSizeMB=\n"},
         {"the cancel button",
          strStored,
          {IDC_NO_REPEAT, IDC_SKIP_HIDDEN, IDC_SHOW_PREVIEW},
@@ -379,6 +389,77 @@ TEST_F(OptionsDlgTest, the_filters_and_the_folders_chance_reach_the_next_search)
         EXPECT_EQ(job.walk.olderThan, (WalkMoment{true, true, 2 * 86400}));
         EXPECT_EQ(job.walk.nLeastSize, 100u * 1024);
         EXPECT_EQ(job.walk.nMostSize, std::numeric_limits<std::uint64_t>::max());
+    });
+}
+
+// The further folders: each path reads back from the settings file byte for
+// byte (a ';', blanks at either end, bytes that are no UTF-8), shows in the
+// list and reaches the next search after the window's folder; Remove takes
+// the selected one out, Add appends the folder chosen, and one that cannot be
+// listed is said and not added.
+TEST_F(OptionsDlgTest, further_folders_round_trip_and_reach_the_next_search) {
+    m_tree.Files({"music/a.txt", "new/b.txt"});
+    m_tree.Folder("vanishing");
+    Setting("ObjectPath", m_tree.Path("music"));
+    DrawOptions written;
+    written.walk.szMoreFolders = {" a;b ", m_tree.Path("\xff\xfe"), m_tree.Path("x") + " "};
+    ASSERT_TRUE(WriteDrawOptions(written));
+    DrawOptions options = ReadDrawOptions();
+    EXPECT_EQ(options.walk.szMoreFolders, written.walk.szMoreFolders);
+    SearchJob current;
+    current.walk.szFolder = m_tree.Path("music");
+    COptionsDlg dlg(options, current);
+    SeenBox seen;
+    RunModal(dlg, [&](QWidget*) {
+        auto* pList = qobject_cast<QListWidget*>(ControlOf(dlg, IDC_MORE_FOLDERS));
+        ASSERT_NE(pList, nullptr);
+        ASSERT_EQ(pList->count(), 3);
+        EXPECT_EQ(pList->item(0)->text(), " a;b ");
+        QTest::mouseClick(ControlOf(dlg, IDC_REMOVE_FOLDER), Qt::LeftButton);
+        EXPECT_EQ(pList->count(), 3) << "nothing was selected";
+        pList->setCurrentRow(1);
+        QTest::mouseClick(ControlOf(dlg, IDC_REMOVE_FOLDER), Qt::LeftButton);
+        ASSERT_EQ(pList->count(), 2);
+        QObject guard;
+        AnswerModal(&guard, [&](QDialog* pModal) {
+            auto* pChooser = qobject_cast<QFileDialog*>(pModal);
+            ASSERT_NE(pChooser, nullptr);
+            pChooser->selectFile(QString::fromStdString(m_tree.Path("new")));
+            static_cast<QDialog*>(pChooser)->accept();
+        });
+        QTest::mouseClick(ControlOf(dlg, IDC_ADD_FOLDER), Qt::LeftButton);
+        ASSERT_EQ(pList->count(), 3);
+        EXPECT_EQ(pList->item(2)->text().toStdString(), m_tree.Path("new"));
+        AnswerModal(&guard, [&](QDialog* pModal) {
+            auto* pChooser = qobject_cast<QFileDialog*>(pModal);
+            ASSERT_NE(pChooser, nullptr);
+            pChooser->selectFile(QString::fromStdString(m_tree.Path("vanishing")));
+            // Gone once the chooser has taken it, before the dialog lists it.
+            QObject::connect(pChooser, &QDialog::finished, pChooser,
+                             [&] { std::filesystem::remove(m_tree.Path("vanishing")); });
+            AnswerNextBox(seen, [](QMessageBox* pBox) { pBox->accept(); });
+            static_cast<QDialog*>(pChooser)->accept();
+        });
+        QTest::mouseClick(ControlOf(dlg, IDC_ADD_FOLDER), Qt::LeftButton);
+        EXPECT_EQ(pList->count(), 3);
+        QTest::mouseClick(ControlOf(dlg, IDOK), Qt::LeftButton);
+    });
+    EXPECT_TRUE(seen.bShown);
+    EXPECT_EQ(seen.strText.toStdString(),
+              "このフォルダの中を読めません。\n" + m_tree.Path("vanishing"));
+    const std::vector<std::string> kept = {" a;b ", m_tree.Path("x") + " ", m_tree.Path("new")};
+    EXPECT_EQ(options.walk.szMoreFolders, kept);
+    EXPECT_EQ(ReadDrawOptions().walk.szMoreFolders, kept);
+    EXPECT_EQ(GetPrivateProfileStringA("Options", "AlsoFolder3", "(none)", m_strProfile.c_str()),
+              m_tree.Path("new"));
+    CDrawDlgProbe window;
+    Run(window, [&] {
+        Draw(window);
+        EXPECT_EQ(window.m_draw.Job().walk.szFolder, m_tree.Path("music"));
+        EXPECT_EQ(window.m_draw.Job().walk.szMoreFolders, kept);
+        const std::string strDrawn = Text(window, IDC_RESULT);
+        EXPECT_TRUE(strDrawn == m_tree.Path("music/a.txt") || strDrawn == m_tree.Path("new/b.txt"))
+            << strDrawn;
     });
 }
 

@@ -167,7 +167,8 @@ TEST_F(WindowLanguagesTest, every_english_control_has_an_access_key_of_its_own) 
         {Qt::Key_X, IDC_EXCLUDE_FOLDERS}, {Qt::Key_P, IDC_SHOW_PREVIEW},
         {Qt::Key_G, IDC_BY_FOLDER},       {Qt::Key_T, IDC_NEWER_DAYS},
         {Qt::Key_M, IDC_OLDER_DAYS},      {Qt::Key_S, IDC_MIN_SIZE_KB},
-        {Qt::Key_A, IDC_MAX_SIZE_MB},
+        {Qt::Key_N, IDC_MAX_SIZE_MB},     {Qt::Key_F, IDC_MORE_FOLDERS},
+        {Qt::Key_A, IDC_ADD_FOLDER},      {Qt::Key_R, IDC_REMOVE_FOLDER},
     };
     // The rows name every tab stop of the template but OK and Cancel, each
     // with a key of its own.

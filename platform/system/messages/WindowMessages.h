@@ -51,6 +51,13 @@ constexpr UINT CB_GETCURSEL = 0x0147; // the selected index, or CB_ERR
 constexpr UINT CB_SETCURSEL = 0x014E; // wParam: the index; one outside the list selects nothing
 constexpr LRESULT CB_ERR = -1;
 
+// List box messages.
+constexpr UINT LB_ADDSTRING = 0x0180;    // lParam: the item's zero-terminated text; its index
+constexpr UINT LB_DELETESTRING = 0x0182; // wParam: the index; the items left, or LB_ERR
+constexpr UINT LB_SETCURSEL = 0x0186;    // wParam: the index; one outside the list selects nothing
+constexpr UINT LB_GETCURSEL = 0x0188;    // the selected index, or LB_ERR
+constexpr LRESULT LB_ERR = -1;
+
 constexpr WORD LOWORD(WPARAM w) {
     return static_cast<WORD>(w & 0xFFFF);
 }

@@ -12,7 +12,7 @@
 
 // The window class of a control; its style word says which kind of that class
 // it is (a check box or a group box is a button, an icon is a static).
-enum class ControlClass { Button, Edit, Static, ComboBox };
+enum class ControlClass { Button, Edit, Static, ComboBox, ListBox };
 
 // A control of a dialog template. Positions and sizes are in dialog units.
 struct DialogItem {
