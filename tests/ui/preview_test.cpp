@@ -5,6 +5,7 @@
 #include "DrawWindow.h"
 #include "platform/window/Dialog.h"
 #include "support/Eventually.h"
+#include "support/SystemCallFaults.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QStackedLayout>
+#include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -193,6 +196,22 @@ TEST_F(PreviewTest, a_step_through_the_draws_shows_the_draw_stepped_to) {
             QTest::keyClick(ControlOf(dlg, IDC_FOLDER), key, Qt::AltModifier);
             EXPECT_EVENTUALLY_EQ(Shown(dlg), colour);
         }
+    });
+}
+
+// A system that refuses the preview's thread as the window opens: the window
+// opens without the preview, as with the option off, and draws as ever.
+TEST_F(PreviewTest, without_a_thread_for_it_the_window_opens_without_the_preview) {
+    Option("ShowPreview", "1");
+    Picture("red.png", Qt::red);
+    std::optional<CCallFailure> noThreads(std::in_place, "pthread_create", EAGAIN);
+    CDrawDlgProbe dlg;
+    Run(dlg, [&] {
+        noThreads.reset();
+        EXPECT_EQ(PreviewOf(dlg), nullptr);
+        EXPECT_EQ(WindowOf(dlg)->height(), Mapped(dlg, 0, 0, 0, 177).height());
+        Draw(dlg);
+        EXPECT_EQ(Text(dlg, IDC_RESULT), m_tree.Path("red.png"));
     });
 }
 
