@@ -1,6 +1,7 @@
 #include "platform/window/FolderList.h"
 
 #include "platform/system/listing/Listing.h"
+#include "platform/system/process/Thread.h"
 #include "platform/window/DisplayText.h"
 #include "platform/window/NativeWindow.h"
 
@@ -17,7 +18,6 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -69,7 +69,9 @@ struct ListingShared {
     CFolderList* pList = nullptr;
 };
 
-void ListForField(std::shared_ptr<ListingShared> pShared);
+// The thread's function; pParam is a std::shared_ptr<ListingShared> on the
+// heap, which it takes over.
+UINT ListForField(LPVOID pParam);
 
 class CFolderList final : public QObject {
   public:
@@ -95,14 +97,11 @@ class CFolderList final : public QObject {
         const bool bHung = m_pShared->bListing;
         guard.unlock();
         m_pShared->asked.notify_one();
-        if (!m_thread.joinable())
-            return;
-        // An idle thread ends at once; one in a listing that hangs is left to
-        // end whenever the kernel lets it.
+        // An idle thread ends at once, and is waited for; one in a listing,
+        // which may hang, is left to end whenever the kernel lets it, with
+        // the state it holds and nothing of the field's.
         if (bHung)
-            m_thread.detach();
-        else
-            m_thread.join();
+            static_cast<void>(m_pThread.release());
     }
 
     void SetFolders(std::vector<std::string> folders) { m_offered = std::move(folders); }
@@ -177,8 +176,14 @@ class CFolderList final : public QObject {
             m_pShared->bAsked = true;
         }
         m_pShared->asked.notify_one();
-        if (!m_thread.joinable())
-            m_thread = std::thread(ListForField, m_pShared);
+        if (m_pThread)
+            return;
+        auto* pParam = new std::shared_ptr<ListingShared>(m_pShared);
+        m_pThread = AfxBeginThread(ListForField, pParam);
+        // Without a thread the file system completes nothing, this time; the
+        // recent folders still do.
+        if (!m_pThread)
+            delete pParam;
     }
 
     void Show(std::vector<std::string> folders) {
@@ -212,15 +217,18 @@ class CFolderList final : public QObject {
     // Whether a listing asked for by the typing is still wanted.
     bool m_bAwaiting = false;
     std::shared_ptr<ListingShared> m_pShared;
-    std::thread m_thread;
+    std::unique_ptr<CWinThread> m_pThread;
 };
 
-void ListForField(std::shared_ptr<ListingShared> pShared) {
+UINT ListForField(LPVOID pParam) {
+    auto* pHeld = static_cast<std::shared_ptr<ListingShared>*>(pParam);
+    const std::shared_ptr<ListingShared> pShared = std::move(*pHeld);
+    delete pHeld;
     std::unique_lock<std::mutex> guard(pShared->lock);
     for (;;) {
         pShared->asked.wait(guard, [&] { return pShared->bAsked || pShared->bFieldGone; });
         if (pShared->bFieldGone)
-            return;
+            return 0;
         const std::string strText = pShared->strText;
         pShared->bAsked = false;
         pShared->bListing = true;

@@ -3,7 +3,8 @@
 # mount whose folder "hung" never opens, as a network mount that stops
 # answering. Escape must still end the program, within a few seconds, with
 # exit status 0 and the settings written; the close used to wait for the walk
-# for ever.
+# for ever. Then the same with the folder field's completion held there, on
+# its own thread, by a path typed into the hung folder.
 #
 # Usage: close_hung_mount_e2e.sh VELBRINA HUNG_MOUNT
 # HUNG_MOUNT is the FUSE file system (hung_mount.c). Needs /dev/fuse and the
@@ -59,4 +60,26 @@ expected=$(printf '%s\n' '[WindowData]' "ObjectPath=$mount" 'SearchSubFolder=1' 
   'FileAction=0' 'AutoAction=0')
 [[ $(cat "$work/bin/velbrina.ini") == "$expected" ]] ||
   fail "settings not written at the close: $(cat "$work/bin/velbrina.ini")"
-echo "ended ${elapsed_ms} ms after Escape"
+
+# The completion lists the folder of what is typed: "hung" holds it.
+"$work/bin/velbrina" >"$work/out.log" 2>&1 &
+pid=$!
+window=$(wait_window Velbrina)
+opened=$(grep -c hung "$work/fuse.log")
+xdotool key --window "$window" ctrl+a
+xdotool type --window "$window" --delay 5 "$mount/hung/b"
+for _ in $(seq 200); do
+  (($(grep -c hung "$work/fuse.log") > opened)) && break
+  kill -0 "$pid" 2>/dev/null || fail "velbrina ended early: $(cat "$work/out.log")"
+  sleep 0.05
+done
+(($(grep -c hung "$work/fuse.log") > opened)) || fail "the completion never listed the hung folder"
+xdotool key Escape
+timeout 10 tail --pid="$pid" -f /dev/null || fail "the close did not end the program while completing"
+status=0
+wait "$pid" || status=$?
+pid=
+[[ $status -eq 0 ]] || fail "velbrina exited with $status while completing: $(cat "$work/out.log")"
+grep -qxF "ObjectPath=$mount/hung/b" "$work/bin/velbrina.ini" ||
+  fail "the typed folder not written at the close: $(cat "$work/bin/velbrina.ini")"
+echo "ended ${elapsed_ms} ms after Escape, and again while completing"
