@@ -63,6 +63,8 @@ constexpr int IDC_REMOVE_FOLDER = 1032;
 // first.
 constexpr int ID_DRAW_PREVIOUS = 32771;
 constexpr int ID_DRAW_NEXT = 32772;
+// The drawn file's menu: the path shown, as text on the clipboard.
+constexpr int ID_DRAW_COPY_PATH = 32773;
 constexpr int ID_DRAW_RECENT_FIRST = 32780;
 constexpr int DRAWS_IN_MENU = 10;
 constexpr int ID_DRAW_RECENT_LAST = ID_DRAW_RECENT_FIRST + DRAWS_IN_MENU - 1;

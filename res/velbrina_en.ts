@@ -172,6 +172,10 @@ Open it anyway?</translation>
         <source>次に引いたファイル(&amp;F)</source>
         <translation>&amp;Forward</translation>
     </message>
+    <message>
+        <source>パスをコピー(&amp;C)</source>
+        <translation>&amp;Copy Path</translation>
+    </message>
 </context>
 <context>
     <name>OptionsDialog</name>

@@ -76,6 +76,7 @@ class CDrawDlg : public CDialog {
     void OnDrawPrevious();
     void OnDrawNext();
     void OnDrawRecent(UINT nID);
+    void OnCopyShownPath();
     void OnContextMenu(HWND hWnd, POINT point);
     // Shows the draw that the controller shows now, as its step left it.
     void ShowKeptDraw();

@@ -4,6 +4,7 @@
 // as a draw leaves it, and the status line saying which draw it is. It draws
 // nothing, runs no action and leaves every history as it was.
 
+#include "actions/ClipboardTransfers.h"
 #include "platform/system/listing/FileAttributes.h"
 #include "platform/system/text/Translation.h"
 #include "platform/window/Menu.h"
@@ -17,6 +18,7 @@ namespace {
 const char kShownText[] = TRANSLATABLE("MainDialog", "%2件中%1件目の引いたファイル: %3");
 const char kPreviousEntry[] = TRANSLATABLE("MainDialog", "前に引いたファイル(&B)");
 const char kNextEntry[] = TRANSLATABLE("MainDialog", "次に引いたファイル(&F)");
+const char kCopyEntry[] = TRANSLATABLE("MainDialog", "パスをコピー(&C)");
 
 // A step's entry: its text, and after a tab the key that takes the same step.
 std::string StepEntry(const char* pszEntry, const char* pszKey) {
@@ -55,6 +57,12 @@ void CDrawDlg::OnDrawRecent(UINT nID) {
     const std::size_t nCount = m_draw.Draws().size();
     if (nPlace < nCount && m_draw.ShowDraw(nCount - 1 - nPlace))
         ShowKeptDraw();
+}
+
+void CDrawDlg::OnCopyShownPath() {
+    // The bytes of the draw shown, not the field's decoded form.
+    if (!m_draw.IsRunning() && m_draw.Shown() < m_draw.Draws().size())
+        CopyTextToClipboard(m_hWnd, m_draw.Draws()[m_draw.Shown()].c_str());
 }
 
 void CDrawDlg::ShowKeptDraw() {
@@ -97,5 +105,9 @@ void CDrawDlg::OnContextMenu(HWND hWnd, POINT point) {
         menu.AppendMenuA(MF_STRING | (nIndex == nShown ? MF_CHECKED : 0) | (bIdle ? 0 : MF_GRAYED),
                          ID_DRAW_RECENT_FIRST + nPlace, DrawEntry(nPlace, draws[nIndex]).c_str());
     }
+    // What the field's own menu gave: its path to paste elsewhere.
+    menu.AppendMenuA(MF_SEPARATOR);
+    menu.AppendMenuA(MF_STRING | (bIdle && nShown < draws.size() ? 0 : MF_GRAYED),
+                     ID_DRAW_COPY_PATH, TranslateText(kCopyEntry));
     menu.TrackPopupMenu(point.x, point.y, this);
 }

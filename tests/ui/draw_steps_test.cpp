@@ -150,8 +150,9 @@ TEST_F(DrawStepsTest, a_step_runs_no_action_and_execute_acts_on_the_draw_shown) 
     });
 }
 
-// The drawn file's menu: the two steps, greyed at their ends, and the newest
-// draws, newest first, the one shown checked; an entry shows its draw.
+// The drawn file's menu: the two steps, greyed at their ends, the newest
+// draws, newest first, the one shown checked, and the copy of its path; an
+// entry shows its draw.
 TEST_F(DrawStepsTest, the_drawn_file_s_menu_steps_and_lists_the_newest_draws) {
     m_files.push_back("four/a&b.txt");
     m_tree.Files(m_files);
@@ -172,12 +173,9 @@ TEST_F(DrawStepsTest, the_drawn_file_s_menu_steps_and_lists_the_newest_draws) {
             bool bChecked;
         };
         std::vector<Entry> entries;
-        QAction* pOldest = nullptr;
-        for (QAction* pAction : pMenu->actions()) {
+        for (QAction* pAction : pMenu->actions())
             entries.push_back(
                 {pAction->text().toStdString(), pAction->isEnabled(), pAction->isChecked()});
-            pOldest = pAction;
-        }
         const std::vector<Entry> expected = {
             {"前に引いたファイル(&B)\tAlt+Left", true, false},
             {"次に引いたファイル(&F)\tAlt+Right", true, false},
@@ -186,6 +184,8 @@ TEST_F(DrawStepsTest, the_drawn_file_s_menu_steps_and_lists_the_newest_draws) {
             {"&2 " + m_drawn[2], true, true},
             {"&3 " + m_drawn[1], true, false},
             {"&4 " + m_drawn[0], true, false},
+            {"", true, false},
+            {"パスをコピー(&C)", true, false},
         };
         ASSERT_EQ(entries.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -193,7 +193,7 @@ TEST_F(DrawStepsTest, the_drawn_file_s_menu_steps_and_lists_the_newest_draws) {
             EXPECT_EQ(entries[i].bEnabled, expected[i].bEnabled) << i;
             EXPECT_EQ(entries[i].bChecked, expected[i].bChecked) << i;
         }
-        pOldest->trigger();
+        pMenu->actions()[6]->trigger();
         pMenu->hide();
         ASSERT_TRUE(QTest::qWaitFor([&] { return Text(dlg, IDC_RESULT) == m_drawn[0]; }, 5000));
         EXPECT_EQ(Text(dlg, IDC_STATUS), ShownStatus(1, 4, m_drawn[0]));
@@ -202,7 +202,11 @@ TEST_F(DrawStepsTest, the_drawn_file_s_menu_steps_and_lists_the_newest_draws) {
         ASSERT_NE(pMenu, nullptr);
         EXPECT_FALSE(pMenu->actions()[0]->isEnabled()) << "back from the oldest";
         EXPECT_TRUE(pMenu->actions()[1]->isEnabled());
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        pMenu->actions().back()->trigger();
         pMenu->hide();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ClipboardText() == m_drawn[0]; }, 5000))
+            << "the path shown was not copied";
     });
 }
 
