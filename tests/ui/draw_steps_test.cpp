@@ -62,9 +62,9 @@ class DrawStepsTest : public DrawWindowTest {
         return std::to_string(nCount) + "件中" + std::to_string(nPlace) +
                "件目の引いたファイル: " + strPath.substr(strPath.rfind('/') + 1);
     }
-    // The drawn file's menu, as the Menu key opens it on the field.
-    static QMenu* OpenResultMenu(const CDrawDlgProbe& dlg) {
-        QWidget* pField = ControlOf(dlg, IDC_RESULT);
+    // A field's menu, as the Menu key opens it on the field.
+    static QMenu* OpenMenu(const CDrawDlgProbe& dlg, int nId = IDC_RESULT) {
+        QWidget* pField = ControlOf(dlg, nId);
         QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2),
                                 pField->mapToGlobal(QPoint(2, 2)));
         QCoreApplication::sendEvent(pField, &event);
@@ -165,7 +165,7 @@ TEST_F(DrawStepsTest, the_drawn_file_s_menu_steps_and_lists_the_newest_draws) {
         m_drawn.push_back(Text(dlg, IDC_RESULT));
         Step(dlg, '<');
 
-        QMenu* pMenu = OpenResultMenu(dlg);
+        QMenu* pMenu = OpenMenu(dlg);
         ASSERT_NE(pMenu, nullptr) << "no menu opened";
         struct Entry {
             std::string strText;
@@ -198,7 +198,7 @@ TEST_F(DrawStepsTest, the_drawn_file_s_menu_steps_and_lists_the_newest_draws) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return Text(dlg, IDC_RESULT) == m_drawn[0]; }, 5000));
         EXPECT_EQ(Text(dlg, IDC_STATUS), ShownStatus(1, 4, m_drawn[0]));
 
-        pMenu = OpenResultMenu(dlg);
+        pMenu = OpenMenu(dlg);
         ASSERT_NE(pMenu, nullptr);
         EXPECT_FALSE(pMenu->actions()[0]->isEnabled()) << "back from the oldest";
         EXPECT_TRUE(pMenu->actions()[1]->isEnabled());
@@ -207,6 +207,12 @@ TEST_F(DrawStepsTest, the_drawn_file_s_menu_steps_and_lists_the_newest_draws) {
         pMenu->hide();
         EXPECT_TRUE(QTest::qWaitFor([&] { return ClipboardText() == m_drawn[0]; }, 5000))
             << "the path shown was not copied";
+
+        // Every other field keeps its own edit menu.
+        pMenu = OpenMenu(dlg, IDC_FOLDER);
+        ASSERT_NE(pMenu, nullptr);
+        EXPECT_NE(pMenu->actions()[0]->text().toStdString(), expected[0].strText);
+        pMenu->hide();
     });
 }
 
