@@ -18,9 +18,11 @@ std::uint8_t ReadSwitch(CWinApp* pApp, const char* pszKey) {
 
 // The count of the further folders stored, each under its own key, so that a
 // path keeps every byte it holds (a ';', blanks at either end).
+// A count edited by hand is held to MOST_FURTHER_FOLDERS, so that it cannot
+// keep the window reading keys for ever.
 std::size_t StoredFolderCount(CWinApp* pApp) {
     const int nCount = pApp->GetProfileIntA(kSection, "AlsoFolders", 0);
-    return nCount > 0 ? static_cast<std::size_t>(nCount) : 0;
+    return nCount > 0 ? std::min(static_cast<std::size_t>(nCount), MOST_FURTHER_FOLDERS) : 0;
 }
 
 std::string FolderKey(std::size_t n) {
@@ -44,9 +46,13 @@ DrawOptions ReadDrawOptions() {
     options.walk.bOneFileSystem = ReadSwitch(pApp, "OneFileSystem");
     options.walk.szExcludeFolders = pApp->GetProfileStringA(kSection, "ExcludeFolders", "").Str();
     options.bByFolder = ReadSwitch(pApp, "ByFolder");
+    // A key that is missing or empty names no folder: an empty folder text
+    // would be listed as the file system's root.
     for (std::size_t n = 1; n <= StoredFolderCount(pApp); ++n)
-        options.walk.szMoreFolders.push_back(
-            pApp->GetProfileStringA(kSection, FolderKey(n).c_str(), "").Str());
+        if (std::string strFolder =
+                pApp->GetProfileStringA(kSection, FolderKey(n).c_str(), "").Str();
+            !strFolder.empty())
+            options.walk.szMoreFolders.push_back(std::move(strFolder));
     std::uint64_t nValue = 0;
     if (ReadNumber(pApp, "NewerThanDays", MOST_FILTER_DAYS, nValue))
         options.walk.newerThan = DaysBack(nValue);
@@ -72,11 +78,15 @@ BOOL WriteDrawOptions(const DrawOptions& options) {
     bStored &= pApp->WriteProfileInt(kSection, "ByFolder", options.bByFolder);
     const std::vector<std::string>& folders = options.walk.szMoreFolders;
     // Keys left from a longer list are emptied, to leave no stale path behind.
-    const std::size_t nKeys = std::max(folders.size(), StoredFolderCount(pApp));
+    const std::size_t nStored = StoredFolderCount(pApp);
     bStored &= pApp->WriteProfileInt(kSection, "AlsoFolders", static_cast<int>(folders.size()));
-    for (std::size_t n = 1; n <= nKeys; ++n)
-        bStored &= pApp->WriteProfileStringA(kSection, FolderKey(n).c_str(),
-                                             n <= folders.size() ? folders[n - 1].c_str() : "");
+    for (std::size_t n = 1; n <= std::max(folders.size(), nStored); ++n) {
+        const std::string strKey = FolderKey(n);
+        if (n <= folders.size())
+            bStored &= pApp->WriteProfileStringA(kSection, strKey.c_str(), folders[n - 1].c_str());
+        else if (!pApp->GetProfileStringA(kSection, strKey.c_str(), "").Str().empty())
+            bStored &= pApp->WriteProfileStringA(kSection, strKey.c_str(), "");
+    }
     bStored &= pApp->WriteProfileStringA(kSection, "NewerThanDays",
                                          DaysText(options.walk.newerThan).c_str());
     bStored &= pApp->WriteProfileStringA(kSection, "OlderThanDays",

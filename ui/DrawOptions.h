@@ -6,6 +6,7 @@
 #include "engine/WalkOptions.h"
 #include "platform/system/base/WinTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct DrawOptions {
@@ -23,6 +24,9 @@ struct DrawOptions {
     // here.
     WalkOptions walk;
 };
+
+// The most further folders read from the settings file.
+inline constexpr std::size_t MOST_FURTHER_FOLDERS = 1000;
 
 // The stored options; a missing key is its option off. Any non-zero number
 // turns an option on.

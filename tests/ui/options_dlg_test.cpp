@@ -406,6 +406,20 @@ TEST_F(OptionsDlgTest, further_folders_round_trip_and_reach_the_next_search) {
     ASSERT_TRUE(WriteDrawOptions(written));
     DrawOptions options = ReadDrawOptions();
     EXPECT_EQ(options.walk.szMoreFolders, written.walk.szMoreFolders);
+    // Edited by hand: a count far beyond the keys, and an empty key between
+    // them, name only the folders that are there.
+    Option("AlsoFolders", "2000000000");
+    Option("AlsoFolder2", "");
+    Option("AlsoFolder5", m_tree.Path("y"));
+    const std::vector<std::string> edited = {" a;b ", m_tree.Path("x") + " ", m_tree.Path("y")};
+    EXPECT_EQ(ReadDrawOptions().walk.szMoreFolders, edited);
+    ASSERT_TRUE(WriteDrawOptions(written));
+    // The stale key is emptied, and no key is made for the count edited by hand.
+    EXPECT_EQ(GetPrivateProfileStringA("Options", "AlsoFolder5", "(none)", m_strProfile.c_str()),
+              "");
+    EXPECT_EQ(GetPrivateProfileStringA("Options", "AlsoFolder6", "(none)", m_strProfile.c_str()),
+              "(none)");
+    options = ReadDrawOptions();
     SearchJob current;
     current.walk.szFolder = m_tree.Path("music");
     COptionsDlg dlg(options, current);
