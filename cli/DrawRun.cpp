@@ -3,17 +3,15 @@
 #include "cli/DrawArguments.h"
 #include "cli/Quoted.h"
 #include "cli/WalkProgress.h"
+#include "engine/DrawCore.h"
 #include "engine/DrawHistory.h"
-#include "engine/MersenneTwister.h"
 #include "engine/SearchJob.h"
 #include "engine/StatusLine.h"
 #include "platform/system/files/StateFile.h"
 #include "platform/system/listing/FileAttributes.h"
 #include "platform/system/listing/Listing.h"
-#include "platform/system/process/Clock.h"
 #include "platform/system/process/InterruptStop.h"
 #include "platform/system/process/RandomSeed.h"
-#include "platform/system/process/Thread.h"
 #include "platform/system/text/CodeSet.h"
 #include "platform/system/text/Mbcs.h"
 #include "platform/system/text/Translation.h"
@@ -21,7 +19,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,28 +79,33 @@ bool CheckRoot(const std::string& strFolder, std::string& strError) {
 }
 
 // Walks on a thread of its own, so that this one can read a no-repeat
-// history meanwhile and show the count found so far unless bQuiet, and waits
-// for its end: the tables and the job are the caller's again.
-void Walk(SearchJob& job, bool bQuiet, std::FILE* pErr) {
-    StopOnInterrupt(&job.bStop);
+// history meanwhile and show the count found so far unless bQuiet, waits for
+// its end, and draws the files asked for from what it found.
+std::vector<std::string> WalkAndDraw(CDrawCore& draw, const DrawArguments& args, std::FILE* pErr) {
     CWalkEnd end;
-    job.fnDone = [&end] { end.Signal(); };
-    std::unique_ptr<CWinThread> pWalker = AfxBeginThread(WalkWorker, &job);
-    if (!pWalker) {
+    draw.SetDone([&end] { end.Signal(); });
+    const DrawStart start = draw.Walk(args.walk, args.bNoRepeat, args.bByFolder, args.fraction);
+    // Only now: the walk's start clears the stop, and an interrupt that came
+    // before is remembered until a stop is named.
+    SearchJob& job = draw.Job();
+    StopOnInterrupt(&job.bStop);
+    if (start != DrawStart::Started) {
         // No thread to be had: the walk runs here, Ctrl-C still stops it.
         WalkIntoTables(job);
     } else {
         if (job.bNoRepeat)
             ReadHistoryAhead(job);
-        if (bQuiet)
+        if (args.bQuiet)
             end.Wait(INFINITE);
         else
             WaitShowingProgress(end, job, pErr);
     }
-    // The walker's last act was the signal: this join returns at once.
-    pWalker.reset();
-    job.fnDone = nullptr;
     StopOnInterrupt(nullptr);
+    // Waits for the walker, whose last act was the signal, before its
+    // completion goes.
+    std::vector<std::string> drawn = draw.DrawSeveral(args.dwCount);
+    draw.SetDone(nullptr);
+    return drawn;
 }
 
 // The search that the options name, as the history knows it.
@@ -187,33 +189,14 @@ DrawExit RunDrawCommand(int argc, const char* const* argv, std::FILE* pOut, std:
             return DrawExit::BadUsage;
         }
 
-    SearchJob job;
-    CMersenneTwister random;
     // Not the window's clock seed: scripts start many draws at once.
-    random.Seed(args.seed ? *args.seed : RandomSeed());
-    job.dwStartTime = timeGetTime();
-    // The first fraction is taken before the walk, as the window takes it.
-    const double dFirst = args.fraction ? *args.fraction : random.NextFraction();
-    DescribeSearch(args, job);
-    job.bNoRepeat = args.bNoRepeat;
-    job.bByFolder = args.bByFolder;
+    CDrawCore draw(args.seed ? *args.seed : RandomSeed());
+    SearchJob& job = draw.Job();
+    job.szHistoryFile = args.strHistoryFile;
     job.nListingThreads = args.jobs.value_or(0);
-    Walk(job, args.bQuiet, pErr);
-
-    std::vector<std::string> drawn;
-    bool bFirst = true;
-    DrawSeveralFromTables(
-        job, args.dwCount,
-        [&] {
-            if (bFirst) {
-                bFirst = false;
-                return dFirst;
-            }
-            return random.NextFraction();
-        },
-        drawn);
-
-    const CString strStatus = BuildDrawStatus(job, timeGetTime());
+    // The first fraction is taken before the walk, as the window takes it.
+    const std::vector<std::string> drawn = WalkAndDraw(draw, args, pErr);
+    const CString strStatus = draw.Finish().strStatus;
     DrawExit result = DrawExit::NotFound;
     if (!drawn.empty()) {
         result = DrawExit::Success;

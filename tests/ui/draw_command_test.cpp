@@ -3,7 +3,6 @@
 // execute button and the automatic action.
 
 #include "DrawWindow.h"
-#include "WalkGate.h"
 #include "actions/ExecuteAction.h"
 #include "engine/DrawHistory.h"
 #include "engine/MersenneTwister.h"
@@ -12,6 +11,7 @@
 #include "support/Eventually.h"
 #include "support/Language.h"
 #include "support/SystemCallFaults.h"
+#include "support/WalkGate.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

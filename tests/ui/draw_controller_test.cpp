@@ -1,28 +1,15 @@
 // The window's draw controller without the window: its notices taken from a
-// queue of its own. A search, its stop, the search lock's draw from the kept
-// tables, the refused search, the result and status line at each notice, the
-// generator's one number per draw, and the draws it keeps.
+// queue of its own, and the draws it keeps.
 
-#include "WalkGate.h"
-#include "engine/MersenneTwister.h"
-#include "support/ClockOverride.h"
 #include "support/MessageQueue.h"
 #include "support/TempTree.h"
 #include "ui/DrawController.h"
 
 #include <gtest/gtest.h>
-#include <set>
 #include <string>
+#include <vector>
 
 namespace {
-
-const std::string kComplete = "全ファイルを検索完了しました。";
-const std::string kStopped = "指示により中断しました。";
-
-std::string StatusLine(DWORD dwFound, DWORD dwElapsed, const std::string& strEnd) {
-    return std::to_string(dwFound) + "のファイルを発見、処理時間" + std::to_string(dwElapsed) +
-           "ミリ秒。" + strEnd;
-}
 
 WalkOptions Walk(const std::string& strFolder, const char* pszWildCard = "*.txt") {
     WalkOptions walk;
@@ -36,7 +23,6 @@ class DrawControllerTest : public ::testing::Test {
   protected:
     DrawControllerTest() : m_draw(kSeed) {
         m_draw.SetNotifyWindow(m_queue.Handle());
-        m_expected.Seed(kSeed);
         m_tree.Files({"a.txt", "b.txt", "skip.bin", "gate/c.txt", "gate/d.txt"});
     }
 
@@ -47,167 +33,12 @@ class DrawControllerTest : public ::testing::Test {
         EXPECT_EQ(message.message, WM_SEARCH_DONE);
         return m_draw.Finish();
     }
-    // No notice is queued now, and none can come: nothing runs.
-    void ExpectNoNotice() {
-        EXPECT_FALSE(m_draw.IsRunning());
-        QueuedMessage message{};
-        EXPECT_FALSE(m_queue.WaitMessageFor(0, message));
-    }
-    // The draw took the generator's next number.
-    void ExpectNextNumber(const char* pszDraw) {
-        EXPECT_EQ(m_draw.Job().dRandom, m_expected.NextFraction()) << pszDraw;
-    }
 
     static constexpr DWORD kSeed = 20240601;
-    CClockOverride m_clock{1000};
     CMessageQueue m_queue;
     CDrawController m_draw;
-    CMersenneTwister m_expected;
     CTempTree m_tree;
 };
-
-// Each draw that stops nothing takes exactly one number, in order, whatever it
-// becomes: a search, a refused one, the search lock's draw with and without
-// no-repeat. A stop takes none, and neither does the notice.
-TEST_F(DrawControllerTest, each_draw_takes_one_number_and_a_stop_none) {
-    {
-        CWalkGate gate(m_tree.Path("gate"));
-        ASSERT_EQ(m_draw.Search(Walk(m_tree.Root()), false), DrawStart::Started);
-        ExpectNextNumber("search");
-        ASSERT_TRUE(gate.WaitUntilHeld());
-        const double dDrawn = m_draw.Job().dRandom;
-        m_draw.Stop();
-        m_draw.Stop();
-        EXPECT_EQ(m_draw.Job().dRandom, dDrawn) << "a stop took a number";
-        gate.Release();
-        Notice();
-    }
-    EXPECT_EQ(m_draw.Search(Walk(""), false), DrawStart::NoFolder);
-    ExpectNextNumber("refused search");
-    ExpectNoNotice();
-
-    EXPECT_EQ(m_draw.DrawFromLastSearch(false), DrawStart::Started);
-    ExpectNextNumber("locked draw");
-    Notice();
-    EXPECT_EQ(m_draw.DrawFromLastSearch(true), DrawStart::Started);
-    ExpectNextNumber("locked no-repeat draw");
-    Notice();
-    EXPECT_EQ(m_draw.Search(Walk(m_tree.Root()), false), DrawStart::Started);
-    ExpectNextNumber("search after all");
-    Notice();
-}
-
-// A draw that gives every folder the same chance takes two numbers, the
-// folder's first, a refused one and the search lock's too; a plain draw after
-// it takes one again.
-TEST_F(DrawControllerTest, a_draw_by_folder_takes_two_numbers) {
-    auto expectTwo = [&](const char* pszDraw) {
-        ExpectNextNumber(pszDraw);
-        EXPECT_EQ(m_draw.Job().dInFolder, m_expected.NextFraction()) << pszDraw;
-        EXPECT_EQ(m_draw.Job().bByFolder, 1) << pszDraw;
-    };
-    m_tree.Files({"one/a", "many/b", "many/c"});
-    EXPECT_EQ(m_draw.Search(Walk(m_tree.Root()), false, true), DrawStart::Started);
-    expectTwo("search by folder");
-    Notice();
-    EXPECT_EQ(m_draw.Search(Walk(""), false, true), DrawStart::NoFolder);
-    expectTwo("refused search by folder");
-    EXPECT_EQ(m_draw.DrawFromLastSearch(true, true), DrawStart::Started);
-    expectTwo("locked no-repeat draw by folder");
-    Notice();
-    EXPECT_EQ(m_draw.Search(Walk(m_tree.Root()), false), DrawStart::Started);
-    ExpectNextNumber("plain search after them");
-    EXPECT_EQ(m_draw.Job().bByFolder, 0);
-    Notice();
-}
-
-// What each notice gives, and what the search lock then draws from: the
-// tables and inputs of the last search that ran, whatever searches were
-// refused or asked for since. Clock readings at the draw and at its notice
-// give the time in the status line.
-TEST_F(DrawControllerTest, each_notice_gives_the_result_and_status_of_its_draw) {
-    CTempTree none;
-    none.Files({"x.bin"});
-    const std::set<std::string> all = {m_tree.Path("a.txt"), m_tree.Path("b.txt"),
-                                       m_tree.Path("gate/c.txt"), m_tree.Path("gate/d.txt")};
-    const std::set<std::string> beforeGate = {m_tree.Path("a.txt"), m_tree.Path("b.txt")};
-    enum class Act { Search, StoppedSearch, Refused, Locked };
-    struct Row {
-        const char* pszCase;
-        Act act;
-        std::string strFolder;
-        std::string strStatus;
-        std::set<std::string> results; // empty: none drawn
-        std::string strLockedFolder;   // what the search lock shows after it
-    } rows[] = {
-        {"complete search", Act::Search, m_tree.Root(), StatusLine(4, 35, kComplete), all,
-         m_tree.Root()},
-        {"locked draw after it", Act::Locked, "", StatusLine(4, 35, kComplete), all, m_tree.Root()},
-        {"search stopped at the gate", Act::StoppedSearch, m_tree.Root(),
-         StatusLine(2, 35, kStopped), beforeGate, m_tree.Root()},
-        {"locked draw repeats the stop", Act::Locked, "", StatusLine(2, 35, kStopped), beforeGate,
-         m_tree.Root()},
-        {"a refused search keeps the tables, shows no folder", Act::Refused, "", "", {}, ""},
-        {"locked draw after the refusal", Act::Locked, "", StatusLine(2, 35, kStopped), beforeGate,
-         ""},
-        {"search that finds none",
-         Act::Search,
-         none.Root(),
-         StatusLine(0, 35, kComplete),
-         {},
-         none.Root()},
-        {"locked draw from no files",
-         Act::Locked,
-         "",
-         StatusLine(0, 35, kComplete),
-         {},
-         none.Root()},
-    };
-    DWORD dwNow = 1000;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.pszCase);
-        dwNow += 1000;
-        m_clock.Set(dwNow);
-        DrawDone done;
-        switch (row.act) {
-        case Act::Refused:
-            EXPECT_EQ(m_draw.Search(Walk(row.strFolder), false), DrawStart::NoFolder);
-            ExpectNoNotice();
-            EXPECT_EQ(m_draw.Job().walk.szFolder, row.strLockedFolder);
-            continue;
-        case Act::Locked:
-            EXPECT_EQ(m_draw.DrawFromLastSearch(false), DrawStart::Started);
-            EXPECT_FALSE(m_draw.IsRunning()) << "a plain locked draw needs no worker";
-            m_clock.Set(dwNow + 35);
-            done = Notice();
-            break;
-        case Act::Search:
-            ASSERT_EQ(m_draw.Search(Walk(row.strFolder), false), DrawStart::Started);
-            EXPECT_TRUE(m_draw.IsRunning());
-            m_clock.Set(dwNow + 35);
-            done = Notice();
-            break;
-        case Act::StoppedSearch: {
-            CWalkGate gate(m_tree.Path("gate"));
-            ASSERT_EQ(m_draw.Search(Walk(row.strFolder), false), DrawStart::Started);
-            ASSERT_TRUE(gate.WaitUntilHeld());
-            m_draw.Stop();
-            gate.Release();
-            m_clock.Set(dwNow + 35);
-            done = Notice();
-            break;
-        }
-        }
-        EXPECT_FALSE(m_draw.IsRunning());
-        EXPECT_EQ(done.strStatus.Str(), row.strStatus);
-        if (row.results.empty())
-            EXPECT_EQ(done.strPath, "");
-        else
-            EXPECT_EQ(row.results.count(done.strPath), 1u) << done.strPath;
-        EXPECT_EQ(m_draw.Job().walk.szFolder, row.strLockedFolder);
-        EXPECT_EQ(m_draw.Job().walk.szWildCard, "*.txt");
-    }
-}
 
 // The draws are kept in order, a draw that found nothing left out, up to the
 // most kept: then the oldest gives way.

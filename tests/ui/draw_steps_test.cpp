@@ -4,7 +4,7 @@
 // the history, a running search).
 
 #include "DrawWindow.h"
-#include "WalkGate.h"
+#include "support/WalkGate.h"
 
 #include <QAction>
 #include <QApplication>

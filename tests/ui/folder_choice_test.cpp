@@ -2,7 +2,7 @@
 // search lock, on the real window.
 
 #include "DrawWindow.h"
-#include "WalkGate.h"
+#include "support/WalkGate.h"
 #include "ui/OptionsDlg.h"
 
 #include <QAccessible>

@@ -4,7 +4,7 @@
 // and holds up nothing.
 
 #include "DrawWindow.h"
-#include "WalkGate.h"
+#include "support/WalkGate.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

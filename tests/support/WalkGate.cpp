@@ -1,4 +1,4 @@
-#include "WalkGate.h"
+#include "support/WalkGate.h"
 
 #include <chrono>
 
