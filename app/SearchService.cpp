@@ -17,14 +17,17 @@ namespace {
 // The service ends when no search has asked anything for this long; the bus
 // starts it again for the next.
 constexpr int IDLE_MS = 60 * 1000;
-// How long a call waits, at the most, for the folders it asks about for the
-// first time to say they are there, all together. A folder on a local disk
-// answers in microseconds, and the call returns then; the bound is met only
-// by a mount that has stopped answering, once, since later calls do not wait
-// for a folder still being asked. It is wide because a busy machine may not
-// run the threads that ask for several milliseconds, and a folder whose
-// answer comes late is left out of that search.
-constexpr unsigned FOLDER_WAIT_MS = 250;
+// How long a call waits, at the most, for the folders it offers to say afresh
+// that they are there, all together. A folder on a local disk answers in
+// microseconds, and the call returns then; on a busy machine, where the
+// threads that ask may not run for several milliseconds, a folder whose fresh
+// answer is late has the one that came last (FolderCheck.h).
+constexpr unsigned FOLDER_WAIT_MS = 10;
+// How long the service waits for the folders' first answers before it serves:
+// the bus holds the call that started it meanwhile, and that call and the
+// next then find answers to stand in for late ones. Only a folder on a mount
+// that hangs makes it wait so long, once.
+constexpr unsigned FIRST_ANSWERS_WAIT_MS = 250;
 
 class CProgramSearch : public CSearchAnswers {
   public:
@@ -53,12 +56,16 @@ class CProgramSearch : public CSearchAnswers {
         Start({}, startup);
     }
 
+    // Asks the folders that the first calls will offer, so that their answers
+    // are there when those calls come.
+    static void AskFirst() { Offered(FIRST_ANSWERS_WAIT_MS); }
+
   private:
     // What the search offers now, best first: the recent folders, newest
     // first, then the user's own folders; each once, each a folder now. Read
     // afresh for every call, since the window may have drawn meanwhile: two
     // small files and a status per folder, never a listing.
-    static std::vector<std::string> Offered() {
+    static std::vector<std::string> Offered(unsigned nWaitMs = FOLDER_WAIT_MS) {
         std::vector<std::string> folders = ReadRecentFolders(DefaultRecentFoldersPath());
         for (const std::string& strFolder : UserFolders()) {
             const std::string strNormal = NormalFolderPath(strFolder);
@@ -67,7 +74,7 @@ class CProgramSearch : public CSearchAnswers {
         }
         // A folder on a mount that no longer answers is left out rather than
         // waited for.
-        const std::vector<bool> answering = FoldersAnswering(folders, FOLDER_WAIT_MS);
+        const std::vector<bool> answering = FoldersAnswering(folders, nWaitMs);
         std::vector<std::string> offered;
         for (std::size_t i = 0; i < folders.size(); ++i)
             if (answering[i])
@@ -111,5 +118,6 @@ class CProgramSearch : public CSearchAnswers {
 int RunSearchService() {
     LoadProgramTexts();
     CProgramSearch search;
+    search.AskFirst();
     return ServeDesktopSearch(search, IDLE_MS);
 }
