@@ -4,12 +4,14 @@
 // could have planted.
 #include "engine/RecentFolders.h"
 #include "platform/system/files/StateFile.h"
+#include "support/OtherUser.h"
 #include "support/TempTree.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -109,6 +111,7 @@ TEST_F(recent_folders_test, a_planted_link_or_an_open_folder_is_refused) {
         void (*plant)(const CTempTree&, const std::string&);
         const char* pszTheirs; // the file they made
         bool bRecorded;        // after it, the file is the program's own
+        bool bOtherUser = false;
     };
     const Row rows[] = {
         {"the file a link to another's",
@@ -124,6 +127,13 @@ TEST_F(recent_folders_test, a_planted_link_or_an_open_folder_is_refused) {
              ::chmod(t.Path("state").c_str(), 0777);
          },
          "state/recent-folders", false},
+        {"the folder another user's",
+         [](const CTempTree& t, const std::string& s) {
+             t.File("state/recent-folders", s);
+             ::chmod(t.Path("state").c_str(), 0700);
+             ASSERT_EQ(::chown(t.Path("state").c_str(), OTHER_UID, OTHER_GID), 0);
+         },
+         "state/recent-folders", false, true},
         {"the folder a link",
          [](const CTempTree& t, const std::string& s) {
              t.File("elsewhere/recent-folders", s);
@@ -134,6 +144,9 @@ TEST_F(recent_folders_test, a_planted_link_or_an_open_folder_is_refused) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszName);
+        // Only root can give a folder to another user.
+        if (row.bOtherUser && ::geteuid() != 0)
+            continue;
         CTempTree tree;
         const std::string strFile = tree.Path("state/recent-folders");
         row.plant(tree, strTheirs);
