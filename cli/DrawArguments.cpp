@@ -142,7 +142,7 @@ constexpr DrawOption OPTIONS[] = {
          return true;
      }},
     {"jobs", 'j', OptionValue::WholeNumber, "N", 1, MAX_JOBS, true,
-     "list folders on N threads (1 to 256; default: the cores, at most 8)",
+     "list folders on N threads (1 to 256; default: the cores, at most 8, 16 with a filter)",
      [](DrawArguments& args, const DrawOption& option, Given given, std::string& strError) {
          DWORD dwJobs = 0;
          if (!ReadWholeNumber(option, given, dwJobs, strError))

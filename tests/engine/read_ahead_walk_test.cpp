@@ -329,6 +329,7 @@ TEST(read_ahead_walk_test, the_default_follows_the_cores_the_process_may_use) {
     ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
     const int nCores = CPU_COUNT(&all);
     EXPECT_EQ(DefaultListingThreads(), static_cast<unsigned>(std::min(nCores, 8)));
+    EXPECT_EQ(DefaultListingThreads(true), static_cast<unsigned>(std::min(nCores, 16)));
     // Confined to its first one or two cores, as taskset would confine it.
     for (int nAllowed : {1, 2}) {
         if (nAllowed > nCores)
@@ -342,6 +343,7 @@ TEST(read_ahead_walk_test, the_default_follows_the_cores_the_process_may_use) {
             }
         ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
         EXPECT_EQ(DefaultListingThreads(), static_cast<unsigned>(nAllowed));
+        EXPECT_EQ(DefaultListingThreads(true), static_cast<unsigned>(nAllowed));
     }
     ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
 }

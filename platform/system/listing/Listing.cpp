@@ -173,8 +173,8 @@ unsigned UsableCores() {
     return static_cast<unsigned>(std::max(nCpus, 1));
 }
 
-unsigned DefaultListingThreads() {
-    return std::min(UsableCores(), 8u);
+unsigned DefaultListingThreads(bool bFiltered) {
+    return std::min(UsableCores(), bFiltered ? 16u : 8u);
 }
 
 namespace {
@@ -269,8 +269,8 @@ CListingQueue::CListingQueue(const std::vector<std::string_view>& roots, unsigne
     const unsigned nMost = nThreads == 0 ? MOST_LISTING_THREADS : nThreads;
     // Threads beyond the cores would only take turns on them, the walk's own
     // among them, while the reads keep them busy.
-    const unsigned nAwake =
-        nThreads == 0 ? DefaultListingThreads() : std::min(nThreads, UsableCores());
+    const unsigned nAwake = nThreads == 0 ? DefaultListingThreads(pFilter != nullptr)
+                                          : std::min(nThreads, UsableCores());
     if (nAwake > 1) {
         const std::size_t nFolders = std::max<std::size_t>(READ_AHEAD_FOLDERS, 4 * nMost);
         const std::size_t nBlocks = std::max<std::size_t>(READ_AHEAD_BLOCKS, 8 * nMost);

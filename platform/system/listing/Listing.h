@@ -90,8 +90,11 @@ class CReadAhead;
 unsigned UsableCores();
 
 // The threads that a walk lists folders on by default, its own included: as
-// many as the process may run at once, at most 8 (where more stopped paying).
-unsigned DefaultListingThreads();
+// many as the process may run at once, at most 8 (where more stopped paying),
+// or at most 16 for a walk that reads a status for each file it keeps
+// (bFiltered): those reads keep every thread busy in the kernel, and they
+// went on paying up to the cores of a 15-core machine.
+unsigned DefaultListingThreads(bool bFiltered = false);
 
 // The folders of one walk, in the order it lists them: the walk makes one
 // with its root folders, tells it of every further folder it will list, in
