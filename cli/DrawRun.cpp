@@ -84,11 +84,13 @@ bool CheckRoot(const std::string& strFolder, std::string& strError) {
 std::vector<std::string> WalkAndDraw(CDrawCore& draw, const DrawArguments& args, std::FILE* pErr) {
     CWalkEnd end;
     draw.SetDone([&end] { end.Signal(); });
-    const DrawStart start = draw.Walk(args.walk, args.bNoRepeat, args.bByFolder, args.fraction);
-    // Only now: the walk's start clears the stop, and an interrupt that came
-    // before is remembered until a stop is named.
+    // Ctrl-C raises the walk's stop once the walk's start has cleared it and
+    // before the walker runs: an interrupt that came before (while the folder
+    // was checked) is remembered until then, and one during a walk that ends
+    // before this thread runs again is not lost.
+    const DrawStart start = draw.Walk(args.walk, args.bNoRepeat, args.bByFolder, args.fraction,
+                                      [](SearchJob& job) { StopOnInterrupt(&job.bStop); });
     SearchJob& job = draw.Job();
-    StopOnInterrupt(&job.bStop);
     if (start != DrawStart::Started) {
         // No thread to be had: the walk runs here, Ctrl-C still stops it.
         WalkIntoTables(job);

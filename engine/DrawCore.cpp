@@ -34,8 +34,8 @@ void CDrawCore::BeginDraw(bool bByFolder, std::optional<double> dFirst) {
         m_pJob->dInFolder = m_random.NextFraction();
 }
 
-DrawStart CDrawCore::StartSearch(const WalkOptions& walk, bool bNoRepeat,
-                                 AFX_THREADPROC pfnWorker) {
+DrawStart CDrawCore::StartSearch(const WalkOptions& walk, bool bNoRepeat, AFX_THREADPROC pfnWorker,
+                                 const std::function<void(SearchJob&)>& fnBeforeStart) {
     SearchJob& job = *m_pJob;
     job.walk.szFolder = walk.szFolder;
     if (job.walk.szFolder.empty())
@@ -44,6 +44,8 @@ DrawStart CDrawCore::StartSearch(const WalkOptions& walk, bool bNoRepeat,
     job.bNoRepeat = bNoRepeat ? 1 : 0;
     job.dwFound = 0;
     job.dwProgress = 0;
+    if (fnBeforeStart)
+        fnBeforeStart(job);
     m_pWorker = AfxBeginThread(pfnWorker, &job);
     return m_pWorker ? DrawStart::Started : DrawStart::NoThread;
 }
@@ -54,9 +56,10 @@ DrawStart CDrawCore::Search(const WalkOptions& walk, bool bNoRepeat, bool bByFol
 }
 
 DrawStart CDrawCore::Walk(const WalkOptions& walk, bool bNoRepeat, bool bByFolder,
-                          std::optional<double> dFirst) {
+                          std::optional<double> dFirst,
+                          const std::function<void(SearchJob&)>& fnBeforeStart) {
     BeginDraw(bByFolder, dFirst);
-    return StartSearch(walk, bNoRepeat, WalkWorker);
+    return StartSearch(walk, bNoRepeat, WalkWorker, fnBeforeStart);
 }
 
 DrawStart CDrawCore::DrawFromLastSearch(bool bNoRepeat, bool bByFolder) {

@@ -66,8 +66,13 @@ class CDrawCore {
     // As Search, but the worker only walks: the front end draws after its
     // completion with DrawSeveral. dFirst, when given, stands in the place of
     // the generator's first number, which is then left for the next.
+    // fnBeforeStart, where given, is called with the job once its stop has
+    // been cleared and before its walker starts: where a front end attaches
+    // what may raise the stop, so that a walk that ends before the front end
+    // runs again still sees it.
     DrawStart Walk(const WalkOptions& walk, bool bNoRepeat, bool bByFolder,
-                   std::optional<double> dFirst);
+                   std::optional<double> dFirst,
+                   const std::function<void(SearchJob&)>& fnBeforeStart = {});
     // The search lock's draw: one number, then a draw from the tables that the
     // last search left, with its inputs and end. Never refused: with no
     // no-repeat history to wait for, it is drawn here and the completion
@@ -108,7 +113,8 @@ class CDrawCore {
     // the draw, or its two by folder.
     void BeginDraw(bool bByFolder, std::optional<double> dFirst = std::nullopt);
     // A new search's inputs, and its worker started; NoFolder without one.
-    DrawStart StartSearch(const WalkOptions& walk, bool bNoRepeat, AFX_THREADPROC pfnWorker);
+    DrawStart StartSearch(const WalkOptions& walk, bool bNoRepeat, AFX_THREADPROC pfnWorker,
+                          const std::function<void(SearchJob&)>& fnBeforeStart = {});
     void Join() { m_pWorker.reset(); }
 
     CMersenneTwister m_random;
