@@ -1,6 +1,6 @@
 #pragma once
-// The desktop's thumbnail cache, as the freedesktop thumbnail specification
-// lays it out: $XDG_CACHE_HOME/thumbnails/{normal,large,x-large,xx-large}/,
+// The desktop's thumbnail cache, laid out as freedesktop.org's thumbnail
+// rules say: $XDG_CACHE_HOME/thumbnails/{normal,large,x-large,xx-large}/,
 // one PNG per file, named by the MD5 of the file's URI, that says in its text
 // chunks which file it shows (Thumb::URI) and as of which change (Thumb::MTime).
 // Other programs write it; this program only reads it, and trusts nothing in

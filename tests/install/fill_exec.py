@@ -8,8 +8,8 @@ Usage: fill_exec.py --run HOST FILE [GROUP] FOLDER
   blanks), then --, then the folder; without a folder, EXPECTED alone.
 
 HOST is how the entry's host reads FILE and fills in its command:
-  desktop-action GROUP  a desktop entry's Exec, as the Desktop Entry
-                        Specification has it (KDE's service menus, the
+  desktop-action GROUP  a desktop entry's Exec, as freedesktop.org's desktop
+                        entry rules have it (KDE's service menus, the
                         launcher's actions; GROUP is the group of the Exec):
                         the line is split by its own quoting, then %f and %F
                         each become the folder as one argument, never read
