@@ -41,7 +41,6 @@ for file in "Tools/setup.exe" "Live/01 Opening.ogg" "Live/03 Night Train.mp3" "S
 done
 # The cover is a picture; no thumbnail cache but an empty one of our own.
 /usr/bin/convert -size 640x480 gradient:'#f4a261-#264653' "$music/Studio/cover.jpg"
-export XDG_CACHE_HOME=$work/cache
 # A copy of the program with its catalogues where it looks for them, beside
 # which its settings file names the folder.
 mkdir "$work/bin"

@@ -19,7 +19,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/program_run.sh"
 own_x_server
 
-export XDG_CACHE_HOME=$work/cache
 export VELBRINA_TEST_TEXTS=$work/texts
 tree=$work/tree
 mkdir -p "$work/bin" "$tree"/{thumbnailed,stale,photo,broken,text,huge}

@@ -22,7 +22,7 @@ cp "$velbrina" "$work/bin/velbrina"
 ln -s "$(cd "$(dirname "$velbrina")/.." && pwd)/share" "$work/share"
 echo song >"$work/tree/song.mp3"
 printf '%s\n' '[WindowData]' "ObjectPath=$work/tree" 'WildCard=*.mp3' >"$work/bin/velbrina.ini"
-export XDG_STATE_HOME=$work/state QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 # read LOCALE CLOSE_KEY WILDCARD_NAME ACTION_NAME BROWSE_NAME LOCK_NAME RESULT_START GO_NAME
 #   GONE_TEXT ABOUT_TITLE OPTIONS_TITLE [KEY=NAME]...: one run of the window, which

@@ -29,7 +29,6 @@ for name in a.txt b.txt c.txt hold/d.txt skip.bin; do
 done
 printf '%s\n' '[WindowData]' "ObjectPath=$tree" 'SearchSubFolder=1' 'WildCard=*.txt' \
   'FileAction=0' 'AutoAction=0' '[Options]' 'NoRepeat=1' >"$work/bin/velbrina.ini"
-export XDG_STATE_HOME=$work/state
 export VELBRINA_TEST_TEXTS=$work/texts
 mkfifo "$work/hold"
 

@@ -25,7 +25,6 @@ for name in one/a two/b three/c; do
 done
 printf '%s\n' '[WindowData]' 'ObjectPath=' 'SearchSubFolder=0' 'WildCard=*.txt' \
   'FileAction=4' 'AutoAction=0' >"$work/bin/velbrina.ini"
-export XDG_STATE_HOME=$work/state
 export VELBRINA_TEST_TEXTS=$work/texts
 
 LD_PRELOAD=$texts "$work/bin/velbrina" >"$work/out.log" 2>&1 &

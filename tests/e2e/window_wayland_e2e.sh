@@ -85,7 +85,6 @@ steps() {
   done
   printf '%s\n' '[WindowData]' "ObjectPath=$tree" 'SearchSubFolder=0' 'WildCard=*.txt' \
     'FileAction=4' 'AutoAction=0' '[Options]' 'NoRepeat=1' >"$work/bin/velbrina.ini"
-  export XDG_STATE_HOME=$work/state
   start_on_wayland
   shown=$(/usr/bin/python3 "$here/window_wayland.py" steps) || fail "step steps"
   copied=

@@ -6,7 +6,10 @@
 # ended if they still run, with the processes in also_end (before the X
 # server), and the folder goes. The program's runtime folder
 # (its clipboard lock) is work/runtime, so that nothing is left in /tmp and no
-# desktop session's lock is shared.
+# desktop session's lock is shared; its home and its XDG config, state and
+# cache folders are work/home, config, state and cache, so that a test or a
+# script run by hand, outside CTest's home of its own, writes no history,
+# recent folder, settings or cache into the user's home.
 # fail MESSAGE... ends the test with a message; quit ends the program (pid) as
 # the user does, with Escape, and fails unless it exits with 0 (its output is
 # work/out.log); wait_exit does the same for a program that is ending.
@@ -26,8 +29,9 @@
 . "$(dirname "${BASH_SOURCE[0]}")/x_server.sh"
 
 work=$(mktemp -d /tmp/velbrina-e2e-XXXXXX)
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$work"/{runtime,home,config,state,cache}
+export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home" XDG_CONFIG_HOME="$work/config" \
+  XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache"
 pid=
 xpid=
 wmpid=
@@ -101,9 +105,8 @@ install_build() {
 }
 
 own_window_manager() {
-  # openbox reads its configuration from there, and from nowhere of the user's.
-  export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
-  mkdir -p "$HOME" "$XDG_CONFIG_HOME"
+  # openbox reads its configuration from the test's own home and config
+  # folders, and from nowhere of the user's.
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wmpid=$!
   for _ in $(seq 100); do
