@@ -1,32 +1,18 @@
 #include "cli/AgeAndSize.h"
 
+#include "platform/system/text/DecimalText.h"
+
 #include <ctime>
 #include <limits>
 
 namespace {
 
-// Decimal digits only, below nMost + 1.
-bool ParseDigits(std::string_view text, std::uint64_t nMost, std::uint64_t& nValue) {
-    if (text.empty())
-        return false;
-    nValue = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        const unsigned nDigit = static_cast<unsigned>(c - '0');
-        if (nValue > (nMost - nDigit) / 10)
-            return false;
-        nValue = nValue * 10 + nDigit;
-    }
-    return true;
-}
-
 // The local midnight that starts the date YYYY-MM-DD.
 bool ParseDate(std::string_view text, std::int64_t& nSeconds) {
     std::uint64_t nYear = 0, nMonth = 0, nDay = 0;
     if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
-        !ParseDigits(text.substr(0, 4), 9999, nYear) ||
-        !ParseDigits(text.substr(5, 2), 12, nMonth) || !ParseDigits(text.substr(8, 2), 31, nDay))
+        !ParseDecimal(text.substr(0, 4), 9999, nYear) ||
+        !ParseDecimal(text.substr(5, 2), 12, nMonth) || !ParseDecimal(text.substr(8, 2), 31, nDay))
         return false;
     std::tm date{};
     date.tm_year = static_cast<int>(nYear) - 1900;
@@ -78,7 +64,7 @@ bool ParseAge(std::string_view text, WalkMoment& moment) {
     // Far beyond any file's age, and far from what the moment's arithmetic holds.
     constexpr std::uint64_t MOST_SECONDS = std::uint64_t{1} << 48;
     std::uint64_t nCount = 0;
-    if (!ParseDigits(text.substr(0, text.size() - 1), MOST_SECONDS / nUnit, nCount))
+    if (!ParseDecimal(text.substr(0, text.size() - 1), MOST_SECONDS / nUnit, nCount))
         return false;
     moment = WalkMoment{true, true, static_cast<std::int64_t>(nCount * nUnit)};
     return true;
@@ -104,7 +90,7 @@ bool ParseSize(std::string_view text, std::uint64_t& nSize) {
     if (nUnit != 1)
         text.remove_suffix(1);
     std::uint64_t nCount = 0;
-    if (!ParseDigits(text, std::numeric_limits<std::uint64_t>::max() / nUnit, nCount))
+    if (!ParseDecimal(text, std::numeric_limits<std::uint64_t>::max() / nUnit, nCount))
         return false;
     nSize = nCount * nUnit;
     return true;

@@ -3,6 +3,7 @@
 #include "cli/AgeAndSize.h"
 #include "cli/Quoted.h"
 #include "platform/system/process/CommandLineReader.h"
+#include "platform/system/text/DecimalText.h"
 #include "platform/system/text/Translation.h"
 
 #include <cstdlib>
@@ -16,19 +17,12 @@ const char DRAW_USAGE[] = "usage: velbrina-draw [--subfolders] [--wildcard LIST]
 
 namespace {
 
-// Decimal digits only: strtoul would take a sign, blanks and wrap "-1" round.
+// A whole number of at most 32 bits, as ParseDecimal reads it.
 bool ParseWholeNumber(std::string_view text, DWORD& dwValue) {
-    if (text.empty())
+    std::uint64_t nValue = 0;
+    if (!ParseDecimal(text, 0xFFFFFFFFu, nValue))
         return false;
-    std::uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-        if (value > 0xFFFFFFFFu)
-            return false;
-    }
-    dwValue = static_cast<DWORD>(value);
+    dwValue = static_cast<DWORD>(nValue);
     return true;
 }
 

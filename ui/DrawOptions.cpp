@@ -1,5 +1,6 @@
 #include "ui/DrawOptions.h"
 
+#include "platform/system/text/DecimalText.h"
 #include "platform/window/WinApp.h"
 #include "ui/FilterFields.h"
 
@@ -32,7 +33,7 @@ std::string FolderKey(std::size_t n) {
 // A filter's number as stored; anything but a whole number of at most nMost
 // is no filter.
 bool ReadNumber(CWinApp* pApp, const char* pszKey, std::uint64_t nMost, std::uint64_t& nValue) {
-    return ParseFilterNumber(pApp->GetProfileStringA(kSection, pszKey, "").Str(), nMost, nValue);
+    return ParseDecimal(pApp->GetProfileStringA(kSection, pszKey, "").Str(), nMost, nValue);
 }
 
 } // namespace

@@ -6,21 +6,6 @@ constexpr std::int64_t DAY_SECONDS = 86400;
 
 } // namespace
 
-bool ParseFilterNumber(std::string_view text, std::uint64_t nMost, std::uint64_t& nValue) {
-    if (text.empty())
-        return false;
-    std::uint64_t nRead = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        nRead = nRead * 10 + static_cast<unsigned>(c - '0');
-        if (nRead > nMost)
-            return false;
-    }
-    nValue = nRead;
-    return true;
-}
-
 WalkMoment DaysBack(std::uint64_t nDays) {
     return WalkMoment{true, true, static_cast<std::int64_t>(nDays) * DAY_SECONDS};
 }

@@ -7,16 +7,12 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 // The most that each field takes: far beyond any file, and far from what the
 // walk's arithmetic holds.
 inline constexpr std::uint64_t MOST_FILTER_DAYS = 1000000;
 inline constexpr std::uint64_t MOST_FILTER_KIB = std::uint64_t{1} << 40;
 inline constexpr std::uint64_t MOST_FILTER_MIB = std::uint64_t{1} << 30;
-
-// True with nValue for a text of decimal digits only, of at most nMost.
-bool ParseFilterNumber(std::string_view text, std::uint64_t nMost, std::uint64_t& nValue);
 
 // The moment nDays whole days back from the draw.
 WalkMoment DaysBack(std::uint64_t nDays);

@@ -3,6 +3,7 @@
 #include "engine/DrawHistory.h"
 #include "engine/SearchJob.h"
 #include "platform/system/listing/Listing.h"
+#include "platform/system/text/DecimalText.h"
 #include "platform/system/text/Translation.h"
 #include "res/Resource.h"
 #include "ui/FilterFields.h"
@@ -22,7 +23,7 @@ const char kClearedText[] = TRANSLATABLE("OptionsDialog", "消去しました");
 bool FieldNumber(const CWnd* pDialog, int nId, std::uint64_t nMost, std::uint64_t& nValue) {
     CString strText;
     pDialog->GetDlgItem(nId)->GetWindowTextA(strText);
-    return ParseFilterNumber(strText.Str(), nMost, nValue);
+    return ParseDecimal(strText.Str(), nMost, nValue);
 }
 
 } // namespace
